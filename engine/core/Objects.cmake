@@ -1,0 +1,14 @@
+list(APPEND ENGINE_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Object.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TypeRegistry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Layers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Time.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Runtime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Lifecycle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Transform.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Instantiate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Routine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CoreTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Asset.cpp
+)

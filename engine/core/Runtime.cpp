@@ -1,0 +1,406 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Exceptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+
+bool EntryLess(int ao, uint64_t as, int bo, uint64_t bs) { return ao != bo ? ao < bo : as < bs; }
+}  // namespace
+
+Runtime::Runtime() {
+    if (g_current) throw InvalidOperationException("only one runtime may exist at a time");
+    g_current = this;
+    scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1, SceneKind::Persistent));
+    persistentScene_ = scenes_.back().get();
+    scenes_.push_back(std::make_unique<Scene>("Assets", -1, SceneKind::Assets));
+    assetScene_ = scenes_.back().get();
+    scenes_.push_back(std::make_unique<Scene>("Untitled", -1, SceneKind::Normal));
+    activeScene_ = scenes_.back().get();
+}
+
+Runtime::~Runtime() {
+    // Objects go first while modules still exist, then modules in reverse order.
+    for (auto& s : scenes_) {
+        std::vector<GameObject*> roots = s->roots_;
+        for (GameObject* go : roots) DestroyTree(go);
+    }
+    for (auto& t : tasks_) FinishTask(*t);
+    tasks_.clear();
+    FreePending();
+    while (!modules_.empty()) modules_.pop_back();
+    g_current = nullptr;
+}
+
+Runtime& Runtime::Get() {
+    if (!g_current) throw InvalidOperationException("no runtime is running");
+    return *g_current;
+}
+
+Runtime* Runtime::Current() { return g_current; }
+
+RuntimeModule* Runtime::AddModule(std::unique_ptr<RuntimeModule> module, int order) {
+    RuntimeModule* raw = module.get();
+    auto it = std::upper_bound(modules_.begin(), modules_.end(), order,
+                               [](int o, const ModuleEntry& e) { return o < e.order; });
+    modules_.insert(it, ModuleEntry{std::move(module), order});
+    return raw;
+}
+
+void Runtime::ReportException(const Object* c, const char* callback, const char* what) {
+    std::string who = c ? c->DebugName() : std::string("<none>");
+    Log::Error(std::string("Exception in ") + callback + " of " + who + ": " + what);
+}
+
+void Runtime::Tick(double realDeltaTime) {
+    FramePlan plan = time_.clock.Advance(realDeltaTime);
+    if (plan.capped) {
+        if (!cappedLogged_) Log::Warning("frame took too long: fixed steps capped and the rest of the time dropped");
+        cappedLogged_ = true;
+    } else {
+        cappedLogged_ = false;
+    }
+    time_.deltaTime = plan.deltaTime;
+    time_.unscaledDeltaTime = plan.unscaledDeltaTime;
+    time_.gameTime += plan.deltaTime;
+    time_.unscaledTime += plan.unscaledDeltaTime;
+    time_.realTime += realDeltaTime > 0 ? realDeltaTime : 0;
+    ++time_.frameCount;
+
+    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->BeginFrame(); });
+
+    for (int i = 0; i < plan.fixedSteps; ++i) FixedStep();
+
+    RunPendingStarts();
+    RunList(update_, &Component::Update, "Update");
+    ResumeRoutines(WaitKind::NextFrame);
+    RunInvokes();
+    RunTimedDestroys();
+    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->AfterUpdate(); });
+
+    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->Animate(time_.deltaTime); });
+
+    RunList(lateUpdate_, &Component::LateUpdate, "LateUpdate");
+
+    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->Render(); });
+    if (!guiDrivenByModule) RunGuiCallbacks();
+
+    ResumeRoutines(WaitKind::EndOfFrame);
+    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->EndFrame(); });
+    FreePending();
+    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->AfterDestruction(); });
+}
+
+void Runtime::FixedStep() {
+    struct FixedScope {
+        TimeState& t;
+        explicit FixedScope(TimeState& s) : t(s) { t.inFixedStep = true; }
+        ~FixedScope() { t.inFixedStep = false; }
+    } scope(time_);
+    ++time_.fixedStepCount;
+    time_.fixedTime = static_cast<double>(time_.fixedStepCount) * Time::kFixedDeltaTime;
+    RunPendingStarts();
+    RunList(fixedUpdate_, &Component::FixedUpdate, "FixedUpdate");
+    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->PhysicsStep(Time::kFixedDeltaTime); });
+    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->AfterPhysicsStep(); });
+    ResumeRoutines(WaitKind::FixedStep);
+}
+
+void Runtime::RunGuiCallbacks() { RunList(gui_, &Component::OnGUI, "OnGUI"); }
+
+void Runtime::RunPendingStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<ListEntry> batch;
+        batch.swap(pendingStarts_);
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const ListEntry& a, const ListEntry& b) { return EntryLess(a.order, a.seq, b.order, b.seq); });
+        for (const ListEntry& e : batch) {
+            if (ObjectTable::Lookup(e.id) != e.c) continue;
+            Component* c = e.c;
+            c->startQueued_ = false;
+            if (c->started_ || !c->enableDelivered_) continue;  // disabled before its start: starts on enable
+            c->started_ = true;
+            SafeCall(c, "Start", [&] { c->Start(); });
+        }
+    }
+}
+
+void Runtime::RunList(CallListData& list, void (Component::*fn)(), const char* name) {
+    list.iterating = true;
+    const size_t n = list.entries.size();
+    for (size_t i = 0; i < n; ++i) {
+        const ListEntry e = list.entries[i];
+        if (!(e.c->listMember_ & list.bit) || ObjectTable::Lookup(e.id) != e.c) continue;
+        if (!e.c->started_) continue;
+        SafeCall(e.c, name, [&] { (e.c->*fn)(); });
+        if (e.c->markers_ & list.bit) {
+            e.c->listMember_ &= ~list.bit;
+            list.dirty = true;
+        }
+    }
+    list.iterating = false;
+    if (!list.pending.empty()) {
+        for (const ListEntry& e : list.pending) {
+            auto it = std::upper_bound(list.entries.begin(), list.entries.end(), e, [](const ListEntry& a, const ListEntry& b) {
+                return EntryLess(a.order, a.seq, b.order, b.seq);
+            });
+            list.entries.insert(it, e);
+        }
+        list.pending.clear();
+    }
+    if (list.dirty) CompactList(list);
+}
+
+void Runtime::AddToList(CallListData& list, Component* c) {
+    if (c->markers_ & list.bit) return;
+    c->listMember_ |= list.bit;
+    if (c->listPresent_ & list.bit) return;
+    c->listPresent_ |= list.bit;
+    const TypeInfo* t = c->GetType();
+    ListEntry e{c, c->Id(), t ? t->ExecutionOrder() : 0, c->sequence_};
+    if (list.iterating) {
+        list.pending.push_back(e);
+        return;
+    }
+    auto it = std::upper_bound(list.entries.begin(), list.entries.end(), e, [](const ListEntry& a, const ListEntry& b) {
+        return EntryLess(a.order, a.seq, b.order, b.seq);
+    });
+    list.entries.insert(it, e);
+}
+
+void Runtime::RemoveFromList(CallListData& list, Component* c) {
+    if (c->listMember_ & list.bit) {
+        c->listMember_ &= ~list.bit;
+        list.dirty = true;
+    }
+}
+
+void Runtime::CompactList(CallListData& list) {
+    if (list.iterating) return;
+    auto keep = [&](const ListEntry& e) {
+        bool alive = ObjectTable::Lookup(e.id) == e.c;
+        if (alive && (e.c->listMember_ & list.bit)) return true;
+        e.c->listPresent_ &= ~list.bit;  // memory is still valid until the end of the frame
+        return false;
+    };
+    std::vector<ListEntry> kept;
+    kept.reserve(list.entries.size());
+    for (const ListEntry& e : list.entries)
+        if (keep(e)) kept.push_back(e);
+    list.entries.swap(kept);
+    std::vector<ListEntry> keptPending;
+    for (const ListEntry& e : list.pending)
+        if (keep(e)) keptPending.push_back(e);
+    list.pending.swap(keptPending);
+    list.dirty = false;
+}
+
+void Runtime::EnterEnabled(Component* c) {
+    if (c->inert_ || c->enableDelivered_ || !c->IsAlive()) return;
+    c->enableDelivered_ = true;
+    AddToList(update_, c);
+    AddToList(fixedUpdate_, c);
+    AddToList(lateUpdate_, c);
+    AddToList(gui_, c);
+    if (!c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        const TypeInfo* t = c->GetType();
+        pendingStarts_.push_back(ListEntry{c, c->Id(), t ? t->ExecutionOrder() : 0, c->sequence_});
+    }
+    SafeCall(c, "OnEnable", [&] { c->OnEnable(); });
+}
+
+void Runtime::LeaveEnabled(Component* c) {
+    if (!c->enableDelivered_) return;
+    c->enableDelivered_ = false;
+    RemoveFromList(update_, c);
+    RemoveFromList(fixedUpdate_, c);
+    RemoveFromList(lateUpdate_, c);
+    RemoveFromList(gui_, c);
+    SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
+}
+
+void Runtime::Awaken(Component* c) {
+    if (c->awoken_ || c->inert_) return;
+    c->awoken_ = true;
+    SafeCall(c, "Awake", [&] { c->Awake(); });
+}
+
+void Runtime::WakeSorted(std::vector<Component*>& comps) {
+    std::stable_sort(comps.begin(), comps.end(), [](Component* a, Component* b) {
+        const TypeInfo* ta = a->GetType();
+        const TypeInfo* tb = b->GetType();
+        return EntryLess(ta ? ta->ExecutionOrder() : 0, a->sequence_, tb ? tb->ExecutionOrder() : 0, b->sequence_);
+    });
+    std::vector<ObjectId> ids;
+    ids.reserve(comps.size());
+    for (Component* c : comps) ids.push_back(c->Id());
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i];
+        if (ObjectTable::Lookup(ids[i]) != c) continue;
+        if (!c->gameObject_->activeInHierarchy_) continue;
+        Awaken(c);
+        if (c->IsAlive() && c->enabled_ && c->gameObject_->activeInHierarchy_) EnterEnabled(c);
+    }
+}
+
+void Runtime::OnComponentAttached(Component* c) {
+    if (batchDepth_ > 0) {
+        c->pendingBatch_ = true;
+        batchCreated_.push_back(c);
+        return;
+    }
+    if (!c->gameObject_->activeInHierarchy_) return;
+    Awaken(c);
+    if (c->IsAlive() && c->enabled_ && c->gameObject_->activeInHierarchy_) EnterEnabled(c);
+}
+
+void Runtime::OnComponentEnabledChanged(Component* c) {
+    if (!c->IsAlive() || c->pendingBatch_ || !c->awoken_ || !c->gameObject_->activeInHierarchy_) return;
+    if (c->enabled_) EnterEnabled(c);
+    else LeaveEnabled(c);
+}
+
+void Runtime::BeginCreationBatch() { ++batchDepth_; }
+
+void Runtime::EndCreationBatch() {
+    if (batchDepth_ <= 0) return;
+    if (--batchDepth_ > 0) return;
+    std::vector<Component*> created;
+    created.swap(batchCreated_);
+    std::vector<Component*> toWake;
+    for (Component* c : created) {
+        if (!c->IsAlive()) continue;
+        c->pendingBatch_ = false;
+        if (c->gameObject_->activeInHierarchy_) toWake.push_back(c);
+    }
+    WakeSorted(toWake);
+}
+
+void Runtime::RecomputeActive(GameObject* go, bool parentActive, std::vector<Component*>& toWake,
+                              std::vector<GameObject*>& deactivated) {
+    bool now = parentActive && go->activeSelf_ && go->scene_ && go->scene_->IsLive() && go->IsAlive();
+    if (now == go->activeInHierarchy_) return;
+    go->activeInHierarchy_ = now;
+    if (now) {
+        for (Component* c : go->components_)
+            if (!c->pendingBatch_) toWake.push_back(c);
+    } else {
+        deactivated.push_back(go);
+    }
+    for (Transform* child : go->transform_->children_) RecomputeActive(child->gameObject_, now, toWake, deactivated);
+}
+
+void Runtime::ApplyActivation(std::vector<Component*>& toWake, std::vector<GameObject*>& deactivated) {
+    for (GameObject* go : deactivated) {
+        if (!go->IsAlive()) continue;
+        StopRoutinesOfObject(go->Id());
+        for (Component* c : go->components_)
+            if (c->IsAlive() && !go->activeInHierarchy_) LeaveEnabled(c);
+    }
+    std::vector<ObjectId> ids;
+    for (Component* c : toWake) ids.push_back(c->Id());
+    for (size_t i = 0; i < toWake.size(); ++i) {
+        Component* c = toWake[i];
+        if (ObjectTable::Lookup(ids[i]) != c || !c->gameObject_->activeInHierarchy_) continue;
+        Awaken(c);
+        if (c->IsAlive() && c->enabled_ && c->gameObject_->activeInHierarchy_) EnterEnabled(c);
+    }
+}
+
+void Runtime::OnActiveChanged(GameObject* go) {
+    Transform* parent = go->transform_->parent_;
+    bool parentActive = parent ? parent->gameObject_->activeInHierarchy_ : true;
+    std::vector<Component*> toWake;
+    std::vector<GameObject*> deactivated;
+    RecomputeActive(go, parentActive, toWake, deactivated);
+    ApplyActivation(toWake, deactivated);
+}
+
+void Runtime::NotifyParentChanged(GameObject* go) {
+    OnActiveChanged(go);
+    if (!go->IsAlive()) return;
+    for (Component* c : go->components_)
+        if (c->IsAlive() && c->awoken_) SafeCall(c, "OnTransformParentChanged", [&] { c->OnTransformParentChanged(); });
+}
+
+Scene* Runtime::CreateScene(std::string name, int buildIndex) {
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex, SceneKind::Normal));
+    return scenes_.back().get();
+}
+
+std::vector<Scene*> Runtime::LiveScenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : scenes_)
+        if (s->IsLive()) out.push_back(s.get());
+    return out;
+}
+
+void Runtime::UnloadScene(Scene* scene) {
+    if (!scene || scene == persistentScene_ || scene == assetScene_) return;
+    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->OnSceneUnloading(*scene); });
+    std::vector<GameObject*> roots = scene->roots_;
+    for (GameObject* go : roots) DestroyTree(go);
+    scene->loaded_ = false;
+    if (activeScene_ == scene) activeScene_ = nullptr;
+    // The Scene object stays until the frame's destruction, so that raw pointers held by objects
+    // still in memory remain valid.
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == scene; });
+    if (it != scenes_.end()) {
+        deadScenes_.push_back(std::move(*it));
+        scenes_.erase(it);
+    }
+}
+
+void Runtime::MoveToScene(GameObject* root, Scene* scene) {
+    if (!root || !scene || root->transform_->parent_ || root->scene_ == scene) return;
+    if (root->scene_) std::erase(root->scene_->roots_, root);
+    scene->roots_.push_back(root);
+    std::function<void(GameObject*)> set = [&](GameObject* g) {
+        g->scene_ = scene;
+        for (Transform* c : g->transform_->children_) set(c->gameObject_);
+    };
+    set(root);
+    OnActiveChanged(root);
+}
+
+void Runtime::DontDestroyOnLoad(GameObject* go) {
+    if (!go || !go->IsAlive()) return;
+    GameObject* root = go->transform_->Root()->gameObject_;
+    if (root != go) Log::Warning("DontDestroyOnLoad only works for root objects: keeping the whole hierarchy of " + root->GetName());
+    MoveToScene(root, persistentScene_);
+}
+
+void Runtime::ForEachObject(bool includeInactive, const std::function<bool(GameObject*)>& fn) const {
+    for (const auto& s : scenes_) {
+        if (!s->IsLive()) continue;
+        std::vector<GameObject*> roots = s->roots_;
+        for (GameObject* r : roots) {
+            if (!r->IsAlive()) continue;
+            if (!r->VisitHierarchy(includeInactive, [&](const GameObject* g) { return fn(const_cast<GameObject*>(g)); }))
+                return;
+        }
+    }
+}
+
+void Runtime::RequestQuit() { quitRequested_ = true; }
+
+void Runtime::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    ForEachObject(false, [&](GameObject* go) {
+        for (Component* c : go->components_)
+            if (c->IsAlive() && c->enableDelivered_) SafeCall(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+        return true;
+    });
+    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->OnQuit(); });
+}
+
+}  // namespace engine

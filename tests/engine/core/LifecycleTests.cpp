@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Exceptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Runtime.h"
+#include "tests/support/RuntimeFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Behaviour {
+public:
+    static inline std::string nextLabel;  // for components whose Awake runs inside AddComponent
+    std::string label = nextLabel;
+    void Awake() override { g_calls.push_back(label + ":Awake"); }
+    void OnEnable() override { g_calls.push_back(label + ":OnEnable"); }
+    void Start() override { g_calls.push_back(label + ":Start"); }
+    void Update() override { g_calls.push_back(label + ":Update"); }
+    void FixedUpdate() override { g_calls.push_back(label + ":FixedUpdate"); }
+    void LateUpdate() override { g_calls.push_back(label + ":LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(label + ":OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(label + ":OnDestroy"); }
+};
+
+class EarlyManager : public Recorder {};
+class LateUser : public Recorder {};
+
+// Updates only; the other lists must never see it.
+class UpdateOnly : public Behaviour {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+class Thrower : public Behaviour {
+public:
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        throw Exception("boom");
+    }
+};
+
+class SelfDestroyer : public Behaviour {
+public:
+    void Update() override { Destroy(GetGameObject()); }
+};
+
+class Killer : public Behaviour {
+public:
+    Ref<GameObject> victim;
+    void Update() override {
+        if (victim) Destroy(victim.Get());
+    }
+};
+
+void RegisterTestTypes() {
+    auto& r = TypeRegistry::Instance();
+    r.Type<Recorder>("Tests.Recorder").Base<Behaviour>();
+    r.Type<EarlyManager>("Tests.EarlyManager").Base<Recorder>().ExecutionOrder(-100);
+    r.Type<LateUser>("Tests.LateUser").Base<Recorder>().ExecutionOrder(50);
+    r.Type<UpdateOnly>("Tests.UpdateOnly").Base<Behaviour>();
+    r.Type<Thrower>("Tests.Thrower").Base<Behaviour>();
+    r.Type<SelfDestroyer>("Tests.SelfDestroyer").Base<Behaviour>();
+    r.Type<Killer>("Tests.Killer").Base<Behaviour>();
+}
+
+template <class T>
+T* Make(const std::string& name, const std::string& label, GameObject** out = nullptr) {
+    GameObject* go = GameObject::Create(name);
+    T* t = go->AddComponent<T>();
+    if constexpr (std::is_base_of_v<Recorder, T>) t->label = label;
+    if (out) *out = go;
+    return t;
+}
+
+class LifecycleTest : public testing_support::RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        RegisterTestTypes();
+        g_calls.clear();
+    }
+    std::vector<std::string> Calls(const std::string& suffix) {
+        std::vector<std::string> out;
+        for (auto& c : g_calls)
+            if (c.size() >= suffix.size() && c.compare(c.size() - suffix.size(), suffix.size(), suffix) == 0)
+                out.push_back(c);
+        return out;
+    }
+};
+
+TEST_F(LifecycleTest, BatchRunsAllCreationByExecutionOrderBeforeAnyStart) {
+    Rt().BeginCreationBatch();
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<LateUser>()->label = "user";
+    GameObject* b = GameObject::Create("b");
+    b->AddComponent<Recorder>()->label = "plain";
+    GameObject* c = GameObject::Create("c");
+    c->AddComponent<EarlyManager>()->label = "manager";
+    EXPECT_TRUE(g_calls.empty()) << "nothing is called back inside a batch";
+    Rt().EndCreationBatch();
+    std::vector<std::string> expected = {"manager:Awake", "manager:OnEnable", "plain:Awake",
+                                         "plain:OnEnable", "user:Awake",      "user:OnEnable"};
+    EXPECT_EQ(g_calls, expected);
+    g_calls.clear();
+    Tick(0.02);
+    // Starts in execution order, all before the first FixedUpdate.
+    std::vector<std::string> firstFrame = {"manager:Start",       "plain:Start",  "user:Start",
+                                           "manager:FixedUpdate", "plain:FixedUpdate", "user:FixedUpdate",
+                                           "manager:Update",      "plain:Update", "user:Update",
+                                           "manager:LateUpdate",  "plain:LateUpdate", "user:LateUpdate"};
+    EXPECT_EQ(g_calls, firstFrame);
+}
+
+TEST_F(LifecycleTest, CreationIsDeferredOnInactiveObjectsUntilFirstActivation) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("child");
+    child->GetTransform()->SetParent(parent->GetTransform());
+    auto* r = child->AddComponent<Recorder>();
+    r->label = "r";
+    EXPECT_FALSE(r->IsAwake());
+    Ticks(3);
+    EXPECT_TRUE(g_calls.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    Tick();
+    EXPECT_EQ(g_calls[2], "r:Start");
+    g_calls.clear();
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:OnDisable", "r:OnEnable"})) << "Awake and Start run once";
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsAwakenedButNotStartedUntilEnabled) {
+    GameObject* go = GameObject::Create("go");
+    Rt().BeginCreationBatch();
+    auto* r = go->AddComponent<Recorder>();
+    r->label = "r";
+    r->SetEnabled(false);
+    Rt().EndCreationBatch();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Awake"}));
+    Ticks(2);
+    EXPECT_EQ(g_calls.size(), 1u);
+    r->SetEnabled(true);
+    Tick();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:FixedUpdate", "r:Update",
+                                                 "r:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedAtRunTimeIsCreatedAtOnceAndStartsBeforeItsFirstUpdate) {
+    GameObject* go = GameObject::Create("go");
+    Tick();
+    Recorder::nextLabel = "r";
+    go->AddComponent<Recorder>();
+    Recorder::nextLabel.clear();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    Tick(0.01);  // no fixed step in this frame
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FrameWithoutOverridesIsNotCalled) {
+    auto* u = Make<UpdateOnly>("u", "");
+    Ticks(5);
+    EXPECT_EQ(u->updates, 5);
+}
+
+TEST_F(LifecycleTest, ExceptionInCallbackIsLoggedAndTheFrameGoesOn) {
+    LogCapture log;
+    auto* t = Make<Thrower>("thrower", "");
+    auto* r = Make<Recorder>("after", "after");
+    Ticks(2);
+    EXPECT_EQ(t->updates, 2);
+    EXPECT_EQ(Calls(":Update").size(), 2u) << "the component after the thrower still updates";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Update of thrower"));
+    EXPECT_TRUE(log.Contains("boom"));
+    (void)r;
+}
+
+TEST_F(LifecycleTest, DestroyedObjectGetsNoCallbacksAndRefsReadEmptyAtOnce) {
+    GameObject* victim = nullptr;
+    auto* v = Make<Recorder>("victim", "victim", &victim);
+    // The killer runs first (lower sequence) and destroys the victim in its Update.
+    GameObject* killerGo = GameObject::Create("killer");
+    auto* k = killerGo->AddComponent<Killer>();
+    k->victim = victim;
+    Ref<Recorder> ref = v;
+    Ref<GameObject> goRef = victim;
+    Tick();
+    // Victim updated (it comes first), then was destroyed; it must not reach LateUpdate.
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(goRef);
+    auto late = Calls(":LateUpdate");
+    EXPECT_TRUE(late.empty());
+    EXPECT_EQ(Calls(":OnDestroy").size(), 1u);
+    g_calls.clear();
+    Ticks(2);
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(LifecycleTest, ObjectDestroyedEarlierInTheSameListIsSkippedOthersRunOnce) {
+    GameObject* a = nullptr;
+    GameObject* killerGo = GameObject::Create("killer");
+    auto* k = killerGo->AddComponent<Killer>();
+    Make<Recorder>("victim", "victim", &a);
+    Make<Recorder>("other", "other");
+    k->victim = a;
+    Tick();
+    EXPECT_EQ(Calls(":Update"), (std::vector<std::string>{"other:Update"}));
+}
+
+TEST_F(LifecycleTest, RefToReusedSlotStaysEmpty) {
+    GameObject* b = GameObject::Create("b");
+    Ref<GameObject> old = b;
+    ObjectId oldId = b->Id();
+    Destroy(b);
+    Tick();  // memory released, slot free
+    GameObject* c = GameObject::Create("c");
+    EXPECT_FALSE(old);
+    if (c->Id().index == oldId.index) {
+        EXPECT_NE(c->Id().generation, oldId.generation);
+    }
+    EXPECT_EQ(old.Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, SelfDestructionInsideUpdateIsSafe) {
+    Make<SelfDestroyer>("self", "");
+    Make<Recorder>("other", "other");
+    Ticks(3);
+    EXPECT_EQ(Calls(":Update").size(), 3u);
+    EXPECT_EQ(GameObject::Find("self"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingParentDestroysChildrenWithCallbacks) {
+    GameObject* parent = nullptr;
+    Make<Recorder>("parent", "p", &parent);
+    GameObject* child = nullptr;
+    Make<Recorder>("child", "c", &child);
+    child->GetTransform()->SetParent(parent->GetTransform());
+    Ref<GameObject> childRef = child;
+    Tick();
+    g_calls.clear();
+    Destroy(parent);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(Calls(":OnDisable").size(), 2u);
+    EXPECT_EQ(Calls(":OnDestroy").size(), 2u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyHappensOnGameTime) {
+    GameObject* go = GameObject::Create("timed");
+    Ref<GameObject> ref = go;
+    Destroy(go, 0.1f);
+    Ticks(4);  // 0.08 s
+    EXPECT_TRUE(ref);
+    Ticks(2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, FindByNamePathTagAndType) {
+    GameObject* ui = GameObject::Create("UI");
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->GetTransform()->SetParent(ui->GetTransform());
+    GameObject* game = GameObject::Create("Game");
+    game->GetTransform()->SetParent(canvas->GetTransform());
+    game->SetTag("Player");
+    game->AddComponent<UpdateOnly>();
+    EXPECT_EQ(GameObject::Find("UI/Canvas/Game"), game);
+    EXPECT_EQ(GameObject::Find("Game"), game);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), game);
+    EXPECT_EQ(FindObjectOfType<UpdateOnly>(), game->GetComponent<UpdateOnly>());
+    EXPECT_EQ(ui->GetComponentInChildren<UpdateOnly>(), game->GetComponent<UpdateOnly>());
+    canvas->SetActive(false);
+    EXPECT_EQ(GameObject::Find("UI/Canvas/Game"), nullptr) << "inactive objects are not found";
+    EXPECT_EQ(FindObjectOfType<UpdateOnly>(), nullptr);
+    EXPECT_NE(FindObjectOfType<UpdateOnly>(true), nullptr);
+    EXPECT_NE(ui->GetComponentInChildren<UpdateOnly>(true), nullptr);
+    EXPECT_EQ(ui->GetTransform()->Find("Canvas/Game"), game->GetTransform());
+}
+
+TEST_F(LifecycleTest, SurvivingObjectsOutliveSceneUnload) {
+    Scene* level = Rt().CreateScene("Level", 1);
+    Rt().SetActiveScene(level);
+    GameObject* keep = GameObject::Create("keep");
+    GameObject* drop = GameObject::Create("drop");
+    DontDestroyOnLoad(keep);
+    Ref<GameObject> keepRef = keep, dropRef = drop;
+    Rt().UnloadScene(level);
+    EXPECT_TRUE(keepRef);
+    EXPECT_FALSE(dropRef);
+    EXPECT_EQ(keep->GetScene(), Rt().PersistentScene());
+}
+
+}  // namespace
