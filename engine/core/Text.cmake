@@ -1,4 +1,5 @@
 list(APPEND ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EnumNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Format.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FormatNumber.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/FormatNumber.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Random.cpp)
