@@ -1,0 +1,357 @@
+#include "engine/data/PreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Stored type codes; the value column holds an INTEGER, a REAL (the float widened exactly) or TEXT.
+enum class StoredType { Int = 0, Float = 1, String = 2 };
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS preferences ("
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM preferences";
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO preferences (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM preferences";
+// A save waits this long for another process holding the file before it gives up until the next one.
+constexpr int kBusyTimeoutMs = 250;
+
+bool IsCorruption(int rc) {
+    int primary = rc & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string& DefaultPathStorage() {
+    static std::string path;
+    return path;
+}
+
+std::mutex& InstanceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::unique_ptr<PreferenceStore>& InstanceStorage() {
+    static std::unique_ptr<PreferenceStore> instance;
+    return instance;
+}
+
+std::string UtcTimestamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Moves a corrupt file (and its write-ahead log, which must never meet a new file) out of the way.
+// Returns the new name, or empty when it could not be moved.
+std::string MoveAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string base = path + ".corrupt-" + UtcTimestamp();
+    std::string target = base;
+    for (int n = 1; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(path, target, ec);
+    if (ec) return {};
+    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", target + "-wal", ec);
+    fs::remove(path + "-shm", ec);
+    return target;
+}
+
+}  // namespace
+
+struct PreferenceStore::Database {
+    sqlite3* handle = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+
+    ~Database() {
+        sqlite3_finalize(upsert);
+        sqlite3_finalize(remove);
+        sqlite3_finalize(removeAll);
+        if (handle) sqlite3_close_v2(handle);
+    }
+
+    std::string Error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
+
+    int Exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr); }
+
+    // SQLITE_OK, or the code that made opening fail.
+    int Open(const std::string& path, std::map<std::string, Value, std::less<>>& values) {
+        int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        sqlite3_extended_result_codes(handle, 1);
+        sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+        // WAL with NORMAL sync: a killed process never loses a committed transaction nor leaves a torn one.
+        if ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return rc;
+        if ((rc = Exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return rc;
+        if ((rc = Exec(kSchema)) != SQLITE_OK) return rc;
+        if ((rc = QuickCheck()) != SQLITE_OK) return rc;
+        if ((rc = ReadAll(values)) != SQLITE_OK) return rc;
+        if ((rc = sqlite3_prepare_v2(handle, kUpsert, -1, &upsert, nullptr)) != SQLITE_OK) return rc;
+        if ((rc = sqlite3_prepare_v2(handle, kDelete, -1, &remove, nullptr)) != SQLITE_OK) return rc;
+        return sqlite3_prepare_v2(handle, kDeleteAll, -1, &removeAll, nullptr);
+    }
+
+    int QuickCheck() {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        rc = sqlite3_step(stmt);
+        bool ok = rc == SQLITE_ROW &&
+                  std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+        if (rc == SQLITE_ROW) rc = ok ? SQLITE_OK : SQLITE_CORRUPT;
+        sqlite3_finalize(stmt);
+        return rc;
+    }
+
+    int ReadAll(std::map<std::string, Value, std::less<>>& values) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(handle, kSelectAll, -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+            switch (static_cast<StoredType>(sqlite3_column_int(stmt, 1))) {
+                case StoredType::Int:
+                    values.insert_or_assign(std::move(key), static_cast<int>(sqlite3_column_int64(stmt, 2)));
+                    break;
+                case StoredType::Float:
+                    values.insert_or_assign(std::move(key),
+                                            static_cast<float>(sqlite3_column_double(stmt, 2)));
+                    break;
+                case StoredType::String: {
+                    const unsigned char* text = sqlite3_column_text(stmt, 2);
+                    std::string value(text ? reinterpret_cast<const char*>(text) : "",
+                                      static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+                    values.insert_or_assign(std::move(key), std::move(value));
+                    break;
+                }
+                default:
+                    break;  // a type this build does not know: left alone in the file
+            }
+        }
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // One statement run to completion; every text goes in as a bound parameter.
+    static int Run(sqlite3_stmt* stmt) {
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    int Put(const std::string& key, const Value& value) {
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(upsert, 2, static_cast<int>(StoredType::Int));
+            sqlite3_bind_int64(upsert, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            sqlite3_bind_int(upsert, 2, static_cast<int>(StoredType::Float));
+            sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
+        } else {
+            const std::string& s = std::get<std::string>(value);
+            sqlite3_bind_int(upsert, 2, static_cast<int>(StoredType::String));
+            sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        return Run(upsert);
+    }
+
+    int Remove(const std::string& key) {
+        sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        return Run(remove);
+    }
+};
+
+PreferenceStore& PreferenceStore::Instance() {
+    std::lock_guard lock(InstanceMutex());
+    auto& instance = InstanceStorage();
+    if (!instance) instance = std::make_unique<PreferenceStore>(DefaultPathStorage());
+    return *instance;
+}
+
+void PreferenceStore::SetDefaultPath(std::string path) {
+    std::lock_guard lock(InstanceMutex());
+    DefaultPathStorage() = path;
+    if (PreferenceStore* instance = InstanceStorage().get()) {
+        std::lock_guard storeLock(instance->mutex_);
+        if (instance->path_ != path) {
+            instance->Unload();
+            instance->path_ = std::move(path);
+        }
+    }
+}
+
+std::string PreferenceStore::DefaultPath() {
+    std::lock_guard lock(InstanceMutex());
+    return DefaultPathStorage();
+}
+
+PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {}
+
+PreferenceStore::~PreferenceStore() = default;
+
+void PreferenceStore::Unload() {
+    loaded_ = false;
+    values_.clear();
+    pending_.clear();
+    clearAll_ = false;
+    db_.reset();
+}
+
+void PreferenceStore::EnsureLoaded() {
+    if (!loaded_) Load();
+}
+
+void PreferenceStore::Load() {
+    Unload();
+    loaded_ = true;
+    if (path_.empty()) {
+        Log::Warning("PreferenceStore: no file set; preferences are kept in memory only");
+        return;
+    }
+    auto open = [this]() -> int {
+        db_ = std::make_unique<Database>();
+        int rc = db_->Open(path_, values_);
+        if (rc == SQLITE_OK) return rc;
+        std::string error = db_->Error();
+        if (error == "not an error") error = sqlite3_errstr(rc);
+        Log::Error(Format("PreferenceStore: cannot use \"{0}\": {1}", path_, error));
+        db_.reset();
+        values_.clear();
+        return rc;
+    };
+    int rc = open();
+    std::error_code ec;
+    if (IsCorruption(rc) && std::filesystem::is_regular_file(path_, ec)) {
+        std::string moved = MoveAside(path_);
+        if (moved.empty()) {
+            Log::Error(Format("PreferenceStore: cannot move the corrupt \"{0}\" aside", path_));
+        } else {
+            Log::Error(Format("PreferenceStore: moved the corrupt \"{0}\" to \"{1}\" and started a new file",
+                              path_, moved));
+            rc = open();
+        }
+    }
+    if (rc != SQLITE_OK)
+        Log::Error(Format("PreferenceStore: preferences of \"{0}\" are kept in memory only", path_));
+}
+
+template <class T>
+T PreferenceStore::Get(std::string_view key, T defaultValue) {
+    std::lock_guard lock(mutex_);
+    EnsureLoaded();
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return defaultValue;
+}
+
+void PreferenceStore::Put(std::string_view key, Value value) {
+    std::lock_guard lock(mutex_);
+    EnsureLoaded();
+    pending_.insert_or_assign(std::string(key), value);
+    values_.insert_or_assign(std::string(key), std::move(value));
+}
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) {
+    return Get<int>(key, defaultValue);
+}
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) {
+    return Get<float>(key, defaultValue);
+}
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Put(key, value);
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {
+    return Get<std::string>(key, std::string(defaultValue));
+}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Put(key, std::string(value));
+}
+
+bool PreferenceStore::HasKey(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    EnsureLoaded();
+    return values_.find(key) != values_.end();
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    EnsureLoaded();
+    if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    pending_.insert_or_assign(std::string(key), std::nullopt);
+}
+
+void PreferenceStore::DeleteAll() {
+    std::lock_guard lock(mutex_);
+    EnsureLoaded();
+    values_.clear();
+    pending_.clear();
+    clearAll_ = true;
+}
+
+bool PreferenceStore::Write() {
+    int rc = db_->Exec("BEGIN IMMEDIATE");
+    bool begun = rc == SQLITE_OK;
+    if (begun && clearAll_) rc = Database::Run(db_->removeAll);
+    for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it)
+        rc = it->second ? db_->Put(it->first, *it->second) : db_->Remove(it->first);
+    if (rc == SQLITE_OK) rc = db_->Exec("COMMIT");
+    if (rc == SQLITE_OK) return true;
+    std::string error = db_->Error();
+    if (begun) db_->Exec("ROLLBACK");
+    Log::Error(Format("PreferenceStore: saving \"{0}\" failed: {1}", path_, error));
+    return false;
+}
+
+void PreferenceStore::Save() {
+    std::lock_guard lock(mutex_);
+    if (!loaded_ || (pending_.empty() && !clearAll_)) return;
+    if (db_) {
+        if (!Write()) return;
+    }
+    // In memory only, the cache already holds everything there is to keep.
+    pending_.clear();
+    clearAll_ = false;
+}
+
+void PreferenceStore::Reload() {
+    std::lock_guard lock(mutex_);
+    Load();
+}
+
+bool PreferenceStore::IsPersistent() {
+    std::lock_guard lock(mutex_);
+    EnsureLoaded();
+    return db_ != nullptr;
+}
+
+bool PreferenceStore::HasUnsavedChanges() {
+    std::lock_guard lock(mutex_);
+    return !pending_.empty() || clearAll_;
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// The game's key-value preferences: a write-back cache over one SQLite file.
+// - The file is read on first use. Set, DeleteKey and DeleteAll change the cache at once and reach the
+//   file only at the next Save, all in one transaction. Nothing is saved implicitly, not even on
+//   destruction, so a crash or quit loses exactly the changes since the last Save.
+// - A key holds one value of one type; a read of another type gives the caller's default (GetFloat of
+//   an int key too). Setting a key with another type replaces it.
+// - A file that cannot be opened is logged and the store runs in memory only. A corrupt file is logged,
+//   moved aside to "<path>.corrupt-<UTC timestamp>" and replaced by a new one.
+// Meant for the main thread; a mutex makes use from one other thread at a time safe.
+class PreferenceStore {
+  public:
+    // The game's store, on the file set by SetDefaultPath (in memory only when none was set).
+    static PreferenceStore& Instance();
+    // <persistent data folder>/prefs.sqlite, set by the app or a test before the first Instance().
+    // Pointing an existing Instance() at another file drops its unsaved changes.
+    static void SetDefaultPath(std::string path);
+    static std::string DefaultPath();
+
+    explicit PreferenceStore(std::string path);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0);
+    void SetInt(std::string_view key, int value);
+    float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    void SetFloat(std::string_view key, float value);
+    std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes every pending change in one transaction. On failure the error is logged and the changes
+    // stay pending for the next Save.
+    void Save();
+    // Drops the cache and the pending changes and reads the file again, as a restart would.
+    void Reload();
+
+    const std::string& Path() const { return path_; }
+    // False while the store runs in memory only.
+    bool IsPersistent();
+    bool HasUnsavedChanges();
+
+  private:
+    using Value = std::variant<int, float, std::string>;
+    struct Database;
+
+    void EnsureLoaded();
+    void Load();
+    void Unload();
+    bool Write();
+    void Put(std::string_view key, Value value);
+    template <class T>
+    T Get(std::string_view key, T defaultValue);
+
+    std::string path_;
+    std::mutex mutex_;
+    bool loaded_ = false;
+    std::map<std::string, Value, std::less<>> values_;
+    // Changes since the last Save: a value to write, or nullopt to delete.
+    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    bool clearAll_ = false;
+    std::unique_ptr<Database> db_;
+};
+
+}  // namespace engine

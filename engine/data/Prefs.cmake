@@ -1,0 +1,1 @@
+list(APPEND ENGINE_DATA_SOURCES ${CMAKE_CURRENT_LIST_DIR}/PreferenceStore.cpp)

@@ -1,0 +1,1 @@
+list(APPEND ENGINE_DATA_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/PreferenceStoreTests.cpp)
