@@ -17,7 +17,36 @@ std::array<std::string, Layers::kCount>& Names() {
     }();
     return names;
 }
+std::array<uint32_t, Layers::kCount>& Matrix() {
+    static std::array<uint32_t, Layers::kCount> m = [] {
+        std::array<uint32_t, Layers::kCount> a;
+        a.fill(0xffffffffu);
+        return a;
+    }();
+    return m;
+}
 }  // namespace
+
+bool Layers::Collide(int a, int b) {
+    if (a < 0 || a >= kCount || b < 0 || b >= kCount) return false;
+    return (Matrix()[a] >> b) & 1u;
+}
+
+void Layers::SetCollide(int a, int b, bool collide) {
+    if (a < 0 || a >= kCount || b < 0 || b >= kCount) return;
+    auto& m = Matrix();
+    if (collide) {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    } else {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    }
+}
+
+uint32_t Layers::CollisionMask(int layer) { return layer >= 0 && layer < kCount ? Matrix()[layer] : 0; }
+
+void Layers::ResetCollisions() { Matrix().fill(0xffffffffu); }
 
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     uint32_t v = 0;

@@ -27,6 +27,13 @@ public:
     static const std::string& LayerToName(int layer);
     static void SetName(int layer, std::string name);
     static void ClearNames();
+
+    // The layer collision matrix (symmetric; all pairs collide until set). Physics filters contacts,
+    // triggers and queries with it.
+    static bool Collide(int a, int b);
+    static void SetCollide(int a, int b, bool collide);
+    static uint32_t CollisionMask(int layer);  // layers that `layer` collides with
+    static void ResetCollisions();
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -89,8 +90,17 @@ void Runtime::Tick(double realDeltaTime) {
 
     RunList(lateUpdate_, &Component::LateUpdate, "LateUpdate");
 
+    if (gizmos) {
+        DebugDraw::SetEnabled(true);
+        ForEachObject(false, [&](GameObject* go) {
+            for (Component* c : std::vector<Component*>(go->components_))
+                if (c->IsAlive() && c->enableDelivered_) SafeCall(c, "OnDrawGizmos", [&] { c->OnDrawGizmos(); });
+            return true;
+        });
+    }
     for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->Render(); });
     if (!guiDrivenByModule) RunGuiCallbacks();
+    DebugDraw::EndFrame();
 
     ResumeRoutines(WaitKind::EndOfFrame);
     for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->EndFrame(); });
