@@ -43,7 +43,9 @@ const char* Log::LevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text, const Object* context) {
     std::string line;
     if (context) {
-        line = "[" + context->DebugName() + "] ";
+        line.push_back('[');
+        line.append(context->DebugName());
+        line.append("] ");
     }
     line.append(text);
     LogState& s = State();

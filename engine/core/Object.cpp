@@ -9,12 +9,7 @@ namespace engine {
 
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-    bool alive = false;
-    bool used = false;
-};
+using Slot = detail::ObjectSlot;
 
 struct Table {
     std::vector<Slot> slots{1};  // slot 0 is never used
@@ -23,11 +18,17 @@ struct Table {
 };
 
 Table& TheTable() {
-    static Table* table = new Table();  // outlives every static that may hold an id
+    static Table* table = [] {
+        auto* t = new Table();  // outlives every static that may hold an id
+        detail::g_objectSlots = &t->slots;
+        return t;
+    }();
     return *table;
 }
 
 }  // namespace
+
+std::vector<detail::ObjectSlot>* detail::g_objectSlots = nullptr;
 
 ObjectId ObjectTable::Add(Object* object) {
     Table& t = TheTable();
@@ -67,13 +68,6 @@ void ObjectTable::Release(ObjectId id) {
     s.object = nullptr;
     ++s.generation;
     t.free.push_back(id.index);
-}
-
-Object* ObjectTable::Lookup(ObjectId id) {
-    Table& t = TheTable();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return (s.alive && s.generation == id.generation) ? s.object : nullptr;
 }
 
 size_t ObjectTable::LiveCount() { return TheTable().live; }

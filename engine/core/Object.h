@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -49,6 +50,17 @@ private:
     ObjectId id_;
 };
 
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+    bool alive = false;
+    bool used = false;
+};
+// Null until the first object exists.
+extern std::vector<ObjectSlot>* g_objectSlots;
+}  // namespace detail
+
 // The process-wide table behind ObjectId. Never shrinks and never resets, so an id kept across
 // runtimes (tests create several) can never alias a newer object.
 class ObjectTable {
@@ -58,7 +70,12 @@ public:
     static void Kill(ObjectId id);
     // Frees the slot for reuse with the next generation. Does not delete the object.
     static void Release(ObjectId id);
-    static Object* Lookup(ObjectId id);
+    static Object* Lookup(ObjectId id) {
+        const auto* slots = detail::g_objectSlots;
+        if (!slots || id.index == 0 || id.index >= slots->size()) return nullptr;
+        const detail::ObjectSlot& s = (*slots)[id.index];
+        return (s.alive && s.generation == id.generation) ? s.object : nullptr;
+    }
     static size_t LiveCount();
 };
 

@@ -305,8 +305,12 @@ void ReadEnum(const std::type_info& type, long long& value, const Json& j, ReadC
             ctx.Error("enum type is not registered, use its number");
             return;
         }
-        if (!info->EnumValue(j.get<std::string>(), value))
-            ctx.Error("\"" + j.get<std::string>() + "\" is not a member of " + info->ShortName());
+        const std::string name = j.get<std::string>();
+        if (!info->EnumValue(name, value)) {
+            std::string msg(1, '"');
+            msg.append(name).append("\" is not a member of ").append(info->ShortName());
+            ctx.Error(msg);
+        }
         return;
     }
     ctx.Error("expected an enum member name or number, got " + JsonTypeName(j));
