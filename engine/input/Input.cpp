@@ -1,0 +1,186 @@
+#include "engine/input/Input.h"
+
+#include "engine/core/Exceptions.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputState.h"
+
+namespace engine {
+
+namespace {
+
+InputState* S() {
+    InputModule* m = InputModule::Instance();
+    return m ? &m->State() : nullptr;
+}
+
+const std::string kEmpty;
+const std::vector<Touch> kNoTouches;
+const std::vector<InputAxisDef> kNoAxes;
+
+KeyCode ByName(std::string_view name) {
+    KeyCode k = KeyCode::None;
+    KeyCodeFromName(name, k);
+    return k;
+}
+
+bool ValidButton(int b) {
+    return b >= 0 && b <= 6;
+}
+
+void Queue(RawInputEvent e) {
+    if (InputState* s = S()) s->Queue(std::move(e));
+}
+
+}  // namespace
+
+bool Input::GetKey(KeyCode key) {
+    return S() && S()->Held(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return S() && S()->Down(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return S() && S()->Up(key);
+}
+bool Input::GetKey(std::string_view name) {
+    return GetKey(ByName(name));
+}
+bool Input::GetKeyDown(std::string_view name) {
+    return GetKeyDown(ByName(name));
+}
+bool Input::GetKeyUp(std::string_view name) {
+    return GetKeyUp(ByName(name));
+}
+bool Input::AnyKey() {
+    return S() && S()->AnyHeld();
+}
+bool Input::AnyKeyDown() {
+    return S() && S()->AnyDown();
+}
+const std::string& Input::InputString() {
+    return S() ? S()->Typed() : kEmpty;
+}
+
+bool Input::GetMouseButton(int button) {
+    return ValidButton(button) && GetKey(MouseButtonKey(button));
+}
+bool Input::GetMouseButtonDown(int button) {
+    return ValidButton(button) && GetKeyDown(MouseButtonKey(button));
+}
+bool Input::GetMouseButtonUp(int button) {
+    return ValidButton(button) && GetKeyUp(MouseButtonKey(button));
+}
+Vector2 Input::MousePosition() {
+    return S() ? S()->MousePosition() : Vector2{};
+}
+Vector2 Input::MouseDelta() {
+    return S() ? S()->MouseDelta() : Vector2{};
+}
+Vector2 Input::MouseScrollDelta() {
+    return S() ? S()->Scroll() : Vector2{};
+}
+
+int Input::TouchCount() {
+    return S() ? static_cast<int>(S()->Touches().size()) : 0;
+}
+Touch Input::GetTouch(int index) {
+    const std::vector<Touch>& t = Touches();
+    if (index < 0 || index >= static_cast<int>(t.size())) throw IndexOutOfRangeException();
+    return t[index];
+}
+const std::vector<Touch>& Input::Touches() {
+    return S() ? S()->Touches() : kNoTouches;
+}
+bool Input::TouchSupported() {
+    return S() && S()->RealTouches();
+}
+
+float Input::GetAxis(std::string_view name) {
+    return S() ? S()->Axes().Get(name) : 0.0f;
+}
+float Input::GetAxisRaw(std::string_view name) {
+    return S() ? S()->Axes().GetRaw(name) : 0.0f;
+}
+bool Input::GetButton(std::string_view name) {
+    InputState* s = S();
+    return s && s->Axes().Button(name, [s](KeyCode k) { return s->Held(k); });
+}
+bool Input::GetButtonDown(std::string_view name) {
+    InputState* s = S();
+    return s && s->Axes().Button(name, [s](KeyCode k) { return s->Down(k); });
+}
+bool Input::GetButtonUp(std::string_view name) {
+    InputState* s = S();
+    return s && s->Axes().Button(name, [s](KeyCode k) { return s->Up(k); });
+}
+bool Input::HasAxis(std::string_view name) {
+    return S() && S()->Axes().Has(name);
+}
+void Input::SetAxes(std::vector<InputAxisDef> axes) {
+    if (InputState* s = S()) s->Axes().SetDefinitions(std::move(axes));
+}
+const std::vector<InputAxisDef>& Input::Axes() {
+    return S() ? S()->Axes().Definitions() : kNoAxes;
+}
+void Input::ResetInputAxes() {
+    if (InputState* s = S()) s->ReleaseAll();
+}
+
+void Input::SimulateKeyDown(KeyCode key) {
+    RawInputEvent e;
+    e.kind = RawInputEvent::Kind::KeyDown;
+    e.code = static_cast<int>(key);
+    Queue(std::move(e));
+}
+void Input::SimulateKeyUp(KeyCode key) {
+    RawInputEvent e;
+    e.kind = RawInputEvent::Kind::KeyUp;
+    e.code = static_cast<int>(key);
+    Queue(std::move(e));
+}
+void Input::SimulateMouseMove(const Vector2& position) {
+    RawInputEvent e;
+    e.kind = RawInputEvent::Kind::MouseMove;
+    e.position = position;
+    Queue(std::move(e));
+}
+void Input::SimulateMouseDelta(const Vector2& delta) {
+    RawInputEvent e;
+    e.kind = RawInputEvent::Kind::MouseDelta;
+    e.delta = delta;
+    Queue(std::move(e));
+}
+void Input::SimulateMouseButton(int button, bool down) {
+    if (!ValidButton(button)) return;
+    down ? SimulateKeyDown(MouseButtonKey(button)) : SimulateKeyUp(MouseButtonKey(button));
+}
+void Input::SimulateScroll(const Vector2& delta) {
+    RawInputEvent e;
+    e.kind = RawInputEvent::Kind::Scroll;
+    e.delta = delta;
+    Queue(std::move(e));
+}
+void Input::SimulateText(std::string text) {
+    RawInputEvent e;
+    e.kind = RawInputEvent::Kind::Text;
+    e.text = std::move(text);
+    Queue(std::move(e));
+}
+void Input::SimulateTouch(int finger, TouchPhase phase, const Vector2& position) {
+    RawInputEvent e;
+    e.kind = RawInputEvent::Kind::Touch;
+    e.finger = finger;
+    e.phase = phase;
+    e.position = position;
+    Queue(std::move(e));
+}
+void Input::SimulateJoystickAxis(int axis, float value) {
+    RawInputEvent e;
+    e.kind = RawInputEvent::Kind::JoystickAxis;
+    e.code = axis;
+    e.value = value;
+    Queue(std::move(e));
+}
+
+}  // namespace engine
