@@ -6,6 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/Value.h"
 
 namespace engine {

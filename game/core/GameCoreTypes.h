@@ -1,0 +1,8 @@
+#pragma once
+
+namespace DunorGame {
+
+// Registers every type of the application core. Idempotent.
+void RegisterGameCoreTypes();
+
+}  // namespace DunorGame

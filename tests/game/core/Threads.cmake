@@ -1,0 +1,1 @@
+list(APPEND GAME_CORE_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ExecuterAndSlowUpdateTests.cpp)
