@@ -1,0 +1,92 @@
+#include "engine/render/RenderModule.h"
+
+#include "engine/core/DebugDraw.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gizmos.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/detail/Culling.h"
+#include "engine/render/detail/Registry.h"
+#include "engine/render/gl/Device.h"
+#include "engine/render/gl/SceneRenderer.h"
+
+namespace engine {
+
+void WindowEventsModule::BeginFrame() { Window::PumpEvents(); }
+
+RenderModule* RenderModule::Install(Runtime& runtime, bool headless, const WindowOptions& options) {
+    RegisterRenderTypes();
+    if (auto* existing = runtime.GetModule<RenderModule>()) return existing;
+    if (!headless && !Window::IsOpen()) Window::Open(options);
+    if (!runtime.GetModule<WindowEventsModule>())
+        runtime.AddModule(std::make_unique<WindowEventsModule>(), WindowEventsModule::kOrder);
+    return static_cast<RenderModule*>(runtime.AddModule(std::make_unique<RenderModule>(), kOrder));
+}
+
+RenderModule::RenderModule() = default;
+
+RenderModule::~RenderModule() { delete scene_; }
+
+void RenderModule::AfterUpdate() {
+    const float dt = Time::DeltaTime();
+    int particles = 0;
+    for (ParticleSystem* ps : render_detail::GetRegistry().particles.Items()) {
+        if (!ps->IsActiveAndEnabled()) continue;
+        ps->Step(dt);
+        particles += ps->ParticleCount();
+    }
+    stats_.particles = particles;
+}
+
+void RenderModule::UpdateVisibility() {
+    auto& registry = render_detail::GetRegistry();
+    const std::vector<Renderer*> all = registry.renderers.Items();
+    for (Renderer* r : all) r->SetVisible(false);
+    if (!Window::IsHeadless()) return;  // the drawing pass marks what it draws
+    int cameras = 0;
+    for (Camera* camera : Camera::AllCameras()) {
+        for (Renderer* r : render_detail::VisibleRenderers(*camera, all)) r->SetVisible(true);
+        ++cameras;
+    }
+    stats_.cameras = cameras;
+    int visible = 0;
+    for (Renderer* r : all) visible += r->IsVisible() ? 1 : 0;
+    stats_.visibleRenderers = visible;
+    stats_.drawCalls = 0;
+}
+
+void RenderModule::Render() {
+    const double now = Time::GameTimeAsDouble();
+    for (TrailRenderer* t : render_detail::GetRegistry().trails.Items())
+        if (t->IsActiveAndEnabled()) t->Sample(now);
+    UpdateVisibility();
+    gl::Device* device = gl::Device::Current();
+    if (!device) {
+        Gizmos::EndFrame();
+        return;
+    }
+    if (!scene_ || sceneDevice_ != device) {
+        delete scene_;
+        scene_ = new gl::SceneRenderer(*device);
+        sceneDevice_ = device;
+    }
+    device->drawCalls = 0;
+    gl::FrameCounters counters;
+    scene_->RenderFrame(counters);
+    Gizmos::EndFrame();
+    Window::RunOverlays();
+    std::string path;
+    int superSize = 1;
+    if (ScreenCapture::TakeRequest(path, superSize)) scene_->WriteScreenshot(path, superSize);
+    Window::Swap();
+    stats_.cameras = counters.cameras;
+    stats_.visibleRenderers = counters.visibleRenderers;
+    stats_.drawCalls = device->drawCalls;
+}
+
+void RenderModule::OnQuit() {}
+
+}  // namespace engine

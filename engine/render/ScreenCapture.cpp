@@ -1,0 +1,44 @@
+#include "engine/render/ScreenCapture.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+
+namespace {
+struct Request {
+    std::string path;
+    int superSize = 1;
+    bool pending = false;
+};
+Request& Pending_() {
+    static Request r;
+    return r;
+}
+}  // namespace
+
+void ScreenCapture::CaptureScreenshot(const std::string& path, int superSize) {
+    if (Window::IsHeadless()) {
+        Log::Warning("Screenshot \"" + path + "\" not taken: there is no window");
+        return;
+    }
+    Request& r = Pending_();
+    r.path = path;
+    r.superSize = std::max(1, superSize);
+    r.pending = true;
+}
+
+bool ScreenCapture::Pending() { return Pending_().pending; }
+
+bool ScreenCapture::TakeRequest(std::string& path, int& superSize) {
+    Request& r = Pending_();
+    if (!r.pending) return false;
+    path = r.path;
+    superSize = r.superSize;
+    r.pending = false;
+    return true;
+}
+
+}  // namespace engine

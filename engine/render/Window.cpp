@@ -1,0 +1,229 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/gl/Device.h"
+#include "engine/render/gl/GlApi.h"
+
+namespace engine {
+
+namespace {
+
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<gl::Device> device;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    int nextToken = 0;
+    std::map<int, Window::EventHandler> eventHandlers;
+    std::multimap<int, std::pair<int, Window::Overlay>> overlays;  // by order: token, callback
+    std::map<int, Window::ResizeHandler> resizeHandlers;
+};
+
+WindowState& State() {
+    static WindowState* s = new WindowState();
+    return *s;
+}
+
+void NotifyResize() {
+    WindowState& s = State();
+    auto handlers = s.resizeHandlers;
+    for (auto& [token, fn] : handlers) fn(s.width, s.height);
+}
+
+void ReadDrawableSize() {
+    WindowState& s = State();
+    if (!s.window) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    if (w > 0 && h > 0 && (w != s.width || h != s.height)) {
+        s.width = w;
+        s.height = h;
+        NotifyResize();
+    }
+}
+
+}  // namespace
+
+bool Window::Open(const WindowOptions& options) {
+    WindowState& s = State();
+    s.width = std::max(1, options.width);
+    s.height = std::max(1, options.height);
+    s.fullscreen = options.fullscreen;
+    if (s.window) return true;
+    auto fail = [&](const std::string& why) {
+        Log::Warning("No window (" + why + "); running headless");
+        if (s.context) SDL_GL_DeleteContext(s.context);
+        if (s.window) SDL_DestroyWindow(s.window);
+        s.context = nullptr;
+        s.window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                                s.height, flags);
+    if (!s.window) return fail(SDL_GetError());
+    s.context = SDL_GL_CreateContext(s.window);
+    if (!s.context) return fail(SDL_GetError());
+    SDL_GL_MakeCurrent(s.window, s.context);
+    const char* missing = nullptr;
+    if (!gl::LoadFunctions(missing)) return fail(std::string("OpenGL function missing: ") + missing);
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    s.device = std::make_unique<gl::Device>();
+    std::string error;
+    if (!s.device->Init(error)) {
+        s.device.reset();
+        return fail(error);
+    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    if (w > 0 && h > 0) s.width = w, s.height = h;
+    Log::Info(std::string("Window ") + std::to_string(s.width) + "x" + std::to_string(s.height) + ", " +
+              reinterpret_cast<const char*>(gl::glGetString(GL_RENDERER)));
+    NotifyResize();
+    return true;
+}
+
+void Window::Close() {
+    WindowState& s = State();
+    if (!s.window) return;
+    s.device.reset();
+    SDL_GL_DeleteContext(s.context);
+    SDL_DestroyWindow(s.window);
+    s.context = nullptr;
+    s.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::IsOpen() { return State().window != nullptr; }
+
+int Window::Width() { return State().width; }
+
+int Window::Height() { return State().height; }
+
+void Window::SetSize(int width, int height) {
+    WindowState& s = State();
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (s.window) {
+        SDL_SetWindowSize(s.window, width, height);
+        ReadDrawableSize();
+        return;
+    }
+    if (width == s.width && height == s.height) return;
+    s.width = width;
+    s.height = height;
+    NotifyResize();
+}
+
+bool Window::Fullscreen() { return State().fullscreen; }
+
+void Window::SetFullscreen(bool fullscreen) {
+    WindowState& s = State();
+    s.fullscreen = fullscreen;
+    if (s.window) {
+        SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        ReadDrawableSize();
+    }
+}
+
+void Window::SetTitle(const std::string& title) {
+    if (SDL_Window* w = State().window) SDL_SetWindowTitle(w, title.c_str());
+}
+
+void Window::SetVSync(bool on) {
+    if (State().window) SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void* Window::NativeWindow() { return State().window; }
+
+void* Window::GLContext() { return State().context; }
+
+int Window::AddEventHandler(EventHandler handler) {
+    WindowState& s = State();
+    s.eventHandlers[++s.nextToken] = std::move(handler);
+    return s.nextToken;
+}
+
+void Window::RemoveEventHandler(int token) { State().eventHandlers.erase(token); }
+
+int Window::AddOverlay(int order, Overlay overlay) {
+    WindowState& s = State();
+    s.overlays.emplace(order, std::make_pair(++s.nextToken, std::move(overlay)));
+    return s.nextToken;
+}
+
+void Window::RemoveOverlay(int token) {
+    auto& o = State().overlays;
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (it->second.first == token) {
+            o.erase(it);
+            return;
+        }
+}
+
+int Window::AddResizeHandler(ResizeHandler handler) {
+    WindowState& s = State();
+    s.resizeHandlers[++s.nextToken] = std::move(handler);
+    return s.nextToken;
+}
+
+void Window::RemoveResizeHandler(int token) { State().resizeHandlers.erase(token); }
+
+void Window::PumpEvents() {
+    WindowState& s = State();
+    if (!s.window) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        auto handlers = s.eventHandlers;  // a handler may remove itself
+        for (auto& [token, fn] : handlers) fn(&e);
+        const bool closed = e.type == SDL_QUIT ||
+                            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+        if (closed)
+            if (Runtime* rt = Runtime::Current()) rt->RequestQuit();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReadDrawableSize();
+    }
+}
+
+void Window::RunOverlays() {
+    WindowState& s = State();
+    if (!s.window || s.overlays.empty()) return;
+    gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::glViewport(0, 0, s.width, s.height);
+    gl::glDisable(GL_DEPTH_TEST);
+    gl::glDisable(GL_CULL_FACE);
+    gl::glDisable(GL_SCISSOR_TEST);
+    gl::glEnable(GL_BLEND);
+    gl::glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::glUseProgram(0);
+    gl::glBindVertexArray(0);
+    auto overlays = s.overlays;
+    for (auto& [order, entry] : overlays) Runtime::SafeCall(nullptr, "window overlay", entry.second);
+    if (s.device) s.device->InvalidateState();
+}
+
+void Window::Swap() {
+    if (SDL_Window* w = State().window) SDL_GL_SwapWindow(w);
+}
+
+}  // namespace engine

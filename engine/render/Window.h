@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Dunor";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool resizable = true;
+    // Created but not shown: tests and off-screen captures.
+    bool hidden = false;
+};
+
+// The one game window and its OpenGL 3.3 core context. Without an open window the game is headless:
+// sizes still answer (the last requested size), handlers stay registered and nothing is drawn.
+class Window {
+public:
+    using EventHandler = std::function<void(const void* sdlEvent)>;
+    using Overlay = std::function<void()>;
+    using ResizeHandler = std::function<void(int width, int height)>;
+
+    // False (with the reason logged) when no window or context could be made; the game then runs
+    // headless at the requested size.
+    static bool Open(const WindowOptions& options);
+    static void Close();
+    static bool IsOpen();
+    static bool IsHeadless() { return !IsOpen(); }
+
+    // Drawable size in pixels.
+    static int Width();
+    static int Height();
+    // Resizes the window, or sets the headless size.
+    static void SetSize(int width, int height);
+    static bool Fullscreen();
+    static void SetFullscreen(bool fullscreen);
+    static void SetTitle(const std::string& title);
+    static void SetVSync(bool on);
+
+    // SDL_Window* and SDL_GLContext, for the immediate GUI's backends; null when headless.
+    static void* NativeWindow();
+    static void* GLContext();
+
+    // Every polled SDL event goes to each handler (cast the pointer to const SDL_Event*). Tokens
+    // remove them again.
+    static int AddEventHandler(EventHandler handler);
+    static void RemoveEventHandler(int token);
+    // Drawing after the 3D scene and before the buffer swap, lower order first.
+    static int AddOverlay(int order, Overlay overlay);
+    static void RemoveOverlay(int token);
+    // Called with the new drawable size whenever it changes (also once on Open).
+    static int AddResizeHandler(ResizeHandler handler);
+    static void RemoveResizeHandler(int token);
+
+    // Polls SDL and dispatches; a close request asks the runtime to quit. The frame's first step.
+    static void PumpEvents();
+    // Default framebuffer, full viewport, then every overlay.
+    static void RunOverlays();
+    static void Swap();
+};
+
+}  // namespace engine
