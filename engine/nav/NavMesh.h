@@ -41,7 +41,8 @@ public:
     // Replaces the mesh. False, with the reason logged, when nothing can be built.
     static bool Build(const NavMeshSourceGeometry& geometry, const NavMeshBuildSettings& settings = {});
     // The scene's baked mesh (assets/nav/<scene>.bin) when there is one, else its static colliders.
-    // Null means the active scene. Without a call the mesh is built on first use after a load.
+    // Null means the active scene. Without a call the mesh is built on first use after a load, and a
+    // scene's mesh is built anew on first use once another scene is active.
     static bool BuildForScene(Scene* scene = nullptr);
     static bool SaveBaked(const std::string& file);
     static bool LoadBaked(const std::string& file);

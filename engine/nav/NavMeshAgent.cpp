@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgentState.h"
@@ -294,5 +295,13 @@ bool NavMeshAgent::Warp(const Vector3& position) {
 }
 
 void NavMeshAgent::ResetPath() { Clear(); }
+
+void NavMeshAgent::OnDrawGizmos() {
+    const NavMeshPath path = Path();
+    const std::vector<Vector3>& c = path.Corners();
+    const Color color = path.Status() == NavMeshPathStatus::PathComplete ? Color::Cyan() : Color::Yellow();
+    for (size_t i = 1; i < c.size(); ++i) DebugDraw::Line(c[i - 1], c[i], color);
+    if (state_->placed) DebugDraw::WireSphere(state_->position, radius, Color::Green());
+}
 
 }  // namespace engine

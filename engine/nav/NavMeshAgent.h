@@ -78,6 +78,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDrawGizmos() override;
 
 private:
     friend class NavModule;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavModule.h"
 #include "engine/nav/NavMeshWorld.h"
@@ -29,6 +30,16 @@ void NavMeshObstacle::OnDisable() {
     if (m->Generation() == generation_) Uncarve(m->CurrentWorld());
     carved_ = false;
     m->Unregister(this);
+}
+
+void NavMeshObstacle::OnDrawGizmos() {
+    const Color color = carved_ ? Color::Red() : Color::Grey();
+    const Footprint f = Measure();
+    for (size_t i = 0; i < f.corners.size(); ++i) {
+        const Vector3 a = f.corners[i], b = f.corners[(i + 1) % f.corners.size()];
+        DebugDraw::Line({a.x, f.minY, a.z}, {b.x, f.minY, b.z}, color);
+        DebugDraw::Line({a.x, f.maxY, a.z}, {b.x, f.maxY, b.z}, color);
+    }
 }
 
 NavMeshObstacle::Footprint NavMeshObstacle::Measure() const {

@@ -34,6 +34,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDrawGizmos() override;
 
 private:
     friend class NavModule;

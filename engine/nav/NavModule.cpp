@@ -10,6 +10,9 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshWorld.h"
+#ifdef DUNOR_NAV_SCENE_COLLIDERS
+#include "engine/nav/NavSceneGeometry.h"
+#endif
 
 namespace engine {
 
@@ -43,6 +46,9 @@ NavModule::NavModule() {
     areaNames_ = {"Walkable", "Not Walkable", "Jump", "Water"};
     areaCosts_.fill(1.0f);
     areaCosts_[2] = 2.0f;
+#ifdef DUNOR_NAV_SCENE_COLLIDERS
+    geometrySource_ = [](Scene& scene, const NavMeshBuildSettings&) { return GatherSceneGeometry(scene); };
+#endif
 }
 
 NavModule::~NavModule() = default;
@@ -52,6 +58,7 @@ bool NavModule::HasMesh() const { return world_ != nullptr; }
 void NavModule::Adopt(std::unique_ptr<NavMeshWorld> world, Scene* scene) {
     world_ = std::move(world);
     builtFor_ = scene;
+    sceneMesh_ = false;
     sceneBuildDue_ = false;
     ++generation_;
 }
@@ -80,18 +87,21 @@ bool NavModule::BuildForScene(Scene* scene) {
         std::fclose(f);
         if (LoadBaked(baked)) {
             builtFor_ = scene;
+            sceneMesh_ = true;
             return true;
         }
     }
     NavMeshSourceGeometry geometry;
     if (geometrySource_) geometry = geometrySource_(*scene, settings);
+    bool ok = false;
     if (geometry.Empty()) {
         Log::Warning("navigation mesh: scene \"" + scene->Name() + "\" has no static geometry to walk on");
         Adopt(nullptr, scene);
-        return false;
+    } else {
+        ok = Build(geometry, settings);
     }
-    const bool ok = Build(geometry, settings);
     builtFor_ = scene;
+    sceneMesh_ = true;
     return ok;
 }
 
@@ -118,9 +128,12 @@ bool NavModule::LoadBaked(const std::string& file) {
 void NavModule::Clear() { Adopt(nullptr, builtFor_); }
 
 NavMeshWorld* NavModule::World() {
-    if (!world_ && sceneBuildDue_) {
+    Runtime* rt = Runtime::Current();
+    Scene* active = rt ? rt->ActiveScene() : nullptr;
+    if (sceneMesh_ && active && active != builtFor_) sceneBuildDue_ = true;
+    if (sceneBuildDue_ && active) {
         sceneBuildDue_ = false;
-        BuildForScene(nullptr);
+        BuildForScene(active);
     }
     return world_.get();
 }
@@ -129,6 +142,7 @@ void NavModule::OnSceneUnloading(Scene& scene) {
     if (&scene != builtFor_) return;
     world_.reset();
     builtFor_ = nullptr;
+    sceneMesh_ = false;
     sceneBuildDue_ = true;
     ++generation_;
 }

@@ -55,7 +55,8 @@ public:
     void SetGeometrySource(GeometrySource source) { geometrySource_ = std::move(source); }
     NavMeshBuildSettings settings;
 
-    // The mesh; after a scene unload (or before any build) the active scene's mesh is built first.
+    // The mesh. Before any build, after the scene's unload, or when the active scene is no longer
+    // the one a scene mesh was built for, the active scene's mesh is built first.
     NavMeshWorld* World();
     // The mesh as it is, without building.
     NavMeshWorld* CurrentWorld() const { return world_.get(); }
@@ -85,6 +86,7 @@ private:
 
     std::unique_ptr<NavMeshWorld> world_;
     Scene* builtFor_ = nullptr;
+    bool sceneMesh_ = false;  // built by BuildForScene rather than from given geometry or a file
     bool sceneBuildDue_ = true;
     uint64_t generation_ = 0;
     uint64_t carveVersion_ = 0;

@@ -1,8 +1,11 @@
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <limits>
 #include <string>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -405,6 +408,29 @@ TEST_F(NavAgentTest, CopiesKeepTheirSettingsAndWalkOnTheirOwn) {
     // A second from rest at 8 m/s^2: about 3.9 m at 7 m/s, 2.7 m at the default 3.5 m/s.
     EXPECT_NEAR(twin->NextPosition().x + 8, 3.9f, 0.2f);
     EXPECT_EQ(agent->NextPosition().x, -8.0f) << "the original has no destination";
+}
+
+// Keeps the frame's debug lines, which are gone once the frame ends.
+class LineCatcher : public RuntimeModule {
+public:
+    const char* Name() const override { return "line catcher"; }
+    void Render() override { lines = DebugDraw::Segments(); }
+    std::vector<DebugDraw::Segment> lines;
+};
+
+TEST_F(NavAgentTest, DrawsItsPathWhenGizmosAreOn) {
+    Build(WallScene());
+    auto* catcher = static_cast<LineCatcher*>(Rt().AddModule(std::make_unique<LineCatcher>(), 1000));
+    NavMeshAgent* agent = MakeAgent({0, 0, -5});
+    agent->SetDestination({0, 0, 5});
+    Tick();
+    Rt().gizmos = true;
+    Tick();
+    const NavMeshPath path = agent->Path();
+    int pathLines = 0;
+    for (const DebugDraw::Segment& s : catcher->lines) pathLines += s.color == Color::Cyan();
+    EXPECT_EQ(pathLines, static_cast<int>(path.Corners().size()) - 1);
+    EXPECT_GE(pathLines, 2);
 }
 
 }  // namespace

@@ -173,6 +173,22 @@ TEST_F(NavBuildTest, SceneMeshIsBuiltOnFirstUseAndDroppedWithTheScene) {
     EXPECT_EQ(builds, 2);
 }
 
+TEST_F(NavBuildTest, SceneMeshFollowsTheActiveSceneButGivenGeometryStays) {
+    module_->SetGeometrySource([](Scene& scene, const NavMeshBuildSettings&) {
+        return scene.Name() == "Walled" ? WallScene() : Ground();
+    });
+    Scene* first = Rt().ActiveScene();
+    Scene* walled = Rt().CreateScene("Walled", 1);
+    ASSERT_TRUE(NavMesh::BuildForScene(first));
+    EXPECT_NEAR(PathLength({0, 0, -5}, {0, 0, 5}), 10.0f, 0.1f);
+    Rt().SetActiveScene(walled);
+    EXPECT_GT(PathLength({0, 0, -5}, {0, 0, 5}), 15.0f);
+
+    Build(Ground());
+    Rt().SetActiveScene(first);
+    EXPECT_NEAR(PathLength({0, 0, -5}, {0, 0, 5}), 10.0f, 0.1f) << "built from given geometry: kept";
+}
+
 TEST_F(NavBuildTest, SceneBuildPrefersTheBakedFile) {
     Build(WallScene());
     fs::create_directories(dir_ / "nav");
@@ -184,7 +200,9 @@ TEST_F(NavBuildTest, SceneBuildPrefersTheBakedFile) {
         asked = true;
         return Ground();
     });
-    ASSERT_TRUE(NavMesh::BuildForScene(Rt().CreateScene("Baked", 1)));
+    Scene* baked = Rt().CreateScene("Baked", 1);
+    Rt().SetActiveScene(baked);
+    ASSERT_TRUE(NavMesh::BuildForScene(baked));
     EXPECT_FALSE(asked);
     EXPECT_GT(PathLength({0, 0, -5}, {0, 0, 5}), 15.0f);
 }
