@@ -19,8 +19,8 @@ class NavMeshWorld;
 // transform from outside moves the agent to it along the surface, keeping its path.
 //
 // SetDestination plans when the navigation module next runs (PathPending until then); CalculatePath
-// and SetPath act at once. Points passed in and out are on the surface; NextPosition and Warp add
-// baseOffset, like the transform.
+// and SetPath act at once. Positions are surface points, except NextPosition (get and set), which is
+// where the transform goes: the surface point raised by baseOffset.
 class NavMeshAgent : public Behaviour {
 public:
     NavMeshAgent();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/DebugDraw.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavModule.h"
 #include "engine/nav/NavMeshWorld.h"
@@ -107,6 +108,10 @@ void NavMeshObstacle::Carve(NavMeshWorld& world) {
         const float r = std::fabs(radius) * std::max(scale.x, scale.z);
         const float hh = std::max(std::fabs(height) * scale.y * 0.5f, r);
         ref = world.AddCylinder(c - Vector3{0, hh + drop, 0}, r + s.agentRadius, hh * 2 + drop);
+    }
+    if (!ref && !overflowReported_) {
+        overflowReported_ = true;
+        Log::Warning("navigation obstacle of \"" + GetName() + "\" finds no room left in the mesh's obstacle cache", this);
     }
     obstacleRef_ = ref;
     carved_ = true;

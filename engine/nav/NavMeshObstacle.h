@@ -59,6 +59,7 @@ private:
     Footprint carvedShape_;
     Footprint anchor_;
     float stillTime_ = 0;
+    bool overflowReported_ = false;
 };
 
 }  // namespace engine

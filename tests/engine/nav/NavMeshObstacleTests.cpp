@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "tests/engine/nav/NavTestSupport.h"
 
@@ -170,6 +171,23 @@ TEST_F(NavObstacleTest, ManyObstaclesAtOnce) {
     Tick();
     EXPECT_GT(Crossing(), 19.0f);
     EXPECT_FALSE(Open({-10, 0, 7}));
+}
+
+TEST_F(NavObstacleTest, ObstaclesBeyondTheCachesRoomAreReported) {
+    NavMeshBuildSettings settings;
+    settings.maxObstacles = 2;
+    ASSERT_TRUE(NavMesh::Build(GapScene(), settings));
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = GameObject::Create("post " + std::to_string(i));
+        go->GetTransform()->SetPosition({-8.0f + 3 * i, 0, -5});
+        go->AddComponent<NavMeshObstacle>()->carving = true;
+    }
+    Tick();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "navigation obstacle of \"post 2\" finds no room left in the mesh's obstacle cache"));
+    EXPECT_FALSE(Open({-8, 0, -5}));
+    EXPECT_TRUE(Open({-2, 0, -5}));
 }
 
 }  // namespace
