@@ -324,6 +324,16 @@ TEST_F(NavAgentTest, CalculatedPathCanBeGivenToTheAgent) {
     EXPECT_LT(FlatDistance(agent->NextPosition(), {0, 0, 5}), 0.05f);
 }
 
+TEST_F(NavAgentTest, PathStartingElsewhereIsJoinedFromWhereTheAgentStands) {
+    Build(WallScene());
+    NavMeshAgent* agent = MakeAgent({-3, 0, -5});
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({3, 0, -5}, {0, 0, 5}, NavMesh::kAllAreas, path));
+    ASSERT_TRUE(agent->SetPath(path));
+    EXPECT_LT(RunUntil(15, [&] { return Arrived(agent); }), 15.0f);
+    EXPECT_LT(FlatDistance(agent->NextPosition(), {0, 0, 5}), 0.05f);
+}
+
 TEST_F(NavAgentTest, PathOfAnOlderMeshIsRefused) {
     Build(WallScene());
     NavMeshAgent* agent = MakeAgent({0, 0, -5});
