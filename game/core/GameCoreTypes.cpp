@@ -2,12 +2,20 @@
 
 #include "engine/core/Reflect.h"
 #include "game/core/MainThreadExecuter.h"
+#include "game/core/BaseProfile.h"
+#include "game/core/BaseProfileExecutor.h"
+#include "game/core/ClearAllData.h"
+#include "game/core/ClearPrefsButton.h"
 
 namespace DunorGame {
 
 void RegisterGameCoreTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     Game::GlobalComponent::MainThreadExecuter::Register(r);
+    DunorGame::GlobalComponent::BaseProfile::Register(r);
+    DunorGame::GlobalComponent::BaseProfileExecutor::Register(r);
+    DunorGame::GlobalComponent::ClearAllData::Register(r);
+    DunorGame::GlobalComponent::ClearPrefsButton::Register(r);
 }
 
 }  // namespace DunorGame

@@ -1,0 +1,9 @@
+#include "game/missions/TrainingManager.h"
+
+#include "game/core/BaseProfile.h"
+
+namespace DunorGame::GlobalComponent::Training {
+
+void TrainingManager::ClearCompletedTrainingsInfo() { BaseProfile::ClearArray(CompletedTrainingsArrayName); }
+
+}  // namespace DunorGame::GlobalComponent::Training
