@@ -1,0 +1,157 @@
+#include "engine/data/ContentLoader.h"
+
+#include <filesystem>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/ContentBuilder.h"
+
+namespace engine {
+
+namespace {
+
+// Templates being loaded, by path: their root once it exists (null before).
+std::map<std::string, GameObject*>& InProgress() {
+    static std::map<std::string, GameObject*> loading;
+    return loading;
+}
+
+// Keeps the runtime's active scene as it was, whatever the build in between sets.
+struct ActiveSceneGuard {
+    Runtime& rt;
+    Scene* previous;
+    ActiveSceneGuard(Runtime& r, Scene* during) : rt(r), previous(r.ActiveScene()) { rt.SetActiveScene(during); }
+    ~ActiveSceneGuard() { rt.SetActiveScene(previous); }
+};
+
+Object* LoadTemplateAsset(const std::string& path, std::string& error) {
+    Runtime* rt = Runtime::Current();
+    if (!rt) {
+        error = "no runtime is running";
+        return nullptr;
+    }
+    std::optional<std::string> text = ReadWholeFile(Assets::FullPath(path));
+    if (!text) {
+        error = "cannot read the file";
+        return nullptr;
+    }
+    std::optional<Json> doc = ParseContentJson(*text, path, &error);
+    if (!doc) return nullptr;
+    if (!doc->is_object()) {
+        error = "a template is one object entry";
+        return nullptr;
+    }
+
+    const std::string key = NormalizeAssetPath(path);
+    InProgress()[key] = nullptr;
+    struct Done {
+        std::string key;
+        ~Done() { InProgress().erase(key); }
+    } done{key};
+
+    ContentContext ctx(path);
+    Scene& assets = *rt->AssetScene();
+    ActiveSceneGuard active(*rt, &assets);
+    ContentBuilder builder(ctx, *rt, assets, true);
+    rt->BeginCreationBatch();
+    GameObject* root = builder.BuildObject(*doc, nullptr);
+    if (root) {
+        // Unnamed templates take their file's name, so that instances read as the template.
+        if (!doc->contains("name")) root->SetName(std::filesystem::path(key).stem().string());
+        InProgress()[key] = root;
+        builder.AssignValues();
+        builder.ResolveReferences();
+    }
+    rt->EndCreationBatch();
+    if (!root) error = "the template holds no object";
+    return root;
+}
+
+}  // namespace
+
+std::string NormalizeAssetPath(std::string_view path) {
+    std::string p(path);
+    while (p.rfind("./", 0) == 0) p.erase(0, 2);
+    while (!p.empty() && p.front() == '/') p.erase(0, 1);
+    return p;
+}
+
+GameObject* TemplateForReference(const std::string& path, std::string& error) {
+    if (auto it = InProgress().find(NormalizeAssetPath(path)); it != InProgress().end()) {
+        if (it->second) return it->second;
+        error = "the template refers to itself before its root exists";
+        return nullptr;
+    }
+    return dynamic_cast<GameObject*>(Assets::TryLoad(path, typeid(GameObject), error));
+}
+
+GameObject* TemplateForInstance(const std::string& path, std::string& error) {
+    if (InProgress().count(NormalizeAssetPath(path))) {
+        error = "a template cannot contain an instance of itself";
+        return nullptr;
+    }
+    return dynamic_cast<GameObject*>(Assets::TryLoad(path, typeid(GameObject), error));
+}
+
+void ContentLoader::RegisterLoaders() {
+    if (!Assets::HasLoader(typeid(GameObject))) Assets::RegisterLoader(typeid(GameObject), &LoadTemplateAsset);
+}
+
+GameObject* ContentLoader::LoadTemplate(std::string_view path) {
+    RegisterLoaders();
+    std::string error;
+    GameObject* root = TemplateForReference(std::string(path), error);
+    if (!root) Log::Error("cannot load template \"" + std::string(path) + "\": " + error);
+    return root;
+}
+
+bool ContentLoader::LoadScene(std::string_view path, Scene& scene) {
+    const std::string file(path);
+    std::optional<std::string> text = ReadWholeFile(Assets::FullPath(file));
+    if (!text) {
+        Log::Error(file + ": cannot read the scene file");
+        return false;
+    }
+    std::optional<Json> doc = ParseContentJson(*text, file);
+    if (!doc) return false;
+    return BuildScene(*doc, file, scene);
+}
+
+bool ContentLoader::BuildScene(const Json& document, const std::string& file, Scene& scene) {
+    RegisterLoaders();
+    if (!document.is_object()) {
+        Log::Error(file + ": a scene is a JSON object with \"objects\"");
+        return false;
+    }
+    Runtime& rt = Runtime::Get();
+    ContentContext ctx(file);
+    rt.SetActiveScene(&scene);
+    ContentBuilder builder(ctx, rt, scene, false);
+    rt.BeginCreationBatch();
+    for (auto it = document.begin(); it != document.end(); ++it) {
+        builder.PushPath(it.key());
+        if (it.key() == "name") {
+            if (!it.value().is_string()) ctx.Error("expected a text");
+        } else if (it.key() == "objects") {
+            if (!it.value().is_array()) ctx.Error("expected an array of objects");
+            for (size_t i = 0; it.value().is_array() && i < it.value().size(); ++i) {
+                builder.PushPath("[" + std::to_string(i) + "]");
+                builder.BuildObject(it.value()[i], nullptr);
+                builder.PopPath();
+            }
+        } else {
+            ctx.Error("unknown key of a scene");
+        }
+        builder.PopPath();
+    }
+    builder.AssignValues();
+    builder.ResolveReferences();
+    rt.EndCreationBatch();
+    return true;
+}
+
+}  // namespace engine
