@@ -45,7 +45,10 @@ Bounds LineRenderer::GetBounds() const {
     return b;
 }
 
-void TrailRenderer::Clear() { points_.clear(); }
+void TrailRenderer::Clear() {
+    points_.clear();
+    addedAny_ = false;
+}
 
 Vector3 TrailRenderer::GetPosition(int index) const {
     if (index < 0 || index >= PositionCount()) return Vector3::Zero();
@@ -60,10 +63,15 @@ float TrailRenderer::AgeFraction(int index, double now) const {
 void TrailRenderer::Sample(double now) {
     std::erase_if(points_, [&](const Point& p) { return now - p.time > time; });
     if (emitting && GetTransform()) {
+        // Distance from the last point added, so that a trail that ran out while standing still
+        // stays empty.
         const Vector3 here = GetTransform()->Position();
-        const bool moved = points_.empty() || (here - points_.back().position).SqrMagnitude() >=
-                                                  minVertexDistance * minVertexDistance;
-        if (moved) points_.push_back({here, now});
+        const bool moved = !addedAny_ || (here - lastAdded_).SqrMagnitude() >= minVertexDistance * minVertexDistance;
+        if (moved) {
+            points_.push_back({here, now});
+            lastAdded_ = here;
+            addedAny_ = true;
+        }
     }
     if (!points_.empty()) hadPoints_ = true;
     else if (hadPoints_ && autodestruct)

@@ -73,6 +73,8 @@ private:
         double time;
     };
     std::vector<Point> points_;
+    Vector3 lastAdded_;
+    bool addedAny_ = false;
     bool hadPoints_ = false;
 };
 

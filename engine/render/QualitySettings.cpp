@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 struct QualityState {
-    std::vector<QualityPreset> presets = QualitySettings::BuiltInPresets();
+    std::vector<QualitySettings::Preset> presets = QualitySettings::BuiltInPresets();
     int level = QualitySettings::kDefaultLevel;
     bool expensivePending = false;
     Event<int> changed;
@@ -22,7 +22,7 @@ QualityState& State() {
 
 }  // namespace
 
-std::vector<QualityPreset> QualitySettings::BuiltInPresets() {
+std::vector<QualitySettings::Preset> QualitySettings::BuiltInPresets() {
     // name, pixel lights, shadow distance, MSAA, lod bias, raycast budget, texture limit, vsync,
     // soft particles, cascades. 6 to 9 are the game's Low, Mid, High and Ultra.
     return {
@@ -58,14 +58,14 @@ std::vector<std::string> QualitySettings::Names() {
     return out;
 }
 
-const QualityPreset& QualitySettings::Current() {
+const QualitySettings::Preset& QualitySettings::Current() {
     const QualityState& s = State();
     return s.presets[static_cast<size_t>(s.level)];
 }
 
-const std::vector<QualityPreset>& QualitySettings::Presets() { return State().presets; }
+const std::vector<QualitySettings::Preset>& QualitySettings::Presets() { return State().presets; }
 
-void QualitySettings::SetPresets(std::vector<QualityPreset> presets) {
+void QualitySettings::SetPresets(std::vector<QualitySettings::Preset> presets) {
     if (presets.empty()) return;
     QualityState& s = State();
     s.presets = std::move(presets);

@@ -1,11 +1,15 @@
 #include "engine/render/RenderModule.h"
 
+#include <cstdio>
+
 #include "engine/core/DebugDraw.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/detail/Culling.h"
@@ -26,9 +30,17 @@ RenderModule* RenderModule::Install(Runtime& runtime, bool headless, const Windo
     return static_cast<RenderModule*>(runtime.AddModule(std::make_unique<RenderModule>(), kOrder));
 }
 
-RenderModule::RenderModule() = default;
+RenderModule::RenderModule() {
+    // Only a change of level touches vsync, so the window's own choice holds until then.
+    qualityToken_ = QualitySettings::Changed().Add([](int) {
+        if (Window::IsOpen()) Window::SetVSync(QualitySettings::Current().vSyncCount > 0);
+    });
+}
 
-RenderModule::~RenderModule() { delete scene_; }
+RenderModule::~RenderModule() {
+    QualitySettings::Changed().Remove(qualityToken_);
+    delete scene_;
+}
 
 void RenderModule::AfterUpdate() {
     const float dt = Time::DeltaTime();
@@ -82,6 +94,13 @@ void RenderModule::Render() {
     int superSize = 1;
     if (ScreenCapture::TakeRequest(path, superSize)) scene_->WriteScreenshot(path, superSize);
     Window::Swap();
+    if (const uint32_t error = gl::Device::TakeError(); error && !glErrorLogged_) {
+        // Once: a broken state repeats every frame.
+        char hex[16];
+        std::snprintf(hex, sizeof(hex), "0x%04X", error);
+        Log::Error(std::string("OpenGL error ") + hex + " while drawing the frame");
+        glErrorLogged_ = true;
+    }
     stats_.cameras = counters.cameras;
     stats_.visibleRenderers = counters.visibleRenderers;
     stats_.drawCalls = device->drawCalls;

@@ -53,6 +53,8 @@ private:
     FrameStats stats_;
     gl::SceneRenderer* scene_ = nullptr;
     const gl::Device* sceneDevice_ = nullptr;  // the context scene_ was made for
+    bool glErrorLogged_ = false;
+    uint64_t qualityToken_ = 0;
 };
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -262,17 +261,6 @@ void RegisterComponents(TypeRegistry& r) {
         .Field("ambientLight", &SceneRenderSettings::ambientLight)
         .Field("skybox", &SceneRenderSettings::skybox)
         .Field("skyColor", &SceneRenderSettings::skyColor);
-    r.Type<QualityPreset>("Engine.QualityPreset")
-        .Field("name", &QualityPreset::name)
-        .Field("pixelLightCount", &QualityPreset::pixelLightCount)
-        .Field("shadowDistance", &QualityPreset::shadowDistance)
-        .Field("antiAliasing", &QualityPreset::antiAliasing)
-        .Field("lodBias", &QualityPreset::lodBias)
-        .Field("particleRaycastBudget", &QualityPreset::particleRaycastBudget)
-        .Field("masterTextureLimit", &QualityPreset::masterTextureLimit)
-        .Field("vSyncCount", &QualityPreset::vSyncCount)
-        .Field("softParticles", &QualityPreset::softParticles)
-        .Field("shadowCascades", &QualityPreset::shadowCascades);
 }
 
 }  // namespace

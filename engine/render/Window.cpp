@@ -184,6 +184,7 @@ void Window::RemoveOverlay(int token) {
 
 int Window::AddResizeHandler(ResizeHandler handler) {
     WindowState& s = State();
+    if (handler) handler(s.width, s.height);
     s.resizeHandlers[++s.nextToken] = std::move(handler);
     return s.nextToken;
 }

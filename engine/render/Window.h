@@ -52,7 +52,8 @@ public:
     // Drawing after the 3D scene and before the buffer swap, lower order first.
     static int AddOverlay(int order, Overlay overlay);
     static void RemoveOverlay(int token);
-    // Called with the new drawable size whenever it changes (also once on Open).
+    // Called with the drawable size at once, then whenever it changes (the app keeps the data
+    // layer's Screen in step this way).
     static int AddResizeHandler(ResizeHandler handler);
     static void RemoveResizeHandler(int token);
 

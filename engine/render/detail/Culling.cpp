@@ -25,7 +25,7 @@ std::vector<Renderer*> VisibleRenderers(const Camera& camera, const std::vector<
     std::vector<Renderer*> out;
     const auto planes = GeometryUtility::CalculateFrustumPlanes(camera);
     const Vector3 eye = camera.GetTransform()->Position();
-    const QualityPreset& q = QualitySettings::Current();
+    const QualitySettings::Preset& q = QualitySettings::Current();
     const float minAngle = kMinAngularSize / std::max(q.lodBias, 0.01f);
     const float effectDistance = std::max(q.shadowDistance, kMinEffectDistance);
     for (Renderer* r : candidates) {

@@ -70,6 +70,14 @@ Device::~Device() {
 
 uint32_t Device::Serial() { return current_ ? g_serial : 0; }
 
+uint32_t Device::TakeError() {
+    if (!current_) return 0;
+    const GLenum first = glGetError();
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    return first;
+}
+
 bool Device::BuildProgram(ProgramId id, const char* defines, std::string& error) {
     const bool sky = id == ProgramId::Sky;
     std::string header = "#version 330 core\n#define MAX_LIGHTS " + std::to_string(shaders::kMaxLights) + "\n";
@@ -193,7 +201,7 @@ const ProgramInfo& Device::Use(ProgramId program) {
 void Device::ApplySampler(const Texture& texture, GpuTexture& gpu, bool mipmaps) {
     const int filter = static_cast<int>(texture.filterMode);
     const int wrap = static_cast<int>(texture.wrapMode);
-    const int base = mipmaps ? std::max(0, QualitySettings::Current().masterTextureLimit) : 0;
+    const int base = mipmaps ? std::max(0, QualitySettings::Current().textureQuality) : 0;
     if (gpu.filter == filter && gpu.wrap == wrap && gpu.baseLevel == base) return;
     GLint minF = GL_LINEAR, magF = GL_LINEAR;
     if (texture.filterMode == FilterMode::Point) minF = magF = GL_NEAREST;

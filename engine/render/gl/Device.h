@@ -84,6 +84,9 @@ public:
     // Reads the bound read framebuffer (bottom row first).
     std::vector<uint8_t> ReadFramebuffer(uint32_t framebuffer, int width, int height);
 
+    // The first OpenGL error since the last call (0 for none); clears the rest.
+    static uint32_t TakeError();
+
     int drawCalls = 0;
 
 private:

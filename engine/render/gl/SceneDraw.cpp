@@ -83,6 +83,14 @@ const ProgramInfo& SceneRenderer::BindMaterial(const Material& material, View& v
     const ProgramId id = ProgramFor(kind);
     const ProgramInfo& p = device_.Use(id);
     SetViewUniforms(p, id, view);
+    const bool transparent = material.IsTransparent();
+    device_.SetBlend(kind == ShaderKind::Additive ? BlendMode::Additive : transparent ? BlendMode::Alpha : BlendMode::Off);
+    device_.SetDepth(true, !transparent);
+    device_.SetCull(!stream);
+    // A program keeps its values, so the same material twice in a row needs no uploads.
+    if (boundMaterial_ == &material && boundProgram_ == id) return p;
+    boundMaterial_ = &material;
+    boundProgram_ = id;
     const Color c = material.GetColor();
     glUniform4f(p.color, c.r, c.g, c.b, c.a);
     const Vector2 scale = material.MainTextureScale(), offset = material.MainTextureOffset();
@@ -95,10 +103,6 @@ const ProgramInfo& SceneRenderer::BindMaterial(const Material& material, View& v
     // Added light fades to nothing in fog rather than to the fog colour.
     const Color fc = kind == ShaderKind::Additive ? Color::Black() : RenderSettings::fogColor;
     glUniform4f(p.fogColor, fc.r, fc.g, fc.b, fc.a);
-    const bool transparent = material.IsTransparent();
-    device_.SetBlend(kind == ShaderKind::Additive ? BlendMode::Additive : transparent ? BlendMode::Alpha : BlendMode::Off);
-    device_.SetDepth(true, !transparent);
-    device_.SetCull(!stream);
     return p;
 }
 
@@ -136,6 +140,14 @@ void SceneRenderer::ChooseLights(const Renderer* renderer, const ProgramInfo& p)
         col[i * 4 + 2] = l->color.b * l->intensity, col[i * 4 + 3] = l->range;
         spot[i * 4] = fwd.x, spot[i * 4 + 1] = fwd.y, spot[i * 4 + 2] = fwd.z;
         spot[i * 4 + 3] = l->type == LightType::Spot ? std::cos(0.5f * l->spotAngle * 3.14159265f / 180.0f) : -2.0f;
+    }
+    int programIndex = -1;
+    for (int i = 0; i < static_cast<int>(ProgramId::Count); ++i)
+        if (&device_.Program(static_cast<ProgramId>(i)) == &p) programIndex = i;
+    if (programIndex >= 0) {
+        if (lightsUploaded_[programIndex] && uploadedLights_[programIndex] == chosenLights_) return;
+        lightsUploaded_[programIndex] = true;
+        uploadedLights_[programIndex] = chosenLights_;
     }
     glUniform1i(p.lightCount, n);
     if (n > 0) {

@@ -40,7 +40,10 @@ void SceneRenderer::RenderFrame(FrameCounters& counters) {
     maxLocalLights_ = std::clamp(QualitySettings::Current().pixelLightCount, 0, shaders::kMaxLights);
 
     const int w = Window::Width(), h = Window::Height();
-    if (appliedSamples_ < 0 || QualitySettings::ExpensiveChangesPending()) {
+    const bool resized = w != targetWidth_ || h != targetHeight_;
+    targetWidth_ = w;
+    targetHeight_ = h;
+    if (appliedSamples_ < 0 || resized || QualitySettings::ExpensiveChangesPending()) {
         appliedSamples_ = QualitySettings::Current().antiAliasing;
         QualitySettings::ClearExpensiveChanges();
     }
@@ -114,6 +117,8 @@ void SceneRenderer::DrawCamera(Camera& camera, uint32_t framebuffer, int targetW
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, cw, ch);
     Clear(camera);
+    boundMaterial_ = nullptr;
+    for (bool& u : lightsUploaded_) u = false;
 
     const Transform* t = camera.GetTransform();
     View view{&camera, camera.WorldToClipMatrix(), t->Position(), t->Right(), t->Up()};
@@ -139,6 +144,7 @@ void SceneRenderer::DrawCamera(Camera& camera, uint32_t framebuffer, int targetW
     for (const Item& item : opaque) DrawItem(item, view);
     if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::Skybox()) DrawSky(view);
     DrawProjectors(opaque, view);
+    boundMaterial_ = nullptr;  // the sky and decals bound their own textures
     for (const Item& item : transparent) DrawItem(item, view);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -232,7 +238,10 @@ void SceneRenderer::DrawItem(const Item& item, View& view) {
             }
             if (batch_.Empty()) break;
             const ProgramInfo& p = BindMaterial(*item.material, view, true);
-            if (sprite) device_.BindTexture(sprite, 0);
+            if (sprite) {
+                device_.BindTexture(sprite, 0);
+                boundMaterial_ = nullptr;  // its texture is no longer the material's
+            }
             ChooseLights(r, p);
             SetModel(p, Matrix4x4::Identity());
             device_.DrawStream(batch_.vertices, batch_.indices, false);

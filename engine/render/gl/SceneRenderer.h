@@ -72,8 +72,14 @@ private:
     Device& device_;
     std::vector<Light*> lights_;
     std::vector<Light*> chosenLights_;
+    // What the programs hold already within one camera pass, to skip repeated uploads.
+    const Material* boundMaterial_ = nullptr;
+    ProgramId boundProgram_ = ProgramId::Count;
+    std::vector<Light*> uploadedLights_[static_cast<int>(ProgramId::Count)];
+    bool lightsUploaded_[static_cast<int>(ProgramId::Count)] = {};
     int maxLocalLights_ = 0;
     int appliedSamples_ = -1;
+    int targetWidth_ = 0, targetHeight_ = 0;
     uint32_t sceneTarget_ = 0;
     render_detail::StreamBatch batch_;
 };
