@@ -7,11 +7,11 @@
 
 namespace engine {
 
-// Graphics presets by index. The project settings' list (engine/data) is copied in by the app.
+// Graphics presets by index: ten built-in ones until the project settings bring theirs.
 class QualitySettings {
 public:
     // One graphics preset. The renderer uses pixelLightCount (lights per object), antiAliasing (MSAA
-    // samples of the scene pass), textureQuality (mip levels skipped), lodBias (small far objects
+    // samples of the scene pass), masterTextureLimit (mip levels skipped), lodBias (small far objects
     // are culled sooner at lower bias), vSyncCount and shadowDistance (the far limit of particles,
     // trails and lines); the rest is stored for the game.
     struct Preset {
@@ -21,7 +21,7 @@ public:
         int antiAliasing = 0;
         float lodBias = 1.0f;
         int particleRaycastBudget = 256;
-        int textureQuality = 0;
+        int masterTextureLimit = 0;
         int vSyncCount = 1;
         bool softParticles = false;
         int shadowCascades = 1;
@@ -34,8 +34,11 @@ public:
     static std::vector<std::string> Names();
     static const Preset& Current();
     static const std::vector<Preset>& Presets();
-    // Replaces the list (project settings do); an empty list keeps the built-in one.
+    // Replaces the list; an empty list keeps the one there is.
     static void SetPresets(std::vector<Preset> presets);
+    // The loaded project settings' "qualityLevels" list and default level; false (the built-in
+    // presets kept) when the project has none. Errors name the file and the JSON path.
+    static bool ApplyProjectSettings();
     // Back to the ten built-in presets at the default level.
     static void ResetToBuiltIn();
     static std::vector<Preset> BuiltInPresets();

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -250,6 +251,17 @@ void RegisterComponents(TypeRegistry& r) {
         .Field("orthographic", &Projector::orthographic)
         .Field("orthographicSize", &Projector::orthographicSize)
         .Field("ignoreLayers", &Projector::ignoreLayers);
+    r.Type<QualitySettings::Preset>("Engine.QualityPreset")
+        .Field("name", &QualitySettings::Preset::name)
+        .Field("pixelLightCount", &QualitySettings::Preset::pixelLightCount)
+        .Field("shadowDistance", &QualitySettings::Preset::shadowDistance)
+        .Field("antiAliasing", &QualitySettings::Preset::antiAliasing)
+        .Field("lodBias", &QualitySettings::Preset::lodBias)
+        .Field("particleRaycastBudget", &QualitySettings::Preset::particleRaycastBudget)
+        .Field("masterTextureLimit", &QualitySettings::Preset::masterTextureLimit)
+        .Field("vSyncCount", &QualitySettings::Preset::vSyncCount)
+        .Field("softParticles", &QualitySettings::Preset::softParticles)
+        .Field("shadowCascades", &QualitySettings::Preset::shadowCascades);
     r.Type<SceneRenderSettings>("Engine.SceneRenderSettings")
         .Base<Behaviour>()
         .Field("fog", &SceneRenderSettings::fog)

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/Device.h"
 #include "engine/render/gl/Device.h"
 #include "engine/render/gl/GlApi.h"
 
@@ -36,6 +37,7 @@ WindowState& State() {
 
 void NotifyResize() {
     WindowState& s = State();
+    Screen::SetSize(s.width, s.height);
     auto handlers = s.resizeHandlers;
     for (auto& [token, fn] : handlers) fn(s.width, s.height);
 }
@@ -59,6 +61,8 @@ bool Window::Open(const WindowOptions& options) {
     s.width = std::max(1, options.width);
     s.height = std::max(1, options.height);
     s.fullscreen = options.fullscreen;
+    Screen::SetFullScreen(options.fullscreen);
+    Screen::SetSize(s.width, s.height);
     if (s.window) return true;
     auto fail = [&](const std::string& why) {
         Log::Warning("No window (" + why + "); running headless");
@@ -141,6 +145,7 @@ bool Window::Fullscreen() { return State().fullscreen; }
 void Window::SetFullscreen(bool fullscreen) {
     WindowState& s = State();
     s.fullscreen = fullscreen;
+    Screen::SetFullScreen(fullscreen);
     if (s.window) {
         SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         ReadDrawableSize();

@@ -201,7 +201,7 @@ const ProgramInfo& Device::Use(ProgramId program) {
 void Device::ApplySampler(const Texture& texture, GpuTexture& gpu, bool mipmaps) {
     const int filter = static_cast<int>(texture.filterMode);
     const int wrap = static_cast<int>(texture.wrapMode);
-    const int base = mipmaps ? std::max(0, QualitySettings::Current().textureQuality) : 0;
+    const int base = mipmaps ? std::max(0, QualitySettings::Current().masterTextureLimit) : 0;
     if (gpu.filter == filter && gpu.wrap == wrap && gpu.baseLevel == base) return;
     GLint minF = GL_LINEAR, magF = GL_LINEAR;
     if (texture.filterMode == FilterMode::Point) minF = magF = GL_NEAREST;

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/core/Mathf.h"
+#include "engine/data/Device.h"
 
 #include "engine/render/Light.h"
 #include "engine/render/Projector.h"
@@ -113,6 +114,8 @@ TEST_F(EnvironmentTest, HeadlessWindowKeepsItsSizeAndTellsResizeHandlers) {
     Window::SetSize(1024, 768);
     EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{1280, 720}, {800, 600}}));
     EXPECT_EQ(Window::Width(), 1024);
+    EXPECT_EQ(Screen::Width(), 1024) << "the data layer's screen follows";
+    EXPECT_EQ(Screen::Height(), 768);
 }
 
 }  // namespace

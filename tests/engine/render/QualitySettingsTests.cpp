@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/data/ProjectSettings.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -78,6 +79,33 @@ TEST_F(QualityTest, LodBiasDecidesWhetherSmallFarThingsAreDrawn) {
     Tick();
     EXPECT_FALSE(small->IsVisible());
     EXPECT_TRUE(big->IsVisible());
+}
+
+TEST_F(QualityTest, ProjectSettingsBringTheirPresetsAndDefaultLevel) {
+    LogCapture log;
+    ASSERT_TRUE(ProjectSettings::LoadFromText(R"({"defaultQualityLevel": 1, "qualityLevels": [
+        {"name": "Phone", "pixelLightCount": 0, "antiAliasing": 0, "lodBias": 0.5},
+        {"name": "Desktop", "pixelLightCount": 6, "antiAliasing": 4, "masterTextureLimit": 0},
+        {"name": "Odd", "shadowDistanse": 10}]})",
+                                              "project.json"));
+    ASSERT_TRUE(QualitySettings::ApplyProjectSettings());
+    EXPECT_EQ(QualitySettings::Names(), (std::vector<std::string>{"Phone", "Desktop", "Odd"}));
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+    EXPECT_EQ(QualitySettings::Current().pixelLightCount, 6);
+    EXPECT_FLOAT_EQ(QualitySettings::Presets()[0].lodBias, 0.5f);
+    EXPECT_FLOAT_EQ(QualitySettings::Presets()[2].shadowDistance, 150.0f) << "the default stays";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "shadowDistanse")) << "the misspelt field is reported";
+    ProjectSettings::Reset();
+    EXPECT_FALSE(QualitySettings::ApplyProjectSettings());
+}
+
+TEST_F(QualityTest, CommittedProjectPresetsReadCleanly) {
+    LogCapture log;
+    ASSERT_TRUE(ProjectSettings::Load());
+    ASSERT_TRUE(QualitySettings::ApplyProjectSettings());
+    EXPECT_GE(QualitySettings::Presets().size(), 10u);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    ProjectSettings::Reset();
 }
 
 }  // namespace
