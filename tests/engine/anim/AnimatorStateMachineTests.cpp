@@ -257,19 +257,20 @@ TEST_F(StateMachineTest, TimedTransitionBlendsThenCompletes) {
 
 struct InterruptCase {
     const char* source;
+    bool cutListedFirst;  // ordered interruption: only transitions before the running one cut in
     bool interrupted;
 };
 
 class InterruptionTest : public AnimTest, public ::testing::WithParamInterface<InterruptCase> {};
 
 TEST_P(InterruptionTest, SourceTransitionsCutInOnlyWhenAllowed) {
-    std::string json = std::string(R"({
+    const std::string cut = R"({"to": "C", "duration": 0, "conditions": [{"parameter": "Cut"}]})";
+    const std::string go = std::string(R"({"to": "B", "duration": 1, "interruptionSource": ")") + GetParam().source +
+                           R"(", "conditions": [{"parameter": "Go"}]})";
+    std::string json = R"({
       "parameters": [{"name": "Go", "type": "Bool"}, {"name": "Cut", "type": "Bool"}],
       "layers": [{"states": [
-        {"name": "A", "transitions": [
-          {"to": "C", "duration": 0, "conditions": [{"parameter": "Cut"}]},
-          {"to": "B", "duration": 1, "interruptionSource": ")") + GetParam().source + R"(",
-           "conditions": [{"parameter": "Go"}]}]},
+        {"name": "A", "transitions": [)" + (GetParam().cutListedFirst ? cut + ", " + go : go + ", " + cut) + R"(]},
         {"name": "B"}, {"name": "C"}]}]})";
     Animator* a = MakeAnimator(Controller(json));
     Tick(kDt);
@@ -283,9 +284,12 @@ TEST_P(InterruptionTest, SourceTransitionsCutInOnlyWhenAllowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, InterruptionTest,
-                         ::testing::Values(InterruptCase{"None", false}, InterruptCase{"Source", true},
-                                           InterruptCase{"Destination", false}),
-                         [](const auto& info) { return std::string(info.param.source); });
+                         ::testing::Values(InterruptCase{"None", true, false}, InterruptCase{"Source", true, true},
+                                           InterruptCase{"Source", false, false},
+                                           InterruptCase{"Destination", true, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.source) + (info.param.cutListedFirst ? "First" : "Later");
+                         });
 
 TEST_F(StateMachineTest, PlayJumpsAtTheNextUpdate) {
     Animator* a = MakeAnimator(Controller(kGraph));
