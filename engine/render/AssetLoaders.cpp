@@ -8,6 +8,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
@@ -170,6 +171,19 @@ Object* LoadMesh(const std::string& path, std::string& error) {
     }
 }
 
+// "fonts/x.ttf", baked at 32 pixels; "builtin/DejaVuSans" is the default font.
+Object* LoadFont(const std::string& path, std::string& error) {
+    if (path == "builtin/DejaVuSans") {
+        Font* f = Font::Default();
+        if (!f) error = "the default font is missing";
+        return f;
+    }
+    auto f = std::make_unique<Font>();
+    if (!f->Load(Assets::FullPath(path), 32.0f, error)) return nullptr;
+    f->SetName(path);
+    return f.release();
+}
+
 }  // namespace
 
 void RegisterLoaders() {
@@ -178,6 +192,7 @@ void RegisterLoaders() {
     Assets::RegisterLoader(typeid(Sprite), LoadSprite);
     Assets::RegisterLoader(typeid(Material), LoadMaterial);
     Assets::RegisterLoader(typeid(Mesh), LoadMesh);
+    Assets::RegisterLoader(typeid(Font), LoadFont);
 }
 
 }  // namespace engine::render_detail

@@ -12,6 +12,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 
 namespace engine {
 
@@ -56,6 +57,18 @@ void RegisterEnums(TypeRegistry& r) {
     r.Enum<ParticleSystemStopBehavior>("Engine.ParticleSystemStopBehavior",
                                        {{"StopEmittingAndClear", ParticleSystemStopBehavior::StopEmittingAndClear},
                                         {"StopEmitting", ParticleSystemStopBehavior::StopEmitting}});
+    r.Enum<TextAnchor>("Engine.TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
+                                             {"UpperCenter", TextAnchor::UpperCenter},
+                                             {"UpperRight", TextAnchor::UpperRight},
+                                             {"MiddleLeft", TextAnchor::MiddleLeft},
+                                             {"MiddleCenter", TextAnchor::MiddleCenter},
+                                             {"MiddleRight", TextAnchor::MiddleRight},
+                                             {"LowerLeft", TextAnchor::LowerLeft},
+                                             {"LowerCenter", TextAnchor::LowerCenter},
+                                             {"LowerRight", TextAnchor::LowerRight}});
+    r.Enum<TextAlignment>("Engine.TextAlignment", {{"Left", TextAlignment::Left},
+                                                   {"Center", TextAlignment::Center},
+                                                   {"Right", TextAlignment::Right}});
     r.Enum<FilterMode>("Engine.FilterMode",
                        {{"Point", FilterMode::Point}, {"Bilinear", FilterMode::Bilinear}, {"Trilinear", FilterMode::Trilinear}});
     r.Enum<TextureWrapMode>("Engine.TextureWrapMode", {{"Repeat", TextureWrapMode::Repeat},
@@ -81,6 +94,7 @@ void RegisterAssets(TypeRegistry& r) {
             "height", [](const RenderTexture& t) { return t.Height(); },
             [](RenderTexture& t, const int& v) { t.SetSize(t.Width(), v); });
     r.Type<Sprite>("Engine.Sprite");
+    r.Type<Font>("Engine.Font");
     r.Type<Mesh>("Engine.Mesh");
     r.Type<Material>("Engine.Material")
         .Property<std::string>(
@@ -215,6 +229,16 @@ void RegisterRenderers(TypeRegistry& r) {
         .Field("color", &SpriteRenderer::color)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY);
+    r.Type<TextMesh>("Engine.TextMesh")
+        .Base<Renderer>()
+        .Field("text", &TextMesh::text)
+        .Field("fontSize", &TextMesh::fontSize)
+        .Field("characterSize", &TextMesh::characterSize)
+        .Field("lineSpacing", &TextMesh::lineSpacing)
+        .Field("anchor", &TextMesh::anchor)
+        .Field("alignment", &TextMesh::alignment)
+        .Field("color", &TextMesh::color)
+        .Field("font", &TextMesh::font);
 }
 
 void RegisterComponents(TypeRegistry& r) {

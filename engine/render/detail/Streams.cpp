@@ -9,6 +9,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 
 namespace engine::render_detail {
 
@@ -125,6 +126,20 @@ void AppendSprite(StreamBatch& out, const SpriteRenderer& sprite) {
     const uint32_t base = static_cast<uint32_t>(out.vertices.size());
     for (int i = 0; i < 4; ++i) out.vertices.push_back({corners[i], normal, sprite.color, uvs[i]});
     out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void AppendText(StreamBatch& out, const TextMesh& text) {
+    const Transform* t = text.GetTransform();
+    if (!t) return;
+    const Matrix4x4& m = t->LocalToWorldMatrix();
+    const Vector3 normal = -t->Forward();
+    for (const TextMesh::Quad& q : text.BuildQuads()) {
+        const Vector2 uvs[4] = {{q.uv.XMin(), q.uv.YMin()}, {q.uv.XMin(), q.uv.YMax()}, {q.uv.XMax(), q.uv.YMax()},
+                                {q.uv.XMax(), q.uv.YMin()}};
+        const uint32_t base = static_cast<uint32_t>(out.vertices.size());
+        for (int i = 0; i < 4; ++i) out.vertices.push_back({m.MultiplyPoint3x4(q.corners[i]), normal, text.color, uvs[i]});
+        out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
 }
 
 void AppendSegment(StreamBatch& out, const Vector3& a, const Vector3& b, const Color& color) {

@@ -12,6 +12,7 @@ class LineRenderer;
 class TrailRenderer;
 class ParticleSystem;
 class SpriteRenderer;
+class TextMesh;
 }
 
 namespace engine::render_detail {
@@ -37,6 +38,7 @@ void AppendTrail(StreamBatch& out, const TrailRenderer& trail, double now, const
 void AppendParticles(StreamBatch& out, const ParticleSystem& system, const Vector3& eye, const Vector3& right,
                      const Vector3& up);
 void AppendSprite(StreamBatch& out, const SpriteRenderer& sprite);
+void AppendText(StreamBatch& out, const TextMesh& text);
 void AppendSegment(StreamBatch& out, const Vector3& a, const Vector3& b, const Color& color);
 
 }  // namespace engine::render_detail

@@ -15,6 +15,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/Window.h"
 #include "engine/render/detail/Culling.h"
 #include "engine/render/detail/Registry.h"
@@ -172,7 +173,8 @@ Material* SceneRenderer::DefaultStreamMaterial(const Renderer& renderer) {
         dot->Apply();
         return made(particleId, "Particle", dot);
     }
-    if (dynamic_cast<const SpriteRenderer*>(&renderer)) return made(spriteId, "Sprite", nullptr);
+    if (dynamic_cast<const SpriteRenderer*>(&renderer) || dynamic_cast<const TextMesh*>(&renderer))
+        return made(spriteId, "Sprite", nullptr);
     return made(lineId, "Transparent/Unlit", nullptr);
 }
 
@@ -225,7 +227,7 @@ void SceneRenderer::DrawItem(const Item& item, View& view) {
         }
         case ItemKind::Stream: {
             batch_.Clear();
-            const Texture* sprite = nullptr;
+            const Texture* sprite = nullptr;  // sprites and text bring their own picture
             if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
                 render_detail::AppendParticles(batch_, *ps, view.eye, view.right, view.up);
             } else if (auto* line = dynamic_cast<LineRenderer*>(r)) {
@@ -235,6 +237,9 @@ void SceneRenderer::DrawItem(const Item& item, View& view) {
             } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
                 render_detail::AppendSprite(batch_, *sr);
                 if (sr->sprite) sprite = sr->sprite->GetTexture();
+            } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
+                render_detail::AppendText(batch_, *tm);
+                if (const Font* f = tm->DrawnFont()) sprite = f->Atlas();
             }
             if (batch_.Empty()) break;
             const ProgramInfo& p = BindMaterial(*item.material, view, true);

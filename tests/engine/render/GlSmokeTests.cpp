@@ -21,6 +21,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 using namespace engine;
@@ -194,6 +195,11 @@ TEST_F(GlSmokeTest, EveryKindOfRendererDrawsWithoutErrors) {
     hand->GetTransform()->SetParent(skeleton->GetTransform());
     hand->GetTransform()->SetLocalPosition({0, 1, 0});
     skeleton->AddComponent<SkinnedMeshRenderer>()->bones = {skeleton->GetTransform(), hand->GetTransform()};
+    auto* label = GameObject::Create("Label")->AddComponent<TextMesh>();
+    label->text = "Dunor 100/100";
+    label->characterSize = 0.3f;
+    label->anchor = TextAnchor::MiddleCenter;
+    label->GetTransform()->SetPosition({0, 2, 0});
     DebugDraw::SetEnabled(true);
     DebugDraw::Line({-3, 0, 0}, {3, 3, 0}, Color::White());
 
