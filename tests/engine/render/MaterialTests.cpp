@@ -118,6 +118,23 @@ TEST_F(MaterialTest, UnknownShaderFallsBackToStandard) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Unknown shader \"NoSuchShader\"; using \"Standard\""));
 }
 
+TEST_F(MaterialTest, CommittedMaterialsLoadCleanly) {
+    LogCapture log;
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Assets::FullPath("materials"))) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string path = "materials/" + entry.path().filename().string();
+        EXPECT_NE(Assets::Load<Material>(path), nullptr) << path;
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    auto* sky = Assets::Load<Material>("materials/Sky.json");
+    ASSERT_NE(sky, nullptr);
+    EXPECT_TRUE(sky->HasProperty("_Rotation"));
+    EXPECT_NE(sky->MainTexture(), nullptr);
+}
+
 class MaterialAssetTest : public MaterialTest {
 protected:
     void SetUp() override {
