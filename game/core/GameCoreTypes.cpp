@@ -6,6 +6,8 @@
 #include "game/core/BaseProfileExecutor.h"
 #include "game/core/ClearAllData.h"
 #include "game/core/ClearPrefsButton.h"
+#include "game/core/PoolManager.h"
+#include "game/core/SectorManager.h"
 
 namespace DunorGame {
 
@@ -16,6 +18,8 @@ void RegisterGameCoreTypes() {
     DunorGame::GlobalComponent::BaseProfileExecutor::Register(r);
     DunorGame::GlobalComponent::ClearAllData::Register(r);
     DunorGame::GlobalComponent::ClearPrefsButton::Register(r);
+    DunorGame::GlobalComponent::PoolManager::Register(r);
+    DunorGame::GlobalComponent::SectorManager::Register(r);
 }
 
 }  // namespace DunorGame

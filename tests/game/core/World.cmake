@@ -1,0 +1,4 @@
+list(APPEND GAME_CORE_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PoolTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SectorTests.cpp
+)
