@@ -8,6 +8,7 @@
 #include "game/core/ClearPrefsButton.h"
 #include "game/core/PoolManager.h"
 #include "game/core/SectorManager.h"
+#include "game/core/StashManager.h"
 
 namespace DunorGame {
 
@@ -20,6 +21,8 @@ void RegisterGameCoreTypes() {
     DunorGame::GlobalComponent::ClearPrefsButton::Register(r);
     DunorGame::GlobalComponent::PoolManager::Register(r);
     DunorGame::GlobalComponent::SectorManager::Register(r);
+    DunorGame::GlobalComponent::StashManager::Register(r);
+    DunorGame::GlobalComponent::StashHelper::Register(r);
 }
 
 }  // namespace DunorGame
