@@ -102,7 +102,8 @@ void BM_Crowd200Animators(benchmark::State& state) {
         std::vector<Transform*> made;
         for (const AvatarBone& b : avatar->Bones()) {
             GameObject* bone = GameObject::Create(b.name);
-            bone->GetTransform()->SetParent(b.parent < 0 ? go->GetTransform() : made[static_cast<size_t>(b.parent)], false);
+            bone->GetTransform()->SetParent(
+                b.parent < 0 ? go->GetTransform() : made[static_cast<size_t>(b.parent)], false);
             bone->GetTransform()->SetLocalPosition(b.localPosition);
             made.push_back(bone->GetTransform());
         }

@@ -9,11 +9,11 @@ namespace engine {
 
 namespace {
 constexpr const char* kHumanBoneNames[kHumanBoneCount] = {
-    "Hips",          "Spine",         "Chest",        "UpperChest",    "Neck",          "Head",
-    "LeftShoulder",  "LeftUpperArm",  "LeftLowerArm", "LeftHand",      "RightShoulder", "RightUpperArm",
-    "RightLowerArm", "RightHand",     "LeftUpperLeg", "LeftLowerLeg",  "LeftFoot",      "LeftToes",
-    "RightUpperLeg", "RightLowerLeg", "RightFoot",    "RightToes",     "LeftEye",       "RightEye",
-    "Jaw",
+    "Hips",          "Spine",         "Chest",         "UpperChest",    "Neck",
+    "Head",          "LeftShoulder",  "LeftUpperArm",  "LeftLowerArm",  "LeftHand",
+    "RightShoulder", "RightUpperArm", "RightLowerArm", "RightHand",     "LeftUpperLeg",
+    "LeftLowerLeg",  "LeftFoot",      "LeftToes",      "RightUpperLeg", "RightLowerLeg",
+    "RightFoot",     "RightToes",     "LeftEye",       "RightEye",      "Jaw",
 };
 }  // namespace
 

@@ -9,9 +9,21 @@ enum class AnimatorLayerBlendingMode { Override, Additive };
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
 // Which transitions may cut into a running transition.
-enum class TransitionInterruptionSource { None, Source, Destination, SourceThenDestination, DestinationThenSource };
+enum class TransitionInterruptionSource {
+    None,
+    Source,
+    Destination,
+    SourceThenDestination,
+    DestinationThenSource
+};
 
-enum class BlendTreeType { Simple1D, SimpleDirectional2D, FreeformDirectional2D, FreeformCartesian2D, Direct };
+enum class BlendTreeType {
+    Simple1D,
+    SimpleDirectional2D,
+    FreeformDirectional2D,
+    FreeformCartesian2D,
+    Direct
+};
 
 // Normal runs on scaled frame time, AnimatePhysics in the fixed steps, UnscaledTime on real frame
 // time (so menus animate at time scale 0).

@@ -23,10 +23,18 @@ AnimModule* AnimModule::Install(Runtime& runtime) {
     return static_cast<AnimModule*>(runtime.AddModule(std::make_unique<AnimModule>(), kOrder));
 }
 
-void AnimModule::Register(Animator* animator) { AddOnce(animators_, animator); }
-void AnimModule::Unregister(Animator* animator) { RemoveItem(animators_, animator); }
-void AnimModule::Register(Animation* animation) { AddOnce(animations_, animation); }
-void AnimModule::Unregister(Animation* animation) { RemoveItem(animations_, animation); }
+void AnimModule::Register(Animator* animator) {
+    AddOnce(animators_, animator);
+}
+void AnimModule::Unregister(Animator* animator) {
+    RemoveItem(animators_, animator);
+}
+void AnimModule::Register(Animation* animation) {
+    AddOnce(animations_, animation);
+}
+void AnimModule::Unregister(Animation* animation) {
+    RemoveItem(animations_, animation);
+}
 
 void AnimModule::Animate(float dt) {
     std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
@@ -37,9 +45,14 @@ void AnimModule::Animate(float dt) {
         Animator* a = ref.Get();
         if (!a || !a->IsActiveAndEnabled()) continue;
         switch (a->updateMode) {
-            case AnimatorUpdateMode::Normal: a->Evaluate(dt); break;
-            case AnimatorUpdateMode::UnscaledTime: a->Evaluate(Time::UnscaledDeltaTime()); break;
-            case AnimatorUpdateMode::AnimatePhysics: break;
+            case AnimatorUpdateMode::Normal:
+                a->Evaluate(dt);
+                break;
+            case AnimatorUpdateMode::UnscaledTime:
+                a->Evaluate(Time::UnscaledDeltaTime());
+                break;
+            case AnimatorUpdateMode::AnimatePhysics:
+                break;
         }
     }
     const std::vector<Ref<Animation>> animations = animations_;
@@ -50,7 +63,8 @@ void AnimModule::Animate(float dt) {
 void AnimModule::PhysicsStep(float dt) {
     const std::vector<Ref<Animator>> animators = animators_;
     for (const Ref<Animator>& ref : animators)
-        if (Animator* a = ref.Get(); a && a->IsActiveAndEnabled() && a->updateMode == AnimatorUpdateMode::AnimatePhysics)
+        if (Animator* a = ref.Get();
+            a && a->IsActiveAndEnabled() && a->updateMode == AnimatorUpdateMode::AnimatePhysics)
             a->Evaluate(dt);
 }
 

@@ -13,7 +13,7 @@ class Animator;
 // Evaluates the enabled animators in the frame's animation phase (AnimatePhysics ones in each fixed
 // step instead), then the legacy clip players. Animators register themselves when enabled.
 class AnimModule : public RuntimeModule {
-public:
+  public:
     static constexpr int kOrder = 400;
     // Idempotent: returns the module already installed.
     static AnimModule* Install(Runtime& runtime);
@@ -28,7 +28,7 @@ public:
     void Unregister(Animation* animation);
     size_t AnimatorCount() const { return animators_.size(); }
 
-private:
+  private:
     std::vector<Ref<Animator>> animators_;
     std::vector<Ref<Animation>> animations_;
 };

@@ -27,9 +27,10 @@ void RegisterJsonLoader() {
 }
 
 void RegisterEnums(TypeRegistry& r) {
-    r.Enum<AnimatorUpdateMode>("Engine.AnimatorUpdateMode", {{"Normal", AnimatorUpdateMode::Normal},
-                                                             {"AnimatePhysics", AnimatorUpdateMode::AnimatePhysics},
-                                                             {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
+    r.Enum<AnimatorUpdateMode>("Engine.AnimatorUpdateMode",
+                               {{"Normal", AnimatorUpdateMode::Normal},
+                                {"AnimatePhysics", AnimatorUpdateMode::AnimatePhysics},
+                                {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
     r.Enum<AnimatorCullingMode>("Engine.AnimatorCullingMode",
                                 {{"AlwaysAnimate", AnimatorCullingMode::AlwaysAnimate},
                                  {"CullUpdateTransforms", AnimatorCullingMode::CullUpdateTransforms},
@@ -90,7 +91,8 @@ void RegisterAnimTypes() {
     r.Type<Animator>("Engine.Animator")
         .Base<Behaviour>()
         .Property<Ref<AnimatorController>>(
-            "controller", [](const Animator& a) { return Ref<AnimatorController>(a.GetRuntimeAnimatorController()); },
+            "controller",
+            [](const Animator& a) { return Ref<AnimatorController>(a.GetRuntimeAnimatorController()); },
             [](Animator& a, const Ref<AnimatorController>& c) { a.SetRuntimeAnimatorController(c.Get()); })
         .Property<Ref<Avatar>>(
             "avatar", [](const Animator& a) { return Ref<Avatar>(a.GetAvatar()); },

@@ -22,7 +22,8 @@ float LegacyAnimationState::NormalizedTime() const {
 
 void Animation::EnsureStates() {
     auto has = [&](const AnimationClip* c) {
-        return std::any_of(states_.begin(), states_.end(), [&](const LegacyAnimationState& s) { return s.clip.Get() == c; });
+        return std::any_of(states_.begin(), states_.end(),
+                           [&](const LegacyAnimationState& s) { return s.clip.Get() == c; });
     };
     auto add = [&](AnimationClip* c) {
         if (!c || has(c)) return;
@@ -117,7 +118,8 @@ void Animation::Stop(std::string_view name) {
 }
 
 bool Animation::IsPlaying() const {
-    return std::any_of(states_.begin(), states_.end(), [](const LegacyAnimationState& s) { return s.enabled; });
+    return std::any_of(states_.begin(), states_.end(),
+                       [](const LegacyAnimationState& s) { return s.enabled; });
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
@@ -131,7 +133,8 @@ void Animation::Tick(float dt) {
     for (Fade& f : fades_) {
         LegacyAnimationState& s = states_[f.state];
         const float step = f.rate * dt;
-        s.weight = s.weight < f.target ? std::min(s.weight + step, f.target) : std::max(s.weight - step, f.target);
+        s.weight =
+            s.weight < f.target ? std::min(s.weight + step, f.target) : std::max(s.weight - step, f.target);
         if (f.target == 0 && s.weight == 0) {
             s.enabled = false;
             s.time = 0;
@@ -170,7 +173,8 @@ void Animation::Sample() {
         auto& binding = bindings_[i];
         if (binding.size() != c->tracks.size()) {
             binding.clear();
-            for (const BoneTrack& t : c->tracks) binding.emplace_back(FindAnimatedTransform(GetTransform(), t.path));
+            for (const BoneTrack& t : c->tracks)
+                binding.emplace_back(FindAnimatedTransform(GetTransform(), t.path));
         }
         const float t = c->ClipTime(c->length > 0 ? s.time / c->length : 0);
         for (size_t k = 0; k < c->tracks.size(); ++k) {
@@ -183,11 +187,15 @@ void Animation::Sample() {
             // Running weighted average: each clip pulls the pose by its share of the weight so far.
             if (!c->tracks[k].rotation.empty()) {
                 a.rotationWeight += s.weight;
-                a.rotation = a.rotationWeight == s.weight ? q : Quaternion::Slerp(a.rotation, q, s.weight / a.rotationWeight);
+                a.rotation = a.rotationWeight == s.weight
+                                 ? q
+                                 : Quaternion::Slerp(a.rotation, q, s.weight / a.rotationWeight);
             }
             if (!c->tracks[k].position.empty()) {
                 a.positionWeight += s.weight;
-                a.position = a.positionWeight == s.weight ? p : Vector3::Lerp(a.position, p, s.weight / a.positionWeight);
+                a.position = a.positionWeight == s.weight
+                                 ? p
+                                 : Vector3::Lerp(a.position, p, s.weight / a.positionWeight);
             }
         }
     }

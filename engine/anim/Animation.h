@@ -26,7 +26,7 @@ struct LegacyAnimationState {
 // A plain clip player without state machines: plays clips by name on the bones below its object,
 // with cross-fades. Disabling it freezes the pose where it is.
 class Animation : public Behaviour {
-public:
+  public:
     Ref<AnimationClip> clip;  // the default clip
     std::vector<Ref<AnimationClip>> clips;
     bool playAutomatically = true;
@@ -49,7 +49,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void EnsureStates();
     void Sample();
 

@@ -41,12 +41,14 @@ void Neighbours(const std::vector<Key>& keys, const Segment& seg, bool wraps, si
 
 float CatmullRom(float p0, float p1, float p2, float p3, float s) {
     const float s2 = s * s, s3 = s2 * s;
-    return 0.5f * (2 * p1 + (-p0 + p2) * s + (2 * p0 - 5 * p1 + 4 * p2 - p3) * s2 + (-p0 + 3 * p1 - 3 * p2 + p3) * s3);
+    return 0.5f * (2 * p1 + (-p0 + p2) * s + (2 * p0 - 5 * p1 + 4 * p2 - p3) * s2 +
+                   (-p0 + 3 * p1 - 3 * p2 + p3) * s3);
 }
 
 template <class Key>
 bool Wraps(const std::vector<Key>& keys, bool looping, float length) {
-    return looping && keys.size() > 2 && keys.front().time <= kTimeEpsilon && keys.back().time >= length - kTimeEpsilon;
+    return looping && keys.size() > 2 && keys.front().time <= kTimeEpsilon &&
+           keys.back().time >= length - kTimeEpsilon;
 }
 
 Vector3 SampleVector(const std::vector<Vector3Key>& keys, float t, KeyInterpolation mode, bool wraps) {
@@ -95,7 +97,8 @@ std::vector<Vector3Key> ParseVectorKeys(const Json& j, const std::string& where)
     for (size_t i = 0; i < j.size(); ++i) {
         const std::string w = where + "[" + std::to_string(i) + "]";
         if (!j[i].is_array() || j[i].size() != 4) throw ParseError(w + ": expected [t, x, y, z]");
-        keys.push_back({NumberAt(j[i], 0, w), {NumberAt(j[i], 1, w), NumberAt(j[i], 2, w), NumberAt(j[i], 3, w)}});
+        keys.push_back(
+            {NumberAt(j[i], 0, w), {NumberAt(j[i], 1, w), NumberAt(j[i], 2, w), NumberAt(j[i], 3, w)}});
     }
     return keys;
 }
@@ -109,17 +112,19 @@ std::vector<RotationKey> ParseRotationKeys(const Json& j, bool euler, const std:
         const size_t n = euler ? 4 : 5;
         if (!j[i].is_array() || j[i].size() != n)
             throw ParseError(w + (euler ? ": expected [t, ex, ey, ez]" : ": expected [t, x, y, z, w]"));
-        Quaternion q = euler ? Quaternion::Euler(NumberAt(j[i], 1, w), NumberAt(j[i], 2, w), NumberAt(j[i], 3, w))
-                             : Quaternion{NumberAt(j[i], 1, w), NumberAt(j[i], 2, w), NumberAt(j[i], 3, w),
-                                          NumberAt(j[i], 4, w)}
-                                   .Normalized();
+        Quaternion q =
+            euler ? Quaternion::Euler(NumberAt(j[i], 1, w), NumberAt(j[i], 2, w), NumberAt(j[i], 3, w))
+                  : Quaternion{NumberAt(j[i], 1, w), NumberAt(j[i], 2, w), NumberAt(j[i], 3, w),
+                               NumberAt(j[i], 4, w)}
+                        .Normalized();
         keys.push_back({NumberAt(j[i], 0, w), q});
     }
     return keys;
 }
 
 std::vector<RotationKey> ParseRotations(const Json& obj, const std::string& where) {
-    if (auto r = obj.find("rotation"); r != obj.end()) return ParseRotationKeys(*r, false, where + ".rotation");
+    if (auto r = obj.find("rotation"); r != obj.end())
+        return ParseRotationKeys(*r, false, where + ".rotation");
     if (auto e = obj.find("euler"); e != obj.end()) return ParseRotationKeys(*e, true, where + ".euler");
     return {};
 }
@@ -180,11 +185,14 @@ float AnimationClip::ClipTime(float normalizedTime) const {
     return std::clamp(normalizedTime, 0.0f, 1.0f) * length;
 }
 
-void AnimationClip::SampleTrack(const BoneTrack& track, float t, Vector3* position, Quaternion* rotation) const {
+void AnimationClip::SampleTrack(const BoneTrack& track, float t, Vector3* position,
+                                Quaternion* rotation) const {
     if (rotation && !track.rotation.empty())
-        *rotation = SampleRotation(track.rotation, t, track.interpolation, Wraps(track.rotation, IsLooping(), length));
+        *rotation = SampleRotation(track.rotation, t, track.interpolation,
+                                   Wraps(track.rotation, IsLooping(), length));
     if (position && !track.position.empty())
-        *position = SampleVector(track.position, t, track.interpolation, Wraps(track.position, IsLooping(), length));
+        *position =
+            SampleVector(track.position, t, track.interpolation, Wraps(track.position, IsLooping(), length));
 }
 
 float AnimationClip::SampleCurve(const PropertyCurve& curve, float t) const {
@@ -200,8 +208,10 @@ float AnimationClip::SampleCurve(const PropertyCurve& curve, float t) const {
 
 RootPose AnimationClip::SampleRoot(float t) const {
     RootPose p{Vector3::Zero(), Quaternion::Identity()};
-    if (!rootPositionKeys.empty()) p.position = SampleVector(rootPositionKeys, t, KeyInterpolation::Linear, false);
-    if (!rootRotationKeys.empty()) p.rotation = SampleRotation(rootRotationKeys, t, KeyInterpolation::Linear, false);
+    if (!rootPositionKeys.empty())
+        p.position = SampleVector(rootPositionKeys, t, KeyInterpolation::Linear, false);
+    if (!rootRotationKeys.empty())
+        p.rotation = SampleRotation(rootRotationKeys, t, KeyInterpolation::Linear, false);
     return p;
 }
 
@@ -254,7 +264,8 @@ AnimationClip* AnimationClip::Parse(const std::string& text, const std::string& 
         if (clip->length <= 0) throw ParseError("\"length\" must be above 0");
         clip->frameRate = Number(j, "frameRate", 30);
         clip->wrapMode = Flag(j, "loop", false) ? WrapMode::Loop : WrapMode::Once;
-        const KeyInterpolation defaultMode = ParseInterpolation(Text(j, "interpolation", "Smooth"), "interpolation");
+        const KeyInterpolation defaultMode =
+            ParseInterpolation(Text(j, "interpolation", "Smooth"), "interpolation");
         if (auto tracks = j.find("tracks"); tracks != j.end()) {
             if (!tracks->is_array()) throw ParseError("\"tracks\" must be an array");
             for (size_t i = 0; i < tracks->size(); ++i) {
@@ -268,8 +279,10 @@ AnimationClip* AnimationClip::Parse(const std::string& text, const std::string& 
                                           ? ParseInterpolation(Text(t, "interpolation"), where)
                                           : defaultMode;
                 track.rotation = ParseRotations(t, where);
-                if (auto p = t.find("position"); p != t.end()) track.position = ParseVectorKeys(*p, where + ".position");
-                if (track.rotation.empty() && track.position.empty()) throw ParseError(where + ": a track needs keys");
+                if (auto p = t.find("position"); p != t.end())
+                    track.position = ParseVectorKeys(*p, where + ".position");
+                if (track.rotation.empty() && track.position.empty())
+                    throw ParseError(where + ": a track needs keys");
                 clip->tracks.push_back(std::move(track));
             }
         }
@@ -291,7 +304,8 @@ AnimationClip* AnimationClip::Parse(const std::string& text, const std::string& 
                 if (curve.property.empty()) throw ParseError(where + ": a curve needs a \"property\"");
                 curve.interpolation = ParseInterpolation(Text(c, "interpolation", "Linear"), where);
                 auto keys = c.find("keys");
-                if (keys == c.end() || !keys->is_array() || keys->empty()) throw ParseError(where + ": a curve needs keys");
+                if (keys == c.end() || !keys->is_array() || keys->empty())
+                    throw ParseError(where + ": a curve needs keys");
                 for (size_t k = 0; k < keys->size(); ++k) {
                     const std::string w = where + ".keys[" + std::to_string(k) + "]";
                     curve.keys.push_back({NumberAt((*keys)[k], 0, w), NumberAt((*keys)[k], 1, w)});

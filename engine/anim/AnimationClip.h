@@ -57,12 +57,14 @@ struct AnimationEvent {
 struct RootPose {
     Vector3 position;
     Quaternion rotation;
-    RootPose Then(const RootPose& next) const { return {position + rotation * next.position, rotation * next.rotation}; }
+    RootPose Then(const RootPose& next) const {
+        return {position + rotation * next.position, rotation * next.rotation};
+    }
     RootPose Inverse() const;
 };
 
 class AnimationClip : public Asset {
-public:
+  public:
     float length = 1;  // seconds
     float frameRate = 30;
     WrapMode wrapMode = WrapMode::Once;

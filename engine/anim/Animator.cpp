@@ -18,12 +18,20 @@ Animator::RootMotionHandler& RootMotionHandlerSlot() {
 Animator::Animator() : rt_(std::make_unique<AnimatorRuntime>(*this)) {}
 Animator::~Animator() = default;
 
-AnimatorRuntime& Animator::Rt() const { return *rt_; }
-AnimatorRuntime* Animator::Bound() const { return rt_->EnsureBound() ? rt_.get() : nullptr; }
+AnimatorRuntime& Animator::Rt() const {
+    return *rt_;
+}
+AnimatorRuntime* Animator::Bound() const {
+    return rt_->EnsureBound() ? rt_.get() : nullptr;
+}
 
-void Animator::SetRootMotionHandler(RootMotionHandler handler) { RootMotionHandlerSlot() = std::move(handler); }
+void Animator::SetRootMotionHandler(RootMotionHandler handler) {
+    RootMotionHandlerSlot() = std::move(handler);
+}
 
-AnimatorController* Animator::GetRuntimeAnimatorController() const { return rt_->controller.Get(); }
+AnimatorController* Animator::GetRuntimeAnimatorController() const {
+    return rt_->controller.Get();
+}
 
 void Animator::SetRuntimeAnimatorController(AnimatorController* controller) {
     if (rt_->controller.Get() == controller && rt_->controller.WasSet() == (controller != nullptr)) return;
@@ -31,7 +39,9 @@ void Animator::SetRuntimeAnimatorController(AnimatorController* controller) {
     rt_->Unbind();
 }
 
-Avatar* Animator::GetAvatar() const { return rt_->avatar.Get(); }
+Avatar* Animator::GetAvatar() const {
+    return rt_->avatar.Get();
+}
 
 void Animator::SetAvatar(Avatar* avatar) {
     if (rt_->avatar.Get() == avatar) return;
@@ -48,9 +58,13 @@ bool Animator::IsInitialized() const {
     return GetGameObject() && GetGameObject()->ActiveInHierarchy() && Bound() != nullptr;
 }
 
-void Animator::Rebind() { rt_->Bind(); }
+void Animator::Rebind() {
+    rt_->Bind();
+}
 
-void Animator::Evaluate(float deltaTime) { rt_->Update(deltaTime); }
+void Animator::Evaluate(float deltaTime) {
+    rt_->Update(deltaTime);
+}
 
 // ---- Parameters ----
 
@@ -85,7 +99,8 @@ void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
 }
 
 void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
-    Damp(rt_->Param(StringToHash(name), name, AnimatorControllerParameterType::Float), value, dampTime, deltaTime);
+    Damp(rt_->Param(StringToHash(name), name, AnimatorControllerParameterType::Float), value, dampTime,
+         deltaTime);
 }
 
 float Animator::GetFloat(int id) const {
@@ -103,7 +118,8 @@ void Animator::SetBool(int id, bool value) {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (ParamValue* p = rt_->Param(StringToHash(name), name, AnimatorControllerParameterType::Bool)) p->b = value;
+    if (ParamValue* p = rt_->Param(StringToHash(name), name, AnimatorControllerParameterType::Bool))
+        p->b = value;
 }
 
 bool Animator::GetBool(int id) const {
@@ -121,7 +137,8 @@ void Animator::SetInteger(int id, int value) {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (ParamValue* p = rt_->Param(StringToHash(name), name, AnimatorControllerParameterType::Int)) p->i = value;
+    if (ParamValue* p = rt_->Param(StringToHash(name), name, AnimatorControllerParameterType::Int))
+        p->i = value;
 }
 
 int Animator::GetInteger(int id) const {
@@ -139,7 +156,8 @@ void Animator::SetTrigger(int id) {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (ParamValue* p = rt_->Param(StringToHash(name), name, AnimatorControllerParameterType::Trigger)) p->b = true;
+    if (ParamValue* p = rt_->Param(StringToHash(name), name, AnimatorControllerParameterType::Trigger))
+        p->b = true;
 }
 
 void Animator::ResetTrigger(int id) {
@@ -147,7 +165,8 @@ void Animator::ResetTrigger(int id) {
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (ParamValue* p = rt_->Param(StringToHash(name), name, AnimatorControllerParameterType::Trigger)) p->b = false;
+    if (ParamValue* p = rt_->Param(StringToHash(name), name, AnimatorControllerParameterType::Trigger))
+        p->b = false;
 }
 
 std::vector<AnimatorParameter> Animator::Parameters() const {
@@ -178,7 +197,8 @@ AnimatorTransitionInfo Animator::GetAnimatorTransitionInfo(int layer) const {
     if (!lr || !lr->inTransition) return info;
     info.nameHash = lr->transitionNameHash;
     info.duration = lr->transitionDuration;
-    info.normalizedTime = lr->transitionDuration > 0 ? Mathf::Clamp01(lr->transitionTime / lr->transitionDuration) : 1.0f;
+    info.normalizedTime =
+        lr->transitionDuration > 0 ? Mathf::Clamp01(lr->transitionTime / lr->transitionDuration) : 1.0f;
     info.anyState = lr->transitionFromAny;
     return info;
 }
@@ -218,7 +238,9 @@ void Animator::Play(int stateId, int layer, float normalizedTime) {
     Target t = FindTarget(rt ? rt->Controller() : nullptr, stateId, layer);
     LayerRuntime* lr = t.state >= 0 ? rt_->Layer(t.layer) : nullptr;
     if (!lr) {
-        Log::Warning(Format("Animator on {0}: no state with id {1} to play", GetGameObject()->GetName(), stateId), this);
+        Log::Warning(
+            Format("Animator on {0}: no state with id {1} to play", GetGameObject()->GetName(), stateId),
+            this);
         return;
     }
     lr->request = {true, t.state, normalizedTime, false, false, 0};
@@ -229,7 +251,9 @@ void Animator::CrossFade(int stateId, float normalizedDuration, int layer, float
     Target t = FindTarget(rt ? rt->Controller() : nullptr, stateId, layer);
     LayerRuntime* lr = t.state >= 0 ? rt_->Layer(t.layer) : nullptr;
     if (!lr) {
-        Log::Warning(Format("Animator on {0}: no state with id {1} to cross-fade to", GetGameObject()->GetName(), stateId), this);
+        Log::Warning(Format("Animator on {0}: no state with id {1} to cross-fade to",
+                            GetGameObject()->GetName(), stateId),
+                     this);
         return;
     }
     lr->request = {true, t.state, normalizedOffset, true, false, normalizedDuration};
@@ -240,7 +264,9 @@ void Animator::CrossFadeInFixedTime(int stateId, float seconds, int layer, float
     Target t = FindTarget(rt ? rt->Controller() : nullptr, stateId, layer);
     LayerRuntime* lr = t.state >= 0 ? rt_->Layer(t.layer) : nullptr;
     if (!lr) {
-        Log::Warning(Format("Animator on {0}: no state with id {1} to cross-fade to", GetGameObject()->GetName(), stateId), this);
+        Log::Warning(Format("Animator on {0}: no state with id {1} to cross-fade to",
+                            GetGameObject()->GetName(), stateId),
+                     this);
         return;
     }
     lr->request = {true, t.state, normalizedOffset, true, true, seconds};
@@ -273,14 +299,28 @@ void Animator::SetLayerWeight(int layer, float weight) {
 
 // ---- Root motion, bones, hooks ----
 
-Vector3 Animator::DeltaPosition() const { return rt_->deltaPosition; }
-Quaternion Animator::DeltaRotation() const { return rt_->deltaRotation; }
-Vector3 Animator::Velocity() const { return rt_->velocity; }
-Vector3 Animator::AngularVelocity() const { return rt_->angularVelocity; }
-Vector3 Animator::RootPosition() const { return rt_->rootPosition; }
-Quaternion Animator::RootRotation() const { return rt_->rootRotation; }
+Vector3 Animator::DeltaPosition() const {
+    return rt_->deltaPosition;
+}
+Quaternion Animator::DeltaRotation() const {
+    return rt_->deltaRotation;
+}
+Vector3 Animator::Velocity() const {
+    return rt_->velocity;
+}
+Vector3 Animator::AngularVelocity() const {
+    return rt_->angularVelocity;
+}
+Vector3 Animator::RootPosition() const {
+    return rt_->rootPosition;
+}
+Quaternion Animator::RootRotation() const {
+    return rt_->rootRotation;
+}
 
-Transform* Animator::GetBoneTransform(HumanBodyBones bone) { return rt_->HumanBone(bone); }
+Transform* Animator::GetBoneTransform(HumanBodyBones bone) {
+    return rt_->HumanBone(bone);
+}
 
 std::vector<StateHook*> Animator::Hooks() {
     rt_->EnsureBound();

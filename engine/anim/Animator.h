@@ -24,7 +24,7 @@ struct AnimatorParameter;
 // components that override OnAnimatorMove, else onto the transform when applyRootMotion), then
 // the IK passes. A disabled animator leaves the bones alone.
 class Animator : public Behaviour, public AnimatorIKGoals {
-public:
+  public:
     Animator();
     ~Animator() override;
 
@@ -87,11 +87,13 @@ public:
         Play(StringToHash(state), layer, normalizedTime);
     }
     void Play(int stateId, int layer = -1, float normalizedTime = kKeepTime);
-    void CrossFade(std::string_view state, float normalizedDuration, int layer = -1, float normalizedOffset = 0) {
+    void CrossFade(std::string_view state, float normalizedDuration, int layer = -1,
+                   float normalizedOffset = 0) {
         CrossFade(StringToHash(state), normalizedDuration, layer, normalizedOffset);
     }
     void CrossFade(int stateId, float normalizedDuration, int layer = -1, float normalizedOffset = 0);
-    void CrossFadeInFixedTime(std::string_view state, float seconds, int layer = -1, float normalizedOffset = 0) {
+    void CrossFadeInFixedTime(std::string_view state, float seconds, int layer = -1,
+                              float normalizedOffset = 0) {
         CrossFadeInFixedTime(StringToHash(state), seconds, layer, normalizedOffset);
     }
     void CrossFadeInFixedTime(int stateId, float seconds, int layer = -1, float normalizedOffset = 0);
@@ -136,7 +138,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class AnimatorRuntime;
     AnimatorRuntime& Rt() const;
     AnimatorRuntime* Bound() const;  // binds on first use; null without a controller

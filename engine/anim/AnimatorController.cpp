@@ -39,7 +39,8 @@ int AnimatorController::FindState(int layer, int hash) const {
 std::vector<AnimationClip*> AnimatorController::AnimationClips() const {
     std::vector<AnimationClip*> out;
     std::function<void(const Motion&)> visit = [&](const Motion& m) {
-        if (AnimationClip* c = m.clip.Get(); c && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+        if (AnimationClip* c = m.clip.Get(); c && std::find(out.begin(), out.end(), c) == out.end())
+            out.push_back(c);
         if (m.tree)
             for (const BlendTreeChild& ch : m.tree->children) visit(ch.motion);
     };
@@ -79,7 +80,8 @@ void AnimatorController::Finish() {
 namespace {
 
 template <class E>
-E ParseEnum(const std::string& s, std::initializer_list<std::pair<const char*, E>> names, const std::string& where) {
+E ParseEnum(const std::string& s, std::initializer_list<std::pair<const char*, E>> names,
+            const std::string& where) {
     for (const auto& [n, v] : names)
         if (s == n) return v;
     std::string all;
@@ -95,7 +97,7 @@ struct PendingTransitions {
 };
 
 class ControllerParser {
-public:
+  public:
     ControllerParser(AnimatorController& c, std::string source) : c_(c), source_(std::move(source)) {}
 
     void Run(const Json& j) {
@@ -110,7 +112,7 @@ public:
         c_.Finish();
     }
 
-private:
+  private:
     void ParseParameters(const Json& params) {
         if (!params.is_array()) throw ParseError("\"parameters\" must be an array");
         for (size_t i = 0; i < params.size(); ++i) {
@@ -121,15 +123,18 @@ private:
             ap.name = Text(p, "name");
             if (ap.name.empty()) throw ParseError(where + ": a parameter needs a name");
             for (const AnimatorParameter& other : c_.parameters)
-                if (other.name == ap.name) throw ParseError(where + ": parameter \"" + ap.name + "\" is listed twice");
-            ap.type = ParseEnum<AnimatorControllerParameterType>(Text(p, "type", "Float"),
-                                                                 {{"Float", AnimatorControllerParameterType::Float},
-                                                                  {"Int", AnimatorControllerParameterType::Int},
-                                                                  {"Bool", AnimatorControllerParameterType::Bool},
-                                                                  {"Trigger", AnimatorControllerParameterType::Trigger}},
-                                                                 where + ".type");
+                if (other.name == ap.name)
+                    throw ParseError(where + ": parameter \"" + ap.name + "\" is listed twice");
+            ap.type = ParseEnum<AnimatorControllerParameterType>(
+                Text(p, "type", "Float"),
+                {{"Float", AnimatorControllerParameterType::Float},
+                 {"Int", AnimatorControllerParameterType::Int},
+                 {"Bool", AnimatorControllerParameterType::Bool},
+                 {"Trigger", AnimatorControllerParameterType::Trigger}},
+                where + ".type");
             if (auto d = p.find("default"); d != p.end()) {
-                if (d->is_boolean()) ap.defaultBool = d->get<bool>();
+                if (d->is_boolean())
+                    ap.defaultBool = d->get<bool>();
                 else if (d->is_number()) {
                     ap.defaultFloat = d->get<float>();
                     ap.defaultInt = static_cast<int>(d->get<double>());
@@ -148,10 +153,11 @@ private:
         AnimatorLayer& layer = c_.layers.emplace_back();
         layer.name = Text(l, "name", index == 0 ? "Base Layer" : "Layer " + std::to_string(index));
         layer.defaultWeight = Number(l, "weight", index == 0 ? 1.0f : 0.0f);
-        layer.blending = ParseEnum<AnimatorLayerBlendingMode>(
-            Text(l, "blending", "Override"),
-            {{"Override", AnimatorLayerBlendingMode::Override}, {"Additive", AnimatorLayerBlendingMode::Additive}},
-            where + ".blending");
+        layer.blending =
+            ParseEnum<AnimatorLayerBlendingMode>(Text(l, "blending", "Override"),
+                                                 {{"Override", AnimatorLayerBlendingMode::Override},
+                                                  {"Additive", AnimatorLayerBlendingMode::Additive}},
+                                                 where + ".blending");
         layer.ikPass = Flag(l, "ikPass", index == 0);
         if (auto m = l.find("mask"); m != l.end()) {
             if (!m->is_array()) throw ParseError(where + ".mask: expected an array of bone names");
@@ -184,7 +190,8 @@ private:
                 st.name = Text(s, "name");
                 if (st.name.empty()) throw ParseError(w + ": a state needs a name");
                 st.path = prefix + st.name;
-                if (paths_.count(st.path)) throw ParseError(w + ": state \"" + st.path + "\" is listed twice");
+                if (paths_.count(st.path))
+                    throw ParseError(w + ": state \"" + st.path + "\" is listed twice");
                 st.tag = Text(s, "tag");
                 st.speed = Number(s, "speed", 1);
                 st.speedParameter = OptionalParameter(s, "speedParameter", w);
@@ -213,7 +220,8 @@ private:
             }
         }
         std::string def = Text(m, "defaultState");
-        machineDefaults_[prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1)] = def.empty() ? firstChild : prefix + def;
+        machineDefaults_[prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1)] =
+            def.empty() ? firstChild : prefix + def;
     }
 
     int OptionalParameter(const Json& s, const char* key, const std::string& where) {
@@ -229,20 +237,24 @@ private:
         if (m.is_null()) return motion;
         if (m.is_string()) {
             std::string error;
-            auto* clip = dynamic_cast<AnimationClip*>(Assets::TryLoad(m.get<std::string>(), typeid(AnimationClip), error));
-            if (clip) motion.clip = clip;
-            else Log::Error(source_ + ": " + where + ": " + error);
+            auto* clip = dynamic_cast<AnimationClip*>(
+                Assets::TryLoad(m.get<std::string>(), typeid(AnimationClip), error));
+            if (clip)
+                motion.clip = clip;
+            else
+                Log::Error(source_ + ": " + where + ": " + error);
             return motion;
         }
         if (!m.is_object()) throw ParseError(where + ": expected a clip path or a blend tree");
         auto tree = std::make_shared<BlendTree>();
-        tree->type = ParseEnum<BlendTreeType>(Text(m, "type", "Simple1D"),
-                                              {{"Simple1D", BlendTreeType::Simple1D},
-                                               {"SimpleDirectional2D", BlendTreeType::SimpleDirectional2D},
-                                               {"FreeformDirectional2D", BlendTreeType::FreeformDirectional2D},
-                                               {"FreeformCartesian2D", BlendTreeType::FreeformCartesian2D},
-                                               {"Direct", BlendTreeType::Direct}},
-                                              where + ".type");
+        tree->type =
+            ParseEnum<BlendTreeType>(Text(m, "type", "Simple1D"),
+                                     {{"Simple1D", BlendTreeType::Simple1D},
+                                      {"SimpleDirectional2D", BlendTreeType::SimpleDirectional2D},
+                                      {"FreeformDirectional2D", BlendTreeType::FreeformDirectional2D},
+                                      {"FreeformCartesian2D", BlendTreeType::FreeformCartesian2D},
+                                      {"Direct", BlendTreeType::Direct}},
+                                     where + ".type");
         const bool twoD = tree->type != BlendTreeType::Simple1D && tree->type != BlendTreeType::Direct;
         if (tree->type != BlendTreeType::Direct) {
             tree->parameter = OptionalParameter(m, "parameter", where);
@@ -271,13 +283,15 @@ private:
             child.timeScale = Number(c, "timeScale", 1);
             if (tree->type == BlendTreeType::Direct) {
                 child.directParameter = OptionalParameter(c, "parameter", w);
-                if (child.directParameter < 0) throw ParseError(w + ": a direct blend tree child needs a \"parameter\"");
+                if (child.directParameter < 0)
+                    throw ParseError(w + ": a direct blend tree child needs a \"parameter\"");
             }
             tree->children.push_back(std::move(child));
         }
         if (tree->type == BlendTreeType::Simple1D)
-            std::stable_sort(tree->children.begin(), tree->children.end(),
-                             [](const BlendTreeChild& a, const BlendTreeChild& b) { return a.threshold < b.threshold; });
+            std::stable_sort(
+                tree->children.begin(), tree->children.end(),
+                [](const BlendTreeChild& a, const BlendTreeChild& b) { return a.threshold < b.threshold; });
         motion.tree = std::move(tree);
         return motion;
     }
@@ -307,7 +321,8 @@ private:
 
     void ParseTransitions(const PendingTransitions& p) {
         std::vector<AnimatorTransition>* list =
-            p.owner < 0 ? &layer_->anyStateTransitions : &layer_->states[static_cast<size_t>(p.owner)].transitions;
+            p.owner < 0 ? &layer_->anyStateTransitions
+                        : &layer_->states[static_cast<size_t>(p.owner)].transitions;
         if (!p.json->is_array()) throw ParseError(p.where + ": expected an array");
         for (size_t i = 0; i < p.json->size(); ++i) {
             const Json& t = (*p.json)[i];
@@ -336,7 +351,8 @@ private:
             if (auto conds = t.find("conditions"); conds != t.end()) {
                 if (!conds->is_array()) throw ParseError(w + ".conditions: expected an array");
                 for (size_t k = 0; k < conds->size(); ++k)
-                    tr.conditions.push_back(ParseCondition((*conds)[k], w + ".conditions[" + std::to_string(k) + "]"));
+                    tr.conditions.push_back(
+                        ParseCondition((*conds)[k], w + ".conditions[" + std::to_string(k) + "]"));
             }
             if (tr.conditions.empty() && !tr.hasExitTime)
                 throw ParseError(w + ": a transition without conditions needs an exit time");
@@ -361,8 +377,10 @@ private:
                                                       {"Equals", AnimatorConditionMode::Equals},
                                                       {"NotEqual", AnimatorConditionMode::NotEqual}},
                                                      where + ".mode");
-        const bool modeFlag = cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
-        const bool modeEq = cond.mode == AnimatorConditionMode::Equals || cond.mode == AnimatorConditionMode::NotEqual;
+        const bool modeFlag =
+            cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
+        const bool modeEq =
+            cond.mode == AnimatorConditionMode::Equals || cond.mode == AnimatorConditionMode::NotEqual;
         if (modeFlag != flagLike || (modeEq && type != AnimatorControllerParameterType::Int))
             throw ParseError(where + ": mode does not fit the type of parameter \"" + name + "\"");
         cond.threshold = Number(c, "threshold", 0);
@@ -388,7 +406,8 @@ private:
         int found = -1;
         for (size_t i = 0; i < layer_->states.size(); ++i) {
             if (layer_->states[i].name != path) continue;
-            if (found >= 0) throw ParseError(where + ": state name \"" + to + "\" is ambiguous; give its path");
+            if (found >= 0)
+                throw ParseError(where + ": state name \"" + to + "\" is ambiguous; give its path");
             found = static_cast<int>(i);
         }
         if (found < 0) throw ParseError(where + ": no state or state machine \"" + to + "\"");
@@ -413,7 +432,8 @@ private:
 
 }  // namespace
 
-AnimatorController* AnimatorController::Parse(const std::string& text, const std::string& source, std::string& error) {
+AnimatorController* AnimatorController::Parse(const std::string& text, const std::string& source,
+                                              std::string& error) {
     auto controller = std::make_unique<AnimatorController>();
     try {
         ControllerParser(*controller, source).Run(ParseText(text));

@@ -110,7 +110,7 @@ struct AnimatorLayer {
 // Parameters and layers of state machines. Sub-state machines are flattened into their layer; a
 // state keeps its full path ("Base Layer.Locomotion.Run").
 class AnimatorController : public Asset {
-public:
+  public:
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorLayer> layers;
 
@@ -128,7 +128,7 @@ public:
     // hook type is logged and left out, a structural error fails the whole controller.
     static AnimatorController* Parse(const std::string& text, const std::string& source, std::string& error);
 
-private:
+  private:
     std::unordered_map<int, int> parameterIndex_;
 };
 

@@ -18,9 +18,13 @@ void AnimatorIKGoals::SetLookAtWeight(float weight, float bodyWeight, float head
     lookAt_.clampWeight = Mathf::Clamp01(clampWeight);
 }
 
-void AnimatorIKGoals::SetIKPositionWeight(AvatarIKGoal goal, float weight) { Goal(goal).positionWeight = Mathf::Clamp01(weight); }
+void AnimatorIKGoals::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+    Goal(goal).positionWeight = Mathf::Clamp01(weight);
+}
 
-void AnimatorIKGoals::SetIKRotationWeight(AvatarIKGoal goal, float weight) { Goal(goal).rotationWeight = Mathf::Clamp01(weight); }
+void AnimatorIKGoals::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+    Goal(goal).rotationWeight = Mathf::Clamp01(weight);
+}
 
 void AnimatorIKGoals::ResetIKGoals() {
     lookAt_ = LookAt{};
@@ -29,7 +33,9 @@ void AnimatorIKGoals::ResetIKGoals() {
 
 namespace {
 
-float SafeAcos(float x) { return std::acos(std::clamp(x, -1.0f, 1.0f)); }
+float SafeAcos(float x) {
+    return std::acos(std::clamp(x, -1.0f, 1.0f));
+}
 
 struct Limb {
     HumanBodyBones upper, lower, end;
@@ -38,10 +44,17 @@ struct Limb {
 
 Limb LimbOf(AvatarIKGoal goal) {
     switch (goal) {
-        case AvatarIKGoal::LeftFoot: return {HumanBodyBones::LeftUpperLeg, HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot, true};
-        case AvatarIKGoal::RightFoot: return {HumanBodyBones::RightUpperLeg, HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot, true};
-        case AvatarIKGoal::LeftHand: return {HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand, false};
-        case AvatarIKGoal::RightHand: break;
+        case AvatarIKGoal::LeftFoot:
+            return {HumanBodyBones::LeftUpperLeg, HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot,
+                    true};
+        case AvatarIKGoal::RightFoot:
+            return {HumanBodyBones::RightUpperLeg, HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot,
+                    true};
+        case AvatarIKGoal::LeftHand:
+            return {HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand,
+                    false};
+        case AvatarIKGoal::RightHand:
+            break;
     }
     return {HumanBodyBones::RightUpperArm, HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand, false};
 }
@@ -65,7 +78,8 @@ void AnimatorRuntime::SolveLookAt() {
         const float done = static_cast<float>(k) * la.bodyWeight / m;
         chain.emplace_back(body[k], done < 1 ? (la.bodyWeight / m) / (1 - done) : 0.0f);
     }
-    if (Transform* neck = human_[static_cast<size_t>(HumanBodyBones::Neck)].Get()) chain.emplace_back(neck, la.headWeight * 0.5f);
+    if (Transform* neck = human_[static_cast<size_t>(HumanBodyBones::Neck)].Get())
+        chain.emplace_back(neck, la.headWeight * 0.5f);
     chain.emplace_back(head, la.headWeight);
 
     const Vector3 forward = owner_.GetTransform()->Forward();
@@ -77,7 +91,8 @@ void AnimatorRuntime::SolveLookAt() {
             desired = Vector3::RotateTowards(forward, desired, maxAngle * Mathf::Deg2Rad, 0);
         const Vector3 facing = head->Rotation() * headAxis;
         const Quaternion full = Quaternion::FromToRotation(facing, desired);
-        const Quaternion part = Quaternion::Slerp(Quaternion::Identity(), full, Mathf::Clamp01(share * la.weight));
+        const Quaternion part =
+            Quaternion::Slerp(Quaternion::Identity(), full, Mathf::Clamp01(share * la.weight));
         bone->SetRotation(part * bone->Rotation());
     }
 }

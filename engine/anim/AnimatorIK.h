@@ -12,7 +12,7 @@ namespace engine {
 // the callbacks of each IK pass: the look-at turns spine, chest, neck and head; each goal bends its
 // limb with a two-bone solver. Values stay until changed.
 class AnimatorIKGoals {
-public:
+  public:
     // Weights 0..1: overall, share of the body (spine, chest), of the head (neck, head), eyes, and
     // how much the turn is clamped (0 free, 1 none allowed, 0.5 up to 90 degrees).
     void SetLookAtWeight(float weight, float bodyWeight = 0, float headWeight = 1, float eyesWeight = 0,
@@ -28,7 +28,7 @@ public:
     float GetIKPositionWeight(AvatarIKGoal goal) const { return Goal(goal).positionWeight; }
     float GetIKRotationWeight(AvatarIKGoal goal) const { return Goal(goal).rotationWeight; }
 
-protected:
+  protected:
     struct LookAt {
         Vector3 position;
         float weight = 0, bodyWeight = 0, headWeight = 1, eyesWeight = 0, clampWeight = 0.5f;

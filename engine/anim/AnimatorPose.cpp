@@ -25,7 +25,7 @@ void AddScaled(Quaternion& acc, Quaternion q, float w, const Quaternion& referen
 
 // Curve values land in fields through their codecs; errors there are reported once by the binding.
 class CurveWriteContext final : public ReadContext {
-public:
+  public:
     void Error(const std::string&) override {}
     Object* ResolveReference(const Json&, const std::type_info&) override { return nullptr; }
 };
@@ -70,13 +70,17 @@ bool AnimatorRuntime::MotionLoops(const Motion& m) const {
     return false;
 }
 
-void AnimatorRuntime::CollectLeaves(const Motion& m, float weight, const Playback& pb, float cycleOffset, int layer,
-                                    int group, std::vector<Leaf>& out) const {
+void AnimatorRuntime::CollectLeaves(const Motion& m, float weight, const Playback& pb, float cycleOffset,
+                                    int layer, int group, std::vector<Leaf>& out) const {
     if (weight <= 0) return;
     if (const AnimationClip* clip = m.clip.Get()) {
         auto it = clips_.find(clip);
-        if (it == clips_.end()) return;
-        out.push_back({clip, &it->second, weight, pb.previous + cycleOffset, pb.time + cycleOffset, pb.fresh, layer, group});
+        // A clip reloaded at the address of a freed one is not the clip that was bound.
+        if (it == clips_.end() || it->second.trackBone.size() != clip->tracks.size() ||
+            it->second.curves.size() != clip->curves.size())
+            return;
+        out.push_back({clip, &it->second, weight, pb.previous + cycleOffset, pb.time + cycleOffset, pb.fresh,
+                       layer, group});
         return;
     }
     if (!m.tree) return;
@@ -95,7 +99,8 @@ void AnimatorRuntime::CollectLayerLeaves(int layer, std::vector<Leaf>& out) cons
     auto add = [&](const Playback& pb, float w, int group) {
         if (pb.state < 0) return;
         const AnimatorState& s = def.states[static_cast<size_t>(pb.state)];
-        const float offset = s.cycleOffset + (s.cycleOffsetParameter >= 0 ? ParamFloat(s.cycleOffsetParameter) : 0.0f);
+        const float offset =
+            s.cycleOffset + (s.cycleOffsetParameter >= 0 ? ParamFloat(s.cycleOffsetParameter) : 0.0f);
         CollectLeaves(s.motion, w, pb, offset, layer, group, out);
     };
     add(lr.current, lr.inTransition ? 1 - t : 1, layer * 2);
@@ -134,7 +139,8 @@ void AnimatorRuntime::EvaluatePose() {
                 leaf.clip->SampleTrack(track, t, &p, &q);
                 if (!track.rotation.empty()) {
                     if (additive) q = Quaternion::Inverse(track.rotation.front().value) * q;
-                    AddScaled(layerRot_[bi], q, leaf.weight, additive ? Quaternion::Identity() : poseRot_[bi]);
+                    AddScaled(layerRot_[bi], q, leaf.weight,
+                              additive ? Quaternion::Identity() : poseRot_[bi]);
                     layerRotW_[bi] += leaf.weight;
                 }
                 if (!track.position.empty()) {
@@ -150,8 +156,11 @@ void AnimatorRuntime::EvaluatePose() {
                 Quaternion q = layerRot_[b];
                 if (layerRotW_[b] < 1) AddScaled(q, base, 1 - layerRotW_[b], base);
                 q = q.Normalized();
-                if (additive) poseRot_[b] = poseRot_[b] * (layerWeight >= 1 ? q : Quaternion::Slerp(base, q, layerWeight));
-                else poseRot_[b] = layerWeight >= 1 ? q : Quaternion::Slerp(poseRot_[b], q, layerWeight);
+                if (additive)
+                    poseRot_[b] =
+                        poseRot_[b] * (layerWeight >= 1 ? q : Quaternion::Slerp(base, q, layerWeight));
+                else
+                    poseRot_[b] = layerWeight >= 1 ? q : Quaternion::Slerp(poseRot_[b], q, layerWeight);
             }
             if (layerPosW_[b] > 0) {
                 if (additive) {
@@ -167,8 +176,10 @@ void AnimatorRuntime::EvaluatePose() {
     for (size_t b = 0; b < n; ++b) {
         Transform* t = bones_[b].transform.Get();
         if (!t) continue;
-        if (bones_[b].writesRotation && !t->LocalRotation().Equals(poseRot_[b])) t->SetLocalRotation(poseRot_[b]);
-        if (bones_[b].writesPosition && !t->LocalPosition().Equals(posePos_[b])) t->SetLocalPosition(posePos_[b]);
+        if (bones_[b].writesRotation && !t->LocalRotation().Equals(poseRot_[b]))
+            t->SetLocalRotation(poseRot_[b]);
+        if (bones_[b].writesPosition && !t->LocalPosition().Equals(posePos_[b]))
+            t->SetLocalPosition(posePos_[b]);
     }
     QueueEvents(leaves_);
     ApplyCurves(leaves_);
@@ -183,7 +194,8 @@ void AnimatorRuntime::QueueEvents(const std::vector<Leaf>& leaves) {
         if (leaf.clip->events.empty()) continue;
         bool heaviest = true;
         for (size_t j = 0; j < leaves.size() && heaviest; ++j)
-            if (j != i && leaves[j].group == leaf.group && (leaves[j].weight > leaf.weight || (leaves[j].weight == leaf.weight && j < i)))
+            if (j != i && leaves[j].group == leaf.group &&
+                (leaves[j].weight > leaf.weight || (leaves[j].weight == leaf.weight && j < i)))
                 heaviest = false;
         if (!heaviest) continue;
         float a = leaf.from, b = leaf.to;
@@ -235,8 +247,8 @@ void AnimatorRuntime::DispatchEvents(uint32_t generation) {
         }
         if (!received)
             WarnOnce(AnimatorHash("event " + e.functionName),
-                     "animation event " + e.functionName + " of clip " + q.clip->GetName() + " has no receiver on " +
-                         go->GetName(),
+                     "animation event " + e.functionName + " of clip " + q.clip->GetName() +
+                         " has no receiver on " + go->GetName(),
                      LogLevel::Error);
     }
 }
@@ -247,7 +259,8 @@ void AnimatorRuntime::ApplyCurves(const std::vector<Leaf>& leaves) {
     for (const Leaf& l : leaves)
         if (!l.clip->curves.empty()) order.push_back(&l);
     if (order.empty()) return;
-    std::stable_sort(order.begin(), order.end(), [](const Leaf* a, const Leaf* b) { return a->weight < b->weight; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Leaf* a, const Leaf* b) { return a->weight < b->weight; });
     CurveWriteContext ctx;
     for (const Leaf* leaf : order) {
         const float t = leaf->clip->ClipTime(leaf->to);
@@ -255,7 +268,8 @@ void AnimatorRuntime::ApplyCurves(const std::vector<Leaf>& leaves) {
             const CurveBinding& cb = leaf->binding->curves[i];
             const float v = leaf->clip->SampleCurve(leaf->clip->curves[i], t);
             if (cb.kind == CurveBinding::Kind::Active) {
-                if (GameObject* go = cb.object.Get(); go && go->ActiveSelf() != (v > 0.5f)) go->SetActive(v > 0.5f);
+                if (GameObject* go = cb.object.Get(); go && go->ActiveSelf() != (v > 0.5f))
+                    go->SetActive(v > 0.5f);
                 continue;
             }
             Component* comp = cb.component.Get();
@@ -316,7 +330,8 @@ void AnimatorRuntime::HandleRootMotion(uint32_t generation) {
         if (handler) Runtime::SafeCall(&owner_, "root motion", [&] { routed = handler(owner_); });
         if (!Alive(generation)) return;
         Transform* t = owner_.GetTransform();
-        const bool moves = !deltaPosition.Equals(Vector3::Zero()) || !deltaRotation.Equals(Quaternion::Identity());
+        const bool moves =
+            !deltaPosition.Equals(Vector3::Zero()) || !deltaRotation.Equals(Quaternion::Identity());
         if (!routed && moves) t->SetPositionAndRotation(rootPosition, rootRotation);
     }
     CallStateHooks(false, generation);
@@ -332,8 +347,10 @@ void AnimatorRuntime::CallStateHooks(bool ik, uint32_t generation) {
             for (size_t i = 0; i < hooks_[l][static_cast<size_t>(playing.state)].size(); ++i) {
                 StateHook* h = hooks_[l][static_cast<size_t>(playing.state)][i].get();
                 const int layer = static_cast<int>(l);
-                if (ik) Runtime::SafeCall(h, "OnStateIK", [&] { h->OnStateIK(&owner_, info, layer); });
-                else Runtime::SafeCall(h, "OnStateMove", [&] { h->OnStateMove(&owner_, info, layer); });
+                if (ik)
+                    Runtime::SafeCall(h, "OnStateIK", [&] { h->OnStateIK(&owner_, info, layer); });
+                else
+                    Runtime::SafeCall(h, "OnStateMove", [&] { h->OnStateMove(&owner_, info, layer); });
                 if (!Alive(generation)) return;
             }
         }
@@ -360,7 +377,8 @@ void AnimatorRuntime::RunIK(uint32_t generation) {
     const Avatar* a = avatar.Get();
     if (!a || !a->IsHuman()) return;
     SolveLookAt();
-    for (AvatarIKGoal g : {AvatarIKGoal::LeftFoot, AvatarIKGoal::RightFoot, AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand})
+    for (AvatarIKGoal g :
+         {AvatarIKGoal::LeftFoot, AvatarIKGoal::RightFoot, AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand})
         SolveLimb(g);
 }
 
@@ -372,12 +390,16 @@ std::vector<AnimatorClipInfo> AnimatorRuntime::ClipInfo(int layer, const Playbac
     std::vector<AnimatorClipInfo> out;
     if (pb.state < 0) return out;
     std::vector<Leaf> leaves;
-    const AnimatorState& s = controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(pb.state)];
+    const AnimatorState& s =
+        controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(pb.state)];
     CollectLeaves(s.motion, weight, pb, 0, layer, 0, leaves);
     for (const Leaf& l : leaves) {
-        auto it = std::find_if(out.begin(), out.end(), [&](const AnimatorClipInfo& c) { return c.clip == l.clip; });
-        if (it != out.end()) it->weight += l.weight;
-        else out.push_back({const_cast<AnimationClip*>(l.clip), l.weight});
+        auto it =
+            std::find_if(out.begin(), out.end(), [&](const AnimatorClipInfo& c) { return c.clip == l.clip; });
+        if (it != out.end())
+            it->weight += l.weight;
+        else
+            out.push_back({const_cast<AnimationClip*>(l.clip), l.weight});
     }
     return out;
 }

@@ -16,7 +16,7 @@ namespace {
 
 // Field values of a hook come from its controller asset: references there name assets by path.
 class HookReadContext final : public ReadContext {
-public:
+  public:
     explicit HookReadContext(std::string source) : source_(std::move(source)) {}
     void Error(const std::string& message) override { Log::Error(source_ + ": " + Path() + ": " + message); }
     Object* ResolveReference(const Json& j, const std::type_info& expected) override {
@@ -25,7 +25,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     std::string source_;
 };
 
@@ -88,7 +88,9 @@ Transform* FindAnimatedTransform(Transform* root, const std::string& path) {
 }
 
 namespace {
-Transform* FindBelow(Transform* root, const std::string& path) { return FindAnimatedTransform(root, path); }
+Transform* FindBelow(Transform* root, const std::string& path) {
+    return FindAnimatedTransform(root, path);
+}
 }  // namespace
 
 AnimatorRuntime::~AnimatorRuntime() = default;
@@ -98,7 +100,9 @@ bool AnimatorRuntime::EnsureBound() {
     return controller.Get() != nullptr;
 }
 
-bool AnimatorRuntime::Alive(uint32_t generation) const { return owner_.IsAlive() && generation == generation_ && bound_; }
+bool AnimatorRuntime::Alive(uint32_t generation) const {
+    return owner_.IsAlive() && generation == generation_ && bound_;
+}
 
 void AnimatorRuntime::Unbind() {
     for (auto& layer : hooks_)
@@ -130,8 +134,10 @@ void AnimatorRuntime::Bind() {
         lr.mask.assign(bones_.size(), def.mask.empty() ? 1 : 0);
         if (!def.mask.empty()) {
             for (size_t b = 0; b < bones_.size(); ++b) {
-                for (const Transform* t = bones_[b].transform.Get(); t && t != owner_.GetTransform(); t = t->Parent()) {
-                    if (std::find(def.mask.begin(), def.mask.end(), t->GetGameObject()->GetName()) != def.mask.end()) {
+                for (const Transform* t = bones_[b].transform.Get(); t && t != owner_.GetTransform();
+                     t = t->Parent()) {
+                    if (std::find(def.mask.begin(), def.mask.end(), t->GetGameObject()->GetName()) !=
+                        def.mask.end()) {
                         lr.mask[b] = 1;
                         break;
                     }
@@ -176,7 +182,8 @@ void AnimatorRuntime::ResetParams() {
     for (const AnimatorParameter& p : c->parameters) {
         ParamValue v;
         v.type = p.type;
-        v.f = p.type == AnimatorControllerParameterType::Int ? static_cast<float>(p.defaultInt) : p.defaultFloat;
+        v.f = p.type == AnimatorControllerParameterType::Int ? static_cast<float>(p.defaultInt)
+                                                             : p.defaultFloat;
         v.i = p.defaultInt;
         v.b = p.type == AnimatorControllerParameterType::Trigger ? false : p.defaultBool;
         params_.push_back(v);
@@ -227,11 +234,11 @@ void AnimatorRuntime::BindHumanoid() {
     if (!a->IsHuman()) return;
     // IK writes these; they are restored from the rest pose or the clips every update.
     static constexpr HumanBodyBones kSolved[] = {
-        HumanBodyBones::Spine,         HumanBodyBones::Chest,        HumanBodyBones::UpperChest,
-        HumanBodyBones::Neck,          HumanBodyBones::Head,         HumanBodyBones::LeftUpperArm,
-        HumanBodyBones::LeftLowerArm,  HumanBodyBones::LeftHand,     HumanBodyBones::RightUpperArm,
-        HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand,    HumanBodyBones::LeftUpperLeg,
-        HumanBodyBones::LeftLowerLeg,  HumanBodyBones::LeftFoot,     HumanBodyBones::RightUpperLeg,
+        HumanBodyBones::Spine,         HumanBodyBones::Chest,     HumanBodyBones::UpperChest,
+        HumanBodyBones::Neck,          HumanBodyBones::Head,      HumanBodyBones::LeftUpperArm,
+        HumanBodyBones::LeftLowerArm,  HumanBodyBones::LeftHand,  HumanBodyBones::RightUpperArm,
+        HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand, HumanBodyBones::LeftUpperLeg,
+        HumanBodyBones::LeftLowerLeg,  HumanBodyBones::LeftFoot,  HumanBodyBones::RightUpperLeg,
         HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot,
     };
     for (HumanBodyBones role : kSolved) {
@@ -268,10 +275,10 @@ void AnimatorRuntime::BindClip(const AnimationClip* clip) {
                     Json WriteReference(const Object*, const std::type_info&) override { return nullptr; }
                 } writer;
                 field->Write(level->FromObject(comp), probe, writer);
-                binding.kind = probe.is_boolean()           ? CurveBinding::Kind::Bool
-                               : probe.is_number_integer()  ? CurveBinding::Kind::Int
-                               : probe.is_number()          ? CurveBinding::Kind::Float
-                                                            : CurveBinding::Kind::None;
+                binding.kind = probe.is_boolean()          ? CurveBinding::Kind::Bool
+                               : probe.is_number_integer() ? CurveBinding::Kind::Int
+                               : probe.is_number()         ? CurveBinding::Kind::Float
+                                                           : CurveBinding::Kind::None;
                 binding.component = comp;
                 binding.field = field;
                 binding.level = level;
@@ -279,8 +286,8 @@ void AnimatorRuntime::BindClip(const AnimationClip* clip) {
         }
         if (binding.kind == CurveBinding::Kind::None)
             WarnOnce(AnimatorHash(clip->Path() + curve.path + curve.property),
-                     "clip " + clip->GetName() + ": curve " + curve.path + " " + curve.component + "." + curve.property +
-                         " finds nothing to animate");
+                     "clip " + clip->GetName() + ": curve " + curve.path + " " + curve.component + "." +
+                         curve.property + " finds nothing to animate");
         cb.curves.push_back(std::move(binding));
     }
     clips_[clip] = std::move(cb);
@@ -328,14 +335,18 @@ ParamValue* AnimatorRuntime::Param(int id, std::string_view name, AnimatorContro
     }
     const AnimatorController* c = controller.Get();
     const int index = c->ParameterIndex(id);
-    const std::string label = name.empty() ? Format("with id {0}", id) : "\"" + std::string(name) + "\"";
+    auto warn = [&](const char* what) {
+        if (warned_.count(id)) return;
+        const std::string label = name.empty() ? Format("with id {0}", id) : "\"" + std::string(name) + "\"";
+        WarnOnce(id, "Animator on " + owner_.GetGameObject()->GetName() + ": parameter " + label + what);
+    };
     if (index < 0 || static_cast<size_t>(index) >= params_.size()) {
-        WarnOnce(id, "Animator on " + owner_.GetGameObject()->GetName() + ": parameter " + label + " does not exist");
+        warn(" does not exist");
         return nullptr;
     }
     ParamValue& p = params_[static_cast<size_t>(index)];
     if (p.type != kind && !(triggerToo && p.type == AnimatorControllerParameterType::Trigger)) {
-        WarnOnce(id, "Animator on " + owner_.GetGameObject()->GetName() + ": parameter " + label + " is of another type");
+        warn(" is of another type");
         return nullptr;
     }
     return &p;

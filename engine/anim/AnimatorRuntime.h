@@ -3,8 +3,8 @@
 // Internal to engine/anim: the working state of one Animator. Game code uses Animator.h.
 
 #include <array>
-#include <string_view>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -53,7 +53,7 @@ struct LayerRuntime {
     int transitionNameHash = 0;
     const AnimatorTransition* running = nullptr;  // into the bound controller; null for cross-fades
     float weight = 1;
-    bool started = false;  // the default state's enter hook has run
+    bool started = false;    // the default state's enter hook has run
     std::vector<char> mask;  // per bone binding: the layer may write it
     // Play and the cross-fades wait for the next update.
     struct Request {
@@ -100,7 +100,7 @@ struct Leaf {
 };
 
 class AnimatorRuntime {
-public:
+  public:
     explicit AnimatorRuntime(Animator& owner) : owner_(owner) {}
     ~AnimatorRuntime();
 
@@ -115,7 +115,8 @@ public:
     void Update(float dt);
 
     // Parameters; null (warned once) for an unknown id or another kind. `name` only words the warning.
-    ParamValue* Param(int id, std::string_view name, AnimatorControllerParameterType kind, bool triggerToo = false);
+    ParamValue* Param(int id, std::string_view name, AnimatorControllerParameterType kind,
+                      bool triggerToo = false);
     const AnimatorController* Controller() const { return bound_ ? controller.Get() : nullptr; }
 
     AnimatorStateInfo Info(int layer, const Playback& pb) const;
@@ -133,7 +134,7 @@ public:
     Vector3 rootPosition;
     Quaternion rootRotation;
 
-private:
+  private:
     struct HookCall {
         enum class Kind { Enter, Update, Exit } kind;
         int layer;
@@ -156,7 +157,8 @@ private:
     void Advance(int layer, Playback& pb, float dt) const;
     // The first transition of `list` that may fire; `stopAt` ends the search (ordered interruption).
     const AnimatorTransition* FindTransition(int layer, const std::vector<AnimatorTransition>& list, bool any,
-                                             const Playback* source, const AnimatorTransition* stopAt = nullptr) const;
+                                             const Playback* source,
+                                             const AnimatorTransition* stopAt = nullptr) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     void ConsumeTriggers(const AnimatorTransition& t);
     void BeginTransition(int layer, int destination, float offset, float seconds, const AnimatorTransition* t,
@@ -171,8 +173,8 @@ private:
     bool MotionLoops(const Motion& m) const;
     void TreeWeights(const BlendTree& tree, std::vector<float>& out) const;
     float ParamFloat(int index) const;
-    void CollectLeaves(const Motion& m, float weight, const Playback& pb, float cycleOffset, int layer, int group,
-                       std::vector<Leaf>& out) const;
+    void CollectLeaves(const Motion& m, float weight, const Playback& pb, float cycleOffset, int layer,
+                       int group, std::vector<Leaf>& out) const;
     void CollectLayerLeaves(int layer, std::vector<Leaf>& out) const;
     void CallStateHooks(bool ik, uint32_t generation);
     void EvaluatePose();

@@ -18,7 +18,8 @@ bool ExitTimeReached(const Playback& pb, float exitTime, bool loops) {
 }  // namespace
 
 float AnimatorRuntime::EffectiveSpeed(int layer, int state) const {
-    const AnimatorState& s = controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+    const AnimatorState& s =
+        controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
     return s.speedParameter >= 0 ? s.speed * ParamFloat(s.speedParameter) : s.speed;
 }
 
@@ -35,12 +36,24 @@ bool AnimatorRuntime::ConditionsHold(const AnimatorTransition& t) const {
         const float value = p.type == AnimatorControllerParameterType::Int ? static_cast<float>(p.i) : p.f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = p.b; break;
-            case AnimatorConditionMode::IfNot: ok = !p.b; break;
-            case AnimatorConditionMode::Greater: ok = value > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = value < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = p.i == static_cast<int>(c.threshold); break;
-            case AnimatorConditionMode::NotEqual: ok = p.i != static_cast<int>(c.threshold); break;
+            case AnimatorConditionMode::If:
+                ok = p.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !p.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = value > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = value < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = p.i == static_cast<int>(c.threshold);
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = p.i != static_cast<int>(c.threshold);
+                break;
         }
         if (!ok) return false;
     }
@@ -54,12 +67,14 @@ void AnimatorRuntime::ConsumeTriggers(const AnimatorTransition& t) {
     }
 }
 
-const AnimatorTransition* AnimatorRuntime::FindTransition(int layer, const std::vector<AnimatorTransition>& list,
+const AnimatorTransition* AnimatorRuntime::FindTransition(int layer,
+                                                          const std::vector<AnimatorTransition>& list,
                                                           bool any, const Playback* source,
                                                           const AnimatorTransition* stopAt) const {
     const LayerRuntime& lr = layers_[static_cast<size_t>(layer)];
     const AnimatorLayer& def = controller->layers[static_cast<size_t>(layer)];
-    const bool loops = source && source->state >= 0 && MotionLoops(def.states[static_cast<size_t>(source->state)].motion);
+    const bool loops =
+        source && source->state >= 0 && MotionLoops(def.states[static_cast<size_t>(source->state)].motion);
     for (const AnimatorTransition& t : list) {
         if (&t == stopAt) break;
         if (&t == lr.running || t.destination < 0) continue;
@@ -74,7 +89,8 @@ const AnimatorTransition* AnimatorRuntime::FindTransition(int layer, const std::
 }
 
 void AnimatorRuntime::BeginTransition(int layer, int destination, float offset, float seconds,
-                                      const AnimatorTransition* t, bool fromAny, std::vector<HookCall>& calls) {
+                                      const AnimatorTransition* t, bool fromAny,
+                                      std::vector<HookCall>& calls) {
     LayerRuntime& lr = layers_[static_cast<size_t>(layer)];
     const Playback dst{destination, offset, offset, true};
     lr.transitionNameHash = t ? t->nameHash : 0;
@@ -110,18 +126,26 @@ bool AnimatorRuntime::TryInterrupt(int layer, std::vector<HookCall>& calls) {
     const bool fromAny = t != nullptr;
     bool fromDestination = false;
     if (!t) {
-        const AnimatorTransition* stopAt = lr.running && lr.running->orderedInterruption ? lr.running : nullptr;
+        const AnimatorTransition* stopAt =
+            lr.running && lr.running->orderedInterruption ? lr.running : nullptr;
         auto source = [&] {
             return FindTransition(layer, def.states[static_cast<size_t>(lr.current.state)].transitions, false,
                                   &lr.current, stopAt);
         };
         auto destination = [&] {
-            return FindTransition(layer, def.states[static_cast<size_t>(lr.next.state)].transitions, false, &lr.next);
+            return FindTransition(layer, def.states[static_cast<size_t>(lr.next.state)].transitions, false,
+                                  &lr.next);
         };
         switch (lr.interruption) {
-            case TransitionInterruptionSource::None: break;
-            case TransitionInterruptionSource::Source: t = source(); break;
-            case TransitionInterruptionSource::Destination: t = destination(); fromDestination = t; break;
+            case TransitionInterruptionSource::None:
+                break;
+            case TransitionInterruptionSource::Source:
+                t = source();
+                break;
+            case TransitionInterruptionSource::Destination:
+                t = destination();
+                fromDestination = t;
+                break;
             case TransitionInterruptionSource::SourceThenDestination:
                 t = source();
                 if (!t) fromDestination = (t = destination()) != nullptr;
@@ -145,7 +169,8 @@ bool AnimatorRuntime::TryInterrupt(int layer, std::vector<HookCall>& calls) {
     lr.next = Playback{};
     lr.inTransition = false;
     lr.running = nullptr;
-    const float seconds = t->hasFixedDuration ? t->duration : t->duration * StateLength(layer, lr.current.state);
+    const float seconds =
+        t->hasFixedDuration ? t->duration : t->duration * StateLength(layer, lr.current.state);
     BeginTransition(layer, t->destination, t->offset, seconds, t, fromAny, calls);
     return true;
 }
@@ -201,10 +226,13 @@ void AnimatorRuntime::StepLayer(int layer, float dt, std::vector<HookCall>& call
     } else if (!requested && !lr.current.fresh && lr.current.state >= 0) {
         const AnimatorTransition* t = FindTransition(layer, def.anyStateTransitions, true, nullptr);
         const bool fromAny = t != nullptr;
-        if (!t) t = FindTransition(layer, def.states[static_cast<size_t>(lr.current.state)].transitions, false, &lr.current);
+        if (!t)
+            t = FindTransition(layer, def.states[static_cast<size_t>(lr.current.state)].transitions, false,
+                               &lr.current);
         if (t) {
             ConsumeTriggers(*t);
-            const float seconds = t->hasFixedDuration ? t->duration : t->duration * StateLength(layer, lr.current.state);
+            const float seconds =
+                t->hasFixedDuration ? t->duration : t->duration * StateLength(layer, lr.current.state);
             BeginTransition(layer, t->destination, t->offset, seconds, t, fromAny, calls);
         }
     }
@@ -225,7 +253,8 @@ void AnimatorRuntime::DispatchHooks(const std::vector<HookCall>& calls, uint32_t
                     Runtime::SafeCall(h, "OnStateEnter", [&] { h->OnStateEnter(&owner_, info, call.layer); });
                     break;
                 case HookCall::Kind::Update:
-                    Runtime::SafeCall(h, "OnStateUpdate", [&] { h->OnStateUpdate(&owner_, info, call.layer); });
+                    Runtime::SafeCall(h, "OnStateUpdate",
+                                      [&] { h->OnStateUpdate(&owner_, info, call.layer); });
                     break;
                 case HookCall::Kind::Exit:
                     Runtime::SafeCall(h, "OnStateExit", [&] { h->OnStateExit(&owner_, info, call.layer); });

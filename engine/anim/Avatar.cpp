@@ -6,8 +6,8 @@ namespace engine {
 
 using namespace animjson;
 
-int Avatar::AddBone(std::string name, int parent, const Vector3& localPosition, const Quaternion& localRotation,
-                    int role) {
+int Avatar::AddBone(std::string name, int parent, const Vector3& localPosition,
+                    const Quaternion& localRotation, int role) {
     AvatarBone b;
     b.parent = parent;
     b.path = parent >= 0 ? bones_[static_cast<size_t>(parent)].path + "/" + name : name;
@@ -48,18 +48,21 @@ Avatar* Avatar::Parse(const std::string& text, const std::string& source, std::s
         if (!j.is_object()) throw ParseError("expected an object");
         avatar->SetName(Text(j, "name", source));
         auto bones = j.find("bones");
-        if (bones == j.end() || !bones->is_array() || bones->empty()) throw ParseError("\"bones\" must be a non-empty array");
+        if (bones == j.end() || !bones->is_array() || bones->empty())
+            throw ParseError("\"bones\" must be a non-empty array");
         for (size_t i = 0; i < bones->size(); ++i) {
             const Json& b = (*bones)[i];
             const std::string where = "bones[" + std::to_string(i) + "]";
             if (!b.is_object()) throw ParseError(where + ": expected an object");
             std::string name = Text(b, "name");
             if (name.empty()) throw ParseError(where + ": a bone needs a name");
-            if (avatar->BoneIndex(name) >= 0) throw ParseError(where + ": bone \"" + name + "\" is listed twice");
+            if (avatar->BoneIndex(name) >= 0)
+                throw ParseError(where + ": bone \"" + name + "\" is listed twice");
             int parent = -1;
             std::string parentName = Text(b, "parent");
             if (i == 0) {
-                if (!parentName.empty()) throw ParseError(where + ": the first bone is the root and has no parent");
+                if (!parentName.empty())
+                    throw ParseError(where + ": the first bone is the root and has no parent");
             } else {
                 parent = avatar->BoneIndex(parentName);
                 if (parent < 0) throw ParseError(where + ": unknown parent \"" + parentName + "\"");
@@ -68,7 +71,8 @@ Avatar* Avatar::Parse(const std::string& text, const std::string& source, std::s
             std::string roleName = Text(b, "role");
             if (!roleName.empty()) {
                 HumanBodyBones hb;
-                if (!HumanBoneFromName(roleName.c_str(), hb)) throw ParseError(where + ": unknown role \"" + roleName + "\"");
+                if (!HumanBoneFromName(roleName.c_str(), hb))
+                    throw ParseError(where + ": unknown role \"" + roleName + "\"");
                 role = static_cast<int>(hb);
             }
             Vector3 pos = b.contains("position") ? Vec3(b["position"], where + ".position") : Vector3::Zero();

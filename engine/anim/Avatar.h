@@ -24,7 +24,7 @@ struct AvatarBone {
 // A skeleton: named bones in a hierarchy with their rest pose and humanoid roles. The first bone
 // is the skeleton root object ("metarig"); its first child is the hips.
 class Avatar : public Asset {
-public:
+  public:
     // Appends a bone; the parent must already exist (-1 only for the first bone).
     int AddBone(std::string name, int parent, const Vector3& localPosition, const Quaternion& localRotation,
                 int role = -1);
@@ -40,7 +40,7 @@ public:
     // The JSON form of assets/anim/skeletons/*.json; null with `error` set when it does not parse.
     static Avatar* Parse(const std::string& text, const std::string& source, std::string& error);
 
-private:
+  private:
     std::vector<AvatarBone> bones_;
     std::array<int, kHumanBoneCount> humanBones_ = MakeEmptyRoles();
 

@@ -58,8 +58,10 @@ bool SimpleDirectional(const BlendTree& tree, const Vector2& p, std::vector<floa
     int centre = -1;
     std::vector<std::pair<float, size_t>> dirs;
     for (size_t i = 0; i < c.size(); ++i) {
-        if (Vector2::Dot(c[i].position, c[i].position) < kEpsilon) centre = static_cast<int>(i);
-        else dirs.emplace_back(std::atan2(c[i].position.y, c[i].position.x), i);
+        if (Vector2::Dot(c[i].position, c[i].position) < kEpsilon)
+            centre = static_cast<int>(i);
+        else
+            dirs.emplace_back(std::atan2(c[i].position.y, c[i].position.x), i);
     }
     if (Vector2::Dot(p, p) < kEpsilon) {
         if (centre < 0) return false;

@@ -12,7 +12,7 @@ struct AnimatorStateInfo;
 // gets OnStateExit, one that starts OnStateEnter, and the states that go on OnStateUpdate; a state
 // gets no update in the update it enters or leaves.
 class StateHook : public Object {
-public:
+  public:
     virtual void OnStateEnter(Animator*, const AnimatorStateInfo&, int /*layerIndex*/) {}
     virtual void OnStateUpdate(Animator*, const AnimatorStateInfo&, int /*layerIndex*/) {}
     virtual void OnStateExit(Animator*, const AnimatorStateInfo&, int /*layerIndex*/) {}

@@ -50,8 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadAsset{"{ not json", "malformed JSON"}, BadAsset{"[]", "expected an object"},
         BadAsset{R"({"layers": []})", "\"layers\" must be a non-empty array"},
-        BadAsset{R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "B", "hasExitTime": true}]}]}]})",
-                 "no state or state machine \"B\""},
+        BadAsset{
+            R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "B", "hasExitTime": true}]}]}]})",
+            "no state or state machine \"B\""},
         BadAsset{R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "A",
                    "conditions": [{"parameter": "Speed", "mode": "Greater"}]}]}]}]})",
                  "unknown parameter \"Speed\""},
@@ -60,19 +61,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "mode does not fit the type of parameter \"On\""},
         BadAsset{R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "A"}]}]}]})",
                  "a transition without conditions needs an exit time"},
-        BadAsset{R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})", "state \"A\" is listed twice"},
-        BadAsset{R"({"layers": [{"states": [{"name": "A"}], "stateMachines": [{"name": "S", "states": [{"name": "A"}]}]},
+        BadAsset{R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})",
+                 "state \"A\" is listed twice"},
+        BadAsset{
+            R"({"layers": [{"states": [{"name": "A"}], "stateMachines": [{"name": "S", "states": [{"name": "A"}]}]},
                    {"states": [{"name": "B", "transitions": [{"to": "A", "hasExitTime": true}]}]}]})",
-                 "no state or state machine \"A\""},
-        BadAsset{R"({"layers": [{"states": [{"name": "A", "motion": {"type": "Simple1D", "children": [{}]}}]}]})",
-                 "a blend tree needs a \"parameter\""},
-        BadAsset{R"({"parameters": [{"name": "P", "type": "Colour"}], "layers": [{"states": [{"name": "A"}]}]})",
-                 "\"Colour\" is not one of Float, Int, Bool, Trigger"}),
+            "no state or state machine \"A\""},
+        BadAsset{
+            R"({"layers": [{"states": [{"name": "A", "motion": {"type": "Simple1D", "children": [{}]}}]}]})",
+            "a blend tree needs a \"parameter\""},
+        BadAsset{
+            R"({"parameters": [{"name": "P", "type": "Colour"}], "layers": [{"states": [{"name": "A"}]}]})",
+            "\"Colour\" is not one of Float, Int, Bool, Trigger"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(AnimTest, AmbiguousShortNamesNeedAPath) {
     std::string error;
-    const char* json = R"({"layers": [{"states": [{"name": "Start", "transitions": [{"to": "Run", "hasExitTime": true}]}],
+    const char* json =
+        R"({"layers": [{"states": [{"name": "Start", "transitions": [{"to": "Run", "hasExitTime": true}]}],
       "stateMachines": [{"name": "A", "states": [{"name": "Run"}]}, {"name": "B", "states": [{"name": "Run"}]}]}]})";
     EXPECT_EQ(AnimatorController::Parse(json, "bad.json", error), nullptr);
     EXPECT_NE(error.find("\"Run\" is ambiguous"), std::string::npos) << error;
@@ -82,11 +88,14 @@ TEST_F(AnimTest, ClipAndSkeletonErrorsNameTheirPlace) {
     std::string error;
     EXPECT_EQ(AnimationClip::Parse(R"({"length": 0})", "c.json", error), nullptr);
     EXPECT_NE(error.find("\"length\" must be above 0"), std::string::npos) << error;
-    EXPECT_EQ(AnimationClip::Parse(R"({"tracks": [{"path": "hips", "euler": [[0, 1, 2]]}]})", "c.json", error), nullptr);
+    EXPECT_EQ(
+        AnimationClip::Parse(R"({"tracks": [{"path": "hips", "euler": [[0, 1, 2]]}]})", "c.json", error),
+        nullptr);
     EXPECT_NE(error.find("tracks[0].euler[0]: expected [t, ex, ey, ez]"), std::string::npos) << error;
     EXPECT_EQ(AnimationClip::Parse(R"({"events": [{"time": 1}]})", "c.json", error), nullptr);
     EXPECT_NE(error.find("events[0]: an event needs a \"function\""), std::string::npos) << error;
-    EXPECT_EQ(Avatar::Parse(R"({"bones": [{"name": "root"}, {"name": "hips", "parent": "pelvis"}]})", "s.json", error),
+    EXPECT_EQ(Avatar::Parse(R"({"bones": [{"name": "root"}, {"name": "hips", "parent": "pelvis"}]})",
+                            "s.json", error),
               nullptr);
     EXPECT_NE(error.find("bones[1]: unknown parent \"pelvis\""), std::string::npos) << error;
     EXPECT_EQ(Avatar::Parse(R"({"bones": [{"name": "root", "role": "Tail"}]})", "s.json", error), nullptr);
@@ -97,7 +106,8 @@ TEST_F(AnimTest, MissingClipIsLoggedAndTheStateStaysEmpty) {
     LogCapture log;
     std::string error;
     AnimatorController* c = AnimatorController::Parse(
-        R"({"layers": [{"states": [{"name": "A", "motion": "anim/clips/none/Nothing.json"}]}]})", "c.json", error);
+        R"({"layers": [{"states": [{"name": "A", "motion": "anim/clips/none/Nothing.json"}]}]})", "c.json",
+        error);
     ASSERT_NE(c, nullptr) << error;
     EXPECT_TRUE(c->layers[0].states[0].motion.Empty());
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
@@ -107,7 +117,7 @@ TEST_F(AnimTest, MissingClipIsLoggedAndTheStateStaysEmpty) {
 // ---- The committed humanoid content ----
 
 class HumanoidAssetTest : public AnimTest {
-protected:
+  protected:
     Avatar* Skeleton() {
         Avatar* a = Assets::Load<Avatar>(kSkeleton);
         EXPECT_NE(a, nullptr);
@@ -155,14 +165,55 @@ TEST_F(HumanoidAssetTest, EveryClipLoadsAndAnimatesOnlySkeletonBones) {
 // The states the characters' controllers are built from, and the events their code waits for.
 TEST_F(HumanoidAssetTest, ClipSetCoversTheNamedStatesAndTheirEvents) {
     const std::vector<std::string> names = ClipNames();
-    for (const char* required :
-         {"Idle", "Walk", "Run", "Sprint", "CrouchIdle", "CrouchWalk", "JumpUp", "Fall", "Land", "LandHeavy",
-          "ClimbLow", "ClimbMedium", "WallClimb", "SwimIdle", "Swim", "FlyIdle", "Fly", "Glide", "RopeFly",
-          "RopeDrag", "RopeFail", "PunchLeft1", "PunchRight4", "StabRight1", "DoubleArmHit1", "BattleAxeHit2",
-          "LowKickLeft1", "HighKick360Right1", "GroundSmash", "SuperKick", "AimPistol", "ShootRifle",
-          "ShootShotgun", "AimHeavy", "ReloadPistol", "GetInCarLeft", "GetOutCarRight", "JumpOutCar", "SitDrive",
-          "GetInBike", "GetInMoto", "GetInHeli", "JumpOutHeli", "GetInTank", "DeadInCar", "GetUpFromBack",
-          "GetUpFromChest", "Death", "HitFront"})
+    for (const char* required : {"Idle",
+                                 "Walk",
+                                 "Run",
+                                 "Sprint",
+                                 "CrouchIdle",
+                                 "CrouchWalk",
+                                 "JumpUp",
+                                 "Fall",
+                                 "Land",
+                                 "LandHeavy",
+                                 "ClimbLow",
+                                 "ClimbMedium",
+                                 "WallClimb",
+                                 "SwimIdle",
+                                 "Swim",
+                                 "FlyIdle",
+                                 "Fly",
+                                 "Glide",
+                                 "RopeFly",
+                                 "RopeDrag",
+                                 "RopeFail",
+                                 "PunchLeft1",
+                                 "PunchRight4",
+                                 "StabRight1",
+                                 "DoubleArmHit1",
+                                 "BattleAxeHit2",
+                                 "LowKickLeft1",
+                                 "HighKick360Right1",
+                                 "GroundSmash",
+                                 "SuperKick",
+                                 "AimPistol",
+                                 "ShootRifle",
+                                 "ShootShotgun",
+                                 "AimHeavy",
+                                 "ReloadPistol",
+                                 "GetInCarLeft",
+                                 "GetOutCarRight",
+                                 "JumpOutCar",
+                                 "SitDrive",
+                                 "GetInBike",
+                                 "GetInMoto",
+                                 "GetInHeli",
+                                 "JumpOutHeli",
+                                 "GetInTank",
+                                 "DeadInCar",
+                                 "GetUpFromBack",
+                                 "GetUpFromChest",
+                                 "Death",
+                                 "HitFront"})
         EXPECT_TRUE(std::binary_search(names.begin(), names.end(), required)) << required;
 
     struct Expect {
@@ -182,7 +233,8 @@ TEST_F(HumanoidAssetTest, ClipSetCoversTheNamedStatesAndTheirEvents) {
         for (const AnimationEvent& ev : clip->events) got.push_back(ev.functionName);
         EXPECT_EQ(got, e.events) << e.clip;
     }
-    EXPECT_NEAR(Assets::Load<AnimationClip>(std::string(kClips) + "Walk.json")->AverageVelocity().z, 1.5f, 1e-3f);
+    EXPECT_NEAR(Assets::Load<AnimationClip>(std::string(kClips) + "Walk.json")->AverageVelocity().z, 1.5f,
+                1e-3f);
     EXPECT_GT(Assets::Load<AnimationClip>(std::string(kClips) + "WallClimb.json")->AverageVelocity().y, 0.5f);
 }
 
@@ -193,8 +245,9 @@ TEST_F(HumanoidAssetTest, GroundClipsKeepTheFeetOnTheGround) {
     GameObject* root = GameObject::Create("Humanoid");
     std::vector<Transform*> bones = BuildSkeleton(*a, root->GetTransform());
     auto bone = [&](const char* name) { return bones[static_cast<size_t>(a->BoneIndex(name))]; };
-    for (const char* name : {"Idle", "Walk", "Run", "Sprint", "WalkBack", "StrafeLeft", "StrafeRight", "CrouchIdle",
-                             "CrouchWalk", "FightIdle", "AimPistol", "AimRifle", "PunchLeft1", "LowKickRight1"}) {
+    for (const char* name :
+         {"Idle", "Walk", "Run", "Sprint", "WalkBack", "StrafeLeft", "StrafeRight", "CrouchIdle",
+          "CrouchWalk", "FightIdle", "AimPistol", "AimRifle", "PunchLeft1", "LowKickRight1"}) {
         AnimationClip* clip = Assets::Load<AnimationClip>(std::string(kClips) + name + ".json");
         ASSERT_NE(clip, nullptr) << name;
         for (int i = 0; i < 16; ++i) {
@@ -213,7 +266,8 @@ TEST_F(HumanoidAssetTest, GroundClipsKeepTheFeetOnTheGround) {
                 b->SetLocalRotation(q);
             }
             float lowest = 10;
-            for (const char* end : {"foot.L", "toe.L", "foot.R", "toe.R"}) lowest = std::min(lowest, bone(end)->Position().y);
+            for (const char* end : {"foot.L", "toe.L", "foot.R", "toe.R"})
+                lowest = std::min(lowest, bone(end)->Position().y);
             EXPECT_GT(lowest, -0.08f) << name << " at " << t;
             EXPECT_LT(lowest, 0.15f) << name << " at " << t;
         }
@@ -258,8 +312,10 @@ TEST_F(HumanoidAssetTest, TemplateHierarchyMatchesTheSkeleton) {
     ASSERT_NE(a, nullptr);
     Json t = ReadJson("templates/characters/Humanoid.json");
     std::map<std::string, std::string> found;  // path -> position dump
-    std::function<void(const Json&, const std::string&)> walk = [&](const Json& node, const std::string& prefix) {
-        const std::string path = prefix.empty() ? node["name"].get<std::string>() : prefix + "/" + node["name"].get<std::string>();
+    std::function<void(const Json&, const std::string&)> walk = [&](const Json& node,
+                                                                    const std::string& prefix) {
+        const std::string path =
+            prefix.empty() ? node["name"].get<std::string>() : prefix + "/" + node["name"].get<std::string>();
         found[path] = node.contains("transform") ? node["transform"]["position"].dump() : "[0,0,0]";
         if (node.contains("children"))
             for (const Json& c : node["children"]) walk(c, path);
@@ -272,7 +328,8 @@ TEST_F(HumanoidAssetTest, TemplateHierarchyMatchesTheSkeleton) {
         Json expected = Json::array({p.x, p.y, p.z});
         if (found[b.path] != "[0,0,0]") {
             Json got = Json::parse(found[b.path]);
-            for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i].get<float>(), expected[i].get<float>(), 1e-4f) << b.path;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(got[i].get<float>(), expected[i].get<float>(), 1e-4f) << b.path;
         } else {
             EXPECT_TRUE(p.Equals(Vector3::Zero())) << b.path;
         }

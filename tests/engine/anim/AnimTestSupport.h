@@ -21,7 +21,7 @@ using namespace engine;
 
 // A runtime with the animation module; assets made by a test are dropped after it.
 class AnimTest : public testing_support::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         RegisterAnimTypes();
@@ -33,7 +33,8 @@ protected:
     }
 
     // Parses and registers a controller; the test fails on a parse error.
-    AnimatorController* Controller(const std::string& json, const std::string& path = "test/controller.json") {
+    AnimatorController* Controller(const std::string& json,
+                                   const std::string& path = "test/controller.json") {
         std::string error;
         AnimatorController* c = AnimatorController::Parse(json, path, error);
         EXPECT_NE(c, nullptr) << error;
@@ -101,13 +102,16 @@ protected:
                                    r(HumanBodyBones::LeftUpperArm, HumanBodyBones::RightUpperArm));
             int fore = a->AddBone("forearm" + s, upper, {0.3f * x, 0, -0.03f}, id,
                                   r(HumanBodyBones::LeftLowerArm, HumanBodyBones::RightLowerArm));
-            a->AddBone("hand" + s, fore, {0.3f * x, 0, 0}, id, r(HumanBodyBones::LeftHand, HumanBodyBones::RightHand));
+            a->AddBone("hand" + s, fore, {0.3f * x, 0, 0}, id,
+                       r(HumanBodyBones::LeftHand, HumanBodyBones::RightHand));
             int thigh = a->AddBone("thigh" + s, hips, {0.1f * x, -0.05f, 0}, id,
                                    r(HumanBodyBones::LeftUpperLeg, HumanBodyBones::RightUpperLeg));
             int shin = a->AddBone("shin" + s, thigh, {0, -0.45f, 0.03f}, id,
                                   r(HumanBodyBones::LeftLowerLeg, HumanBodyBones::RightLowerLeg));
-            int foot = a->AddBone("foot" + s, shin, {0, -0.45f, 0}, id, r(HumanBodyBones::LeftFoot, HumanBodyBones::RightFoot));
-            a->AddBone("toe" + s, foot, {0, -0.05f, 0.12f}, id, r(HumanBodyBones::LeftToes, HumanBodyBones::RightToes));
+            int foot = a->AddBone("foot" + s, shin, {0, -0.45f, 0}, id,
+                                  r(HumanBodyBones::LeftFoot, HumanBodyBones::RightFoot));
+            a->AddBone("toe" + s, foot, {0, -0.05f, 0.12f}, id,
+                       r(HumanBodyBones::LeftToes, HumanBodyBones::RightToes));
         }
         Assets::Put("test/skeleton.json", typeid(Avatar), a);
         return a;

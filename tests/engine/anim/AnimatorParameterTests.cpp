@@ -98,9 +98,11 @@ INSTANTIATE_TEST_SUITE_P(Steps, DampTest,
                                            DampCase{0.1f, 0.02f, 0.3f}, DampCase{0.5f, 0.02f, 0.5f},
                                            DampCase{0.5f, 0.1f, 1.0f}, DampCase{0.25f, 1.0f / 60, 0.25f}),
                          [](const auto& info) {
-                             return "damp" + std::to_string(static_cast<int>(info.param.dampTime * 1000)) + "ms_step" +
-                                    std::to_string(static_cast<int>(info.param.deltaTime * 1000)) + "ms_after" +
-                                    std::to_string(static_cast<int>(info.param.elapsed * 1000)) + "ms";
+                             return "damp" + std::to_string(static_cast<int>(info.param.dampTime * 1000)) +
+                                    "ms_step" +
+                                    std::to_string(static_cast<int>(info.param.deltaTime * 1000)) +
+                                    "ms_after" + std::to_string(static_cast<int>(info.param.elapsed * 1000)) +
+                                    "ms";
                          });
 
 TEST_F(ParameterTest, ZeroDampTimeSetsAtOnceAndZeroStepHolds) {

@@ -12,10 +12,12 @@ using anim_test::AnimTest;
 namespace {
 
 // Angle of a rotation about the X axis, in degrees.
-float PitchOf(const Quaternion& q) { return 2 * std::atan2(q.x, q.w) * 180 / 3.14159265f; }
+float PitchOf(const Quaternion& q) {
+    return 2 * std::atan2(q.x, q.w) * 180 / 3.14159265f;
+}
 
 class PoseTest : public AnimTest {
-protected:
+  protected:
     // Character/metarig/hips/spine
     Animator* Rigged(AnimatorController* c) {
         Animator* a = MakeAnimator(c);
@@ -30,20 +32,22 @@ protected:
 
 TEST_F(PoseTest, ClipTurnsItsBoneAlongTheKeys) {
     TurnClip("test/nod.json", "metarig/hips/spine", 90);
-    Animator* a = Rigged(Controller(R"({"layers": [{"states": [{"name": "Nod", "motion": "test/nod.json"}]}]})"));
+    Animator* a =
+        Rigged(Controller(R"({"layers": [{"states": [{"name": "Nod", "motion": "test/nod.json"}]}]})"));
     Tick(0.125);
     EXPECT_NEAR(PitchOf(spine_->LocalRotation()), 0, 1e-3f);
     Ticks(4, 0.125);
     EXPECT_NEAR(PitchOf(spine_->LocalRotation()), 45, 1e-3f);
     EXPECT_TRUE(hips_->LocalRotation().Equals(Quaternion::Identity()));  // not animated
-    Ticks(8, 0.125);  // a one-shot holds its last pose
+    Ticks(8, 0.125);                                                     // a one-shot holds its last pose
     EXPECT_NEAR(PitchOf(spine_->LocalRotation()), 90, 1e-3f);
     (void)a;
 }
 
 TEST_F(PoseTest, PathsBindThroughADeeperModelAndRebindFindsLateBones) {
     TurnClip("test/nod.json", "metarig/hips", 90);
-    Animator* a = MakeAnimator(Controller(R"({"layers": [{"states": [{"name": "Nod", "motion": "test/nod.json"}]}]})"));
+    Animator* a =
+        MakeAnimator(Controller(R"({"layers": [{"states": [{"name": "Nod", "motion": "test/nod.json"}]}]})"));
     Tick(0.125);
     Transform* model = AddBone(a->GetTransform(), "Model", Vector3::Zero());
     Transform* hips = AddBone(AddBone(model, "metarig", Vector3::Zero()), "hips", {0, 1, 0});
@@ -57,7 +61,8 @@ TEST_F(PoseTest, PathsBindThroughADeeperModelAndRebindFindsLateBones) {
 
 TEST_F(PoseTest, DisabledAnimatorLeavesBonesToOthers) {
     TurnClip("test/nod.json", "metarig/hips", 90, 1, true);
-    Animator* a = Rigged(Controller(R"({"layers": [{"states": [{"name": "Nod", "motion": "test/nod.json"}]}]})"));
+    Animator* a =
+        Rigged(Controller(R"({"layers": [{"states": [{"name": "Nod", "motion": "test/nod.json"}]}]})"));
     Ticks(3, 0.125);
     a->SetEnabled(false);
     hips_->SetLocalRotation(Quaternion::AngleAxis(-30, Vector3::Right()));
@@ -81,7 +86,8 @@ TEST_P(LayerTest, LayersBlendByWeightMaskAndMode) {
     base->length = 1;
     base->wrapMode = WrapMode::Loop;
     for (const char* bone : {"metarig/hips", "metarig/hips/spine"})
-        base->tracks.push_back({bone, {{0, Quaternion::AngleAxis(30, Vector3::Right())}}, {}, KeyInterpolation::Linear});
+        base->tracks.push_back(
+            {bone, {{0, Quaternion::AngleAxis(30, Vector3::Right())}}, {}, KeyInterpolation::Linear});
     Assets::Put("test/base.json", typeid(AnimationClip), base);
     const bool additive = std::string(c.blending) == "Additive";
     auto* over = new AnimationClip();
@@ -95,7 +101,8 @@ TEST_P(LayerTest, LayersBlendByWeightMaskAndMode) {
     Assets::Put("test/over.json", typeid(AnimationClip), over);
     Animator* a = Rigged(Controller(std::string(R"({"layers": [
       {"name": "Base", "states": [{"name": "Stand", "motion": "test/base.json"}]},
-      {"name": "Upper", "weight": 1, "blending": ")") + c.blending + R"(", "mask": )" + c.mask + R"(,
+      {"name": "Upper", "weight": 1, "blending": ")") +
+                                    c.blending + R"(", "mask": )" + c.mask + R"(,
        "states": [{"name": "Aim", "motion": "test/over.json"}]}]})"));
     a->SetLayerWeight(1, c.weight);
     Ticks(6, 0.125);
@@ -106,12 +113,15 @@ TEST_P(LayerTest, LayersBlendByWeightMaskAndMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, LayerTest,
-                         ::testing::Values(LayerCase{"Override", "[]", 1, 90, 90}, LayerCase{"Override", "[]", 0.5f, 60, 60},
+                         ::testing::Values(LayerCase{"Override", "[]", 1, 90, 90},
+                                           LayerCase{"Override", "[]", 0.5f, 60, 60},
                                            LayerCase{"Override", "[]", 0, 30, 30},
                                            LayerCase{"Override", R"(["spine"])", 1, 30, 90},
                                            LayerCase{"Additive", "[]", 1, 50, 50},
                                            LayerCase{"Additive", R"(["spine"])", 0.5f, 30, 40}),
-                         [](const auto& info) { return std::string(info.param.blending) + std::to_string(info.index); });
+                         [](const auto& info) {
+                             return std::string(info.param.blending) + std::to_string(info.index);
+                         });
 
 struct BlendCase {
     const char* type;
@@ -126,15 +136,18 @@ TEST_P(BlendTreeTest, ChildWeightsFollowTheParameters) {
     const char* names[] = {"test/c0.json", "test/c1.json", "test/c2.json", "test/c3.json", "test/c4.json"};
     for (int i = 0; i < 5; ++i) RootClip(names[i], 0, 0, 1.0f + static_cast<float>(i));
     const bool oneD = std::string(c.type) == "Simple1D";
-    std::string children = oneD ? R"([{"motion": "test/c0.json", "threshold": 0}, {"motion": "test/c1.json", "threshold": 1},
+    std::string children =
+        oneD
+            ? R"([{"motion": "test/c0.json", "threshold": 0}, {"motion": "test/c1.json", "threshold": 1},
                                       {"motion": "test/c2.json", "threshold": 2}])"
-                                : R"([{"motion": "test/c0.json", "position": [0, 0]}, {"motion": "test/c1.json", "position": [0, 1]},
+            : R"([{"motion": "test/c0.json", "position": [0, 0]}, {"motion": "test/c1.json", "position": [0, 1]},
                                       {"motion": "test/c2.json", "position": [1, 0]}, {"motion": "test/c3.json", "position": [0, -1]},
                                       {"motion": "test/c4.json", "position": [-1, 0]}])";
     Animator* a = MakeAnimator(Controller(std::string(R"({
       "parameters": [{"name": "X", "type": "Float"}, {"name": "Y", "type": "Float"}],
-      "layers": [{"states": [{"name": "Move", "motion": {"type": ")") + c.type +
-                                          R"(", "parameter": "X", "parameterY": "Y", "children": )" + children + "}}]}]}"));
+      "layers": [{"states": [{"name": "Move", "motion": {"type": ")") +
+                                          c.type + R"(", "parameter": "X", "parameterY": "Y", "children": )" +
+                                          children + "}}]}]}"));
     a->SetFloat("X", c.x);
     a->SetFloat("Y", c.y);
     std::vector<AnimatorClipInfo> info = a->GetCurrentAnimatorClipInfo(0);
@@ -152,7 +165,8 @@ TEST_P(BlendTreeTest, ChildWeightsFollowTheParameters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Trees, BlendTreeTest,
-    ::testing::Values(BlendCase{"Simple1D", -1, 0, {1, 0, 0}}, BlendCase{"Simple1D", 0.25f, 0, {0.75f, 0.25f, 0}},
+    ::testing::Values(BlendCase{"Simple1D", -1, 0, {1, 0, 0}},
+                      BlendCase{"Simple1D", 0.25f, 0, {0.75f, 0.25f, 0}},
                       BlendCase{"Simple1D", 1.5f, 0, {0, 0.5f, 0.5f}}, BlendCase{"Simple1D", 9, 0, {0, 0, 1}},
                       BlendCase{"SimpleDirectional2D", 0, 0, {1, 0, 0, 0, 0}},
                       BlendCase{"SimpleDirectional2D", 0, 1, {0, 1, 0, 0, 0}},
@@ -171,17 +185,19 @@ struct Received {
 Received g_received;
 
 class EventReceiver : public Behaviour {
-public:
+  public:
     void Footsteps() { g_received.calls.push_back("Footsteps"); }
     void OnInt(int v) { g_received.calls.push_back("int " + std::to_string(v)); }
     void OnFloat(float v) { g_received.calls.push_back("float " + std::to_string(v)); }
     void OnText(std::string v) { g_received.calls.push_back("text " + v); }
     void OnFlag(bool v) { g_received.calls.push_back(v ? "flag on" : "flag off"); }
-    void OnObject(GameObject* go) { g_received.calls.push_back("object " + (go ? go->GetName() : std::string("none"))); }
+    void OnObject(GameObject* go) {
+        g_received.calls.push_back("object " + (go ? go->GetName() : std::string("none")));
+    }
 };
 
 class EventTest : public PoseTest {
-protected:
+  protected:
     void SetUp() override {
         PoseTest::SetUp();
         g_received = {};
@@ -206,7 +222,8 @@ protected:
                                                    "test/walk.json", error);
         ASSERT_NE(clip, nullptr) << error;
         Assets::Put("test/walk.json", typeid(AnimationClip), clip);
-        animator_ = Rigged(Controller(R"({"layers": [{"states": [{"name": "Walk", "motion": "test/walk.json"}]}]})"));
+        animator_ =
+            Rigged(Controller(R"({"layers": [{"states": [{"name": "Walk", "motion": "test/walk.json"}]}]})"));
         animator_->GetGameObject()->AddComponent<EventReceiver>();
     }
     Animator* animator_ = nullptr;
@@ -216,8 +233,8 @@ TEST_F(EventTest, EventsCallNamedMethodsWithTheirArgumentOncePerPass) {
     LogCapture log;
     Tick(0.125);  // enters at 0: the event at 0 fires
     Ticks(8, 0.125);
-    EXPECT_EQ(g_received.calls, (std::vector<std::string>{"Footsteps", "int 7", "float 1.500000", "text step", "flag on",
-                                                          "object hips", "Footsteps"}));
+    EXPECT_EQ(g_received.calls, (std::vector<std::string>{"Footsteps", "int 7", "float 1.500000", "text step",
+                                                          "flag on", "object hips", "Footsteps"}));
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("animation event NotImplemented of clip Walk has no receiver on Character"));
     Ticks(8, 0.125);
@@ -242,7 +259,7 @@ TEST_F(EventTest, SwitchedOffEventsStaySilent) {
 // ---- Root motion ----
 
 class Mover : public Behaviour {
-public:
+  public:
     Vector3 total;
     int calls = 0;
     void OnAnimatorMove() override {
@@ -252,10 +269,11 @@ public:
 };
 
 class RootMotionTest : public AnimTest {
-protected:
+  protected:
     Animator* Walker(float speed, float yaw = 0) {
         RootClip("test/walk.json", speed, yaw, 0.5f);
-        Animator* a = MakeAnimator(Controller(R"({"layers": [{"states": [{"name": "Walk", "motion": "test/walk.json"}]}]})"));
+        Animator* a = MakeAnimator(
+            Controller(R"({"layers": [{"states": [{"name": "Walk", "motion": "test/walk.json"}]}]})"));
         a->applyRootMotion = true;
         return a;
     }
@@ -265,8 +283,8 @@ TEST_F(RootMotionTest, RootMotionMovesTheObjectAtTheClipsSpeedAcrossLoops) {
     Animator* a = Walker(2);
     Transform* t = a->GetTransform();
     t->SetRotation(Quaternion::AngleAxis(90, Vector3::Up()));  // faces +x
-    Tick(0.125);  // enters: no motion yet
-    Ticks(12, 0.125);  // 1.5 s = three loops of the 0.5 s clip
+    Tick(0.125);                                               // enters: no motion yet
+    Ticks(12, 0.125);                                          // 1.5 s = three loops of the 0.5 s clip
     EXPECT_NEAR(t->Position().x, 3.0f, 1e-3f);
     EXPECT_NEAR(t->Position().z, 0.0f, 1e-3f);
     EXPECT_NEAR(a->Velocity().x, 2.0f, 1e-3f);
@@ -277,7 +295,8 @@ TEST_F(RootMotionTest, RootRotationTurnsTheObject) {
     Animator* a = Walker(0, 90);
     Tick(0.125);
     Ticks(8, 0.125);
-    EXPECT_NEAR(Quaternion::Angle(a->GetTransform()->Rotation(), Quaternion::AngleAxis(90, Vector3::Up())), 0, 0.1f);
+    EXPECT_NEAR(Quaternion::Angle(a->GetTransform()->Rotation(), Quaternion::AngleAxis(90, Vector3::Up())), 0,
+                0.1f);
     EXPECT_NEAR(a->AngularVelocity().y, 90 * 3.14159265f / 180, 1e-3f);
 }
 
@@ -322,7 +341,7 @@ TEST_F(RootMotionTest, GlueHandlerCanTakeRootMotion) {
 // ---- Humanoid bones and IK ----
 
 class LookAtDriver : public Behaviour {
-public:
+  public:
     Vector3 target;
     float weight = 1, body = 0, head = 1, clamp = 0;
     AvatarIKGoal goal = AvatarIKGoal::LeftHand;
@@ -340,7 +359,7 @@ public:
 };
 
 class HumanoidTest : public AnimTest {
-protected:
+  protected:
     void SetUp() override {
         AnimTest::SetUp();
         Avatar* avatar = TestSkeleton();
@@ -360,9 +379,12 @@ TEST_F(HumanoidTest, BonesAreFoundByHumanoidRole) {
     struct {
         HumanBodyBones role;
         const char* name;
-    } cases[] = {{HumanBodyBones::Hips, "hips"},         {HumanBodyBones::Head, "head"},
-                 {HumanBodyBones::LeftFoot, "foot.L"},   {HumanBodyBones::RightToes, "toe.R"},
-                 {HumanBodyBones::LeftLowerArm, "forearm.L"}, {HumanBodyBones::Chest, "chest"}};
+    } cases[] = {{HumanBodyBones::Hips, "hips"},
+                 {HumanBodyBones::Head, "head"},
+                 {HumanBodyBones::LeftFoot, "foot.L"},
+                 {HumanBodyBones::RightToes, "toe.R"},
+                 {HumanBodyBones::LeftLowerArm, "forearm.L"},
+                 {HumanBodyBones::Chest, "chest"}};
     for (const auto& c : cases) {
         Transform* t = animator_->GetBoneTransform(c.role);
         ASSERT_NE(t, nullptr) << c.name;
@@ -397,7 +419,7 @@ TEST_F(HumanoidTest, LookAtClampAndWeightsLimitTheTurn) {
     Transform* head = Bone("head");
     Transform* chest = Bone("chest");
     driver_->target = head->Position() + Vector3{-5, 0, -5};  // 135 degrees to the left
-    driver_->clamp = 0.5f;  // at most 90
+    driver_->clamp = 0.5f;                                    // at most 90
     driver_->body = 0.5f;
     Tick(0.02);
     const Vector3 facing = head->Rotation() * Vector3::Forward();
@@ -433,11 +455,14 @@ TEST_P(LimbTest, TwoBoneSolverPutsTheEndOnAReachableGoal) {
     EXPECT_GT(Vector3::Distance(end->Position(), goal), 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limbs, LimbTest,
-                         ::testing::Values(LimbCase{AvatarIKGoal::LeftHand, "hand.L", {-0.3f, 0.1f, 0.3f}},
-                                           LimbCase{AvatarIKGoal::RightHand, "hand.R", {0.2f, -0.3f, 0.2f}},
-                                           LimbCase{AvatarIKGoal::LeftFoot, "foot.L", {0, -0.6f, 0.4f}},
-                                           LimbCase{AvatarIKGoal::RightFoot, "foot.R", {0.1f, -0.8f, -0.1f}}),
-                         [](const auto& info) { return std::string(info.param.end).replace(std::string(info.param.end).find('.'), 1, "_"); });
+INSTANTIATE_TEST_SUITE_P(
+    Limbs, LimbTest,
+    ::testing::Values(LimbCase{AvatarIKGoal::LeftHand, "hand.L", {-0.3f, 0.1f, 0.3f}},
+                      LimbCase{AvatarIKGoal::RightHand, "hand.R", {0.2f, -0.3f, 0.2f}},
+                      LimbCase{AvatarIKGoal::LeftFoot, "foot.L", {0, -0.6f, 0.4f}},
+                      LimbCase{AvatarIKGoal::RightFoot, "foot.R", {0.1f, -0.8f, -0.1f}}),
+    [](const auto& info) {
+        return std::string(info.param.end).replace(std::string(info.param.end).find('.'), 1, "_");
+    });
 
 }  // namespace

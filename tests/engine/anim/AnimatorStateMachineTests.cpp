@@ -40,7 +40,7 @@ const char* kGraph = R"({
 constexpr double kDt = 0.125;  // exact in binary, so exit times land on frames
 
 class StateMachineTest : public AnimTest {
-protected:
+  protected:
     bool In(Animator* a, const char* state) { return a->GetCurrentAnimatorStateInfo(0).IsName(state); }
 };
 
@@ -131,7 +131,7 @@ TEST_F(StateMachineTest, AnyStateReachesEveryStateButNotItselfWhenSelfIsOff) {
     Tick(kDt);
     EXPECT_TRUE(In(a, "Dead"));
     EXPECT_GT(a->GetCurrentAnimatorStateInfo(0).normalizedTime, before);  // not restarted
-    EXPECT_TRUE(a->GetBool("Die"));                                         // and not consumed
+    EXPECT_TRUE(a->GetBool("Die"));                                       // and not consumed
 }
 
 TEST_F(StateMachineTest, AnyStateToSelfRestartsTheState) {
@@ -159,10 +159,11 @@ class ConditionTest : public AnimTest, public ::testing::WithParamInterface<Cond
 
 TEST_P(ConditionTest, TransitionFiresOnlyWhenItsConditionHolds) {
     const ConditionCase& c = GetParam();
-    std::string json = std::string(R"({"parameters": [{"name": "P", "type": ")") + c.type + R"(", "default": )" +
-                       c.value + R"(}], "layers": [{"states": [
+    std::string json = std::string(R"({"parameters": [{"name": "P", "type": ")") + c.type +
+                       R"(", "default": )" + c.value + R"(}], "layers": [{"states": [
         {"name": "A", "transitions": [{"to": "B", "duration": 0, "conditions": [
-          {"parameter": "P", "mode": ")" + c.mode + R"(", "threshold": )" + std::to_string(c.threshold) + R"(}]}]},
+          {"parameter": "P", "mode": ")" +
+                       c.mode + R"(", "threshold": )" + std::to_string(c.threshold) + R"(}]}]},
         {"name": "B"}]}]})";
     Animator* a = MakeAnimator(Controller(json));
     if (std::string(c.type) == "Trigger" && std::string(c.value) == "true") a->SetTrigger("P");
@@ -170,26 +171,21 @@ TEST_P(ConditionTest, TransitionFiresOnlyWhenItsConditionHolds) {
     EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).IsName("B"), c.fires);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ConditionTest,
-                         ::testing::Values(ConditionCase{"Float", "Greater", 0.5f, "0.6", true},
-                                           ConditionCase{"Float", "Greater", 0.5f, "0.5", false},
-                                           ConditionCase{"Float", "Less", 0.5f, "0.4", true},
-                                           ConditionCase{"Float", "Less", 0.5f, "0.5", false},
-                                           ConditionCase{"Int", "Greater", 2, "3", true},
-                                           ConditionCase{"Int", "Less", 2, "2", false},
-                                           ConditionCase{"Int", "Equals", 3, "3", true},
-                                           ConditionCase{"Int", "Equals", 3, "4", false},
-                                           ConditionCase{"Int", "NotEqual", 3, "4", true},
-                                           ConditionCase{"Int", "NotEqual", 3, "3", false},
-                                           ConditionCase{"Bool", "If", 0, "true", true},
-                                           ConditionCase{"Bool", "If", 0, "false", false},
-                                           ConditionCase{"Bool", "IfNot", 0, "false", true},
-                                           ConditionCase{"Bool", "IfNot", 0, "true", false},
-                                           ConditionCase{"Trigger", "If", 0, "true", true},
-                                           ConditionCase{"Trigger", "If", 0, "false", false}),
-                         [](const auto& info) {
-                             return std::string(info.param.type) + info.param.mode + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ConditionTest,
+    ::testing::Values(
+        ConditionCase{"Float", "Greater", 0.5f, "0.6", true},
+        ConditionCase{"Float", "Greater", 0.5f, "0.5", false},
+        ConditionCase{"Float", "Less", 0.5f, "0.4", true}, ConditionCase{"Float", "Less", 0.5f, "0.5", false},
+        ConditionCase{"Int", "Greater", 2, "3", true}, ConditionCase{"Int", "Less", 2, "2", false},
+        ConditionCase{"Int", "Equals", 3, "3", true}, ConditionCase{"Int", "Equals", 3, "4", false},
+        ConditionCase{"Int", "NotEqual", 3, "4", true}, ConditionCase{"Int", "NotEqual", 3, "3", false},
+        ConditionCase{"Bool", "If", 0, "true", true}, ConditionCase{"Bool", "If", 0, "false", false},
+        ConditionCase{"Bool", "IfNot", 0, "false", true}, ConditionCase{"Bool", "IfNot", 0, "true", false},
+        ConditionCase{"Trigger", "If", 0, "true", true}, ConditionCase{"Trigger", "If", 0, "false", false}),
+    [](const auto& info) {
+        return std::string(info.param.type) + info.param.mode + std::to_string(info.index);
+    });
 
 TEST_F(StateMachineTest, LoopingStateKeepsCountingPastOneAndExitsOncePerPass) {
     RootClip("test/loop.json", 0, 0, 0.5f, true);
@@ -265,12 +261,13 @@ class InterruptionTest : public AnimTest, public ::testing::WithParamInterface<I
 
 TEST_P(InterruptionTest, SourceTransitionsCutInOnlyWhenAllowed) {
     const std::string cut = R"({"to": "C", "duration": 0, "conditions": [{"parameter": "Cut"}]})";
-    const std::string go = std::string(R"({"to": "B", "duration": 1, "interruptionSource": ")") + GetParam().source +
-                           R"(", "conditions": [{"parameter": "Go"}]})";
+    const std::string go = std::string(R"({"to": "B", "duration": 1, "interruptionSource": ")") +
+                           GetParam().source + R"(", "conditions": [{"parameter": "Go"}]})";
     std::string json = R"({
       "parameters": [{"name": "Go", "type": "Bool"}, {"name": "Cut", "type": "Bool"}],
       "layers": [{"states": [
-        {"name": "A", "transitions": [)" + (GetParam().cutListedFirst ? cut + ", " + go : go + ", " + cut) + R"(]},
+        {"name": "A", "transitions": [)" +
+                       (GetParam().cutListedFirst ? cut + ", " + go : go + ", " + cut) + R"(]},
         {"name": "B"}, {"name": "C"}]}]})";
     Animator* a = MakeAnimator(Controller(json));
     Tick(kDt);
@@ -283,13 +280,13 @@ TEST_P(InterruptionTest, SourceTransitionsCutInOnlyWhenAllowed) {
     EXPECT_EQ(a->IsInTransition(0), !GetParam().interrupted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, InterruptionTest,
-                         ::testing::Values(InterruptCase{"None", true, false}, InterruptCase{"Source", true, true},
-                                           InterruptCase{"Source", false, false},
-                                           InterruptCase{"Destination", true, false}),
-                         [](const auto& info) {
-                             return std::string(info.param.source) + (info.param.cutListedFirst ? "First" : "Later");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sources, InterruptionTest,
+    ::testing::Values(InterruptCase{"None", true, false}, InterruptCase{"Source", true, true},
+                      InterruptCase{"Source", false, false}, InterruptCase{"Destination", true, false}),
+    [](const auto& info) {
+        return std::string(info.param.source) + (info.param.cutListedFirst ? "First" : "Later");
+    });
 
 TEST_F(StateMachineTest, PlayJumpsAtTheNextUpdate) {
     Animator* a = MakeAnimator(Controller(kGraph));
@@ -347,7 +344,8 @@ TEST_F(StateMachineTest, ControllerSwapRestartsWithTheNewGraph) {
       "parameters": [{"name": "GetUpFromBack", "type": "Bool"}],
       "layers": [{"name": "Wake", "states": [{"name": "Lying", "transitions": [
         {"to": "StandUp", "duration": 0, "conditions": [{"parameter": "GetUpFromBack"}]}]}, {"name": "StandUp"}]}]
-    })", "test/other.json");
+    })",
+                                           "test/other.json");
     a->SetRuntimeAnimatorController(other);
     EXPECT_EQ(a->GetRuntimeAnimatorController(), other);
     Tick(kDt);

@@ -12,7 +12,7 @@ using anim_test::AnimTest;
 namespace {
 
 class HumanoidTemplateTest : public AnimTest {
-protected:
+  protected:
     void SetUp() override {
         AnimTest::SetUp();
         RegisterDataTypes();

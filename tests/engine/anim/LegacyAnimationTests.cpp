@@ -8,10 +8,12 @@ using anim_test::AnimTest;
 
 namespace {
 
-float PitchOf(const Quaternion& q) { return 2 * std::atan2(q.x, q.w) * 180 / 3.14159265f; }
+float PitchOf(const Quaternion& q) {
+    return 2 * std::atan2(q.x, q.w) * 180 / 3.14159265f;
+}
 
 class LegacyAnimationTest : public AnimTest {
-protected:
+  protected:
     void SetUp() override {
         AnimTest::SetUp();
         spin_ = TurnClip("Spin", "Blade", 90, 1, true);

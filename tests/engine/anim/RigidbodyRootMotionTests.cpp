@@ -10,14 +10,15 @@ using anim_test::AnimTest;
 namespace {
 
 class RigidbodyRootMotionTest : public AnimTest {
-protected:
+  protected:
     void SetUp() override {
         AnimTest::SetUp();
         RegisterPhysicsTypes();
         PhysicsModule::Install(Rt());
         InstallRigidbodyRootMotion();
         RootClip("test/walk.json", 2, 0, 0.5f);
-        animator_ = MakeAnimator(Controller(R"({"layers": [{"states": [{"name": "Walk", "motion": "test/walk.json"}]}]})"));
+        animator_ = MakeAnimator(
+            Controller(R"({"layers": [{"states": [{"name": "Walk", "motion": "test/walk.json"}]}]})"));
         animator_->applyRootMotion = true;
         animator_->GetGameObject()->AddComponent<CapsuleCollider>();
         body_ = animator_->GetGameObject()->AddComponent<Rigidbody>();

@@ -16,7 +16,7 @@ std::vector<std::string> g_calls;
 
 // Records its callbacks; `label` and `limit` come from the controller asset.
 class RecordingHook : public StateHook {
-public:
+  public:
     std::string label = "unset";
     int limit = 0;
     int updates = 0;
@@ -31,16 +31,20 @@ public:
         ++updates;
         lastTime = info.normalizedTime;
     }
-    void OnStateExit(Animator*, const AnimatorStateInfo&, int) override { g_calls.push_back(label + ":exit"); }
+    void OnStateExit(Animator*, const AnimatorStateInfo&, int) override {
+        g_calls.push_back(label + ":exit");
+    }
 };
 
 // Misbehaves from inside its callback.
 class DestroyingHook : public StateHook {
-public:
+  public:
     bool rebind = false;
     void OnStateEnter(Animator* a, const AnimatorStateInfo&, int) override {
-        if (rebind) a->Rebind();
-        else Destroy(a->GetGameObject());
+        if (rebind)
+            a->Rebind();
+        else
+            Destroy(a->GetGameObject());
     }
 };
 
@@ -50,11 +54,14 @@ void RegisterHooks() {
         .Base<StateHook>()
         .Field("label", &RecordingHook::label)
         .Field("limit", &RecordingHook::limit);
-    TypeRegistry::Instance().Type<DestroyingHook>("Test.DestroyingHook").Base<StateHook>().Field("rebind", &DestroyingHook::rebind);
+    TypeRegistry::Instance()
+        .Type<DestroyingHook>("Test.DestroyingHook")
+        .Base<StateHook>()
+        .Field("rebind", &DestroyingHook::rebind);
 }
 
 class StateHookTest : public AnimTest {
-protected:
+  protected:
     void SetUp() override {
         AnimTest::SetUp();
         RegisterHooks();
@@ -65,7 +72,8 @@ protected:
           "parameters": [{"name": "Go", "type": "Bool"}],
           "layers": [{"states": [
             {"name": "A", "hooks": [{"type": "Test.RecordingHook", "fields": {"label": "a", "limit": 3}}],
-             "transitions": [{"to": "B", "duration": )") + std::to_string(duration) + R"(, "conditions": [{"parameter": "Go"}]}]},
+             "transitions": [{"to": "B", "duration": )") +
+                          std::to_string(duration) + R"(, "conditions": [{"parameter": "Go"}]}]},
             {"name": "B", "hooks": [{"type": "RecordingHook", "fields": {"label": "b"}}]}]}]
         })");
     }
