@@ -296,9 +296,9 @@ class ControllerParser {
         return motion;
     }
 
-    std::vector<StateHookSpec> ParseHooks(const Json& hooks, const std::string& where) {
+    std::vector<StateHookDef> ParseHooks(const Json& hooks, const std::string& where) {
         if (!hooks.is_array()) throw ParseError(where + ": expected an array");
-        std::vector<StateHookSpec> out;
+        std::vector<StateHookDef> out;
         const TypeInfo* base = TypeRegistry::Of<StateHook>();
         for (size_t i = 0; i < hooks.size(); ++i) {
             const Json& h = hooks[i];
@@ -310,11 +310,11 @@ class ControllerParser {
                 Log::Error(source_ + ": " + w + ": \"" + typeName + "\" is not a registered state hook type");
                 continue;
             }
-            StateHookSpec spec;
-            spec.type = type;
+            StateHookDef def;
+            def.type = type;
             auto fields = h.find("fields");
-            spec.fields = std::make_shared<const Json>(fields != h.end() ? *fields : Json::object());
-            out.push_back(std::move(spec));
+            def.fields = std::make_shared<const Json>(fields != h.end() ? *fields : Json::object());
+            out.push_back(std::move(def));
         }
         return out;
     }

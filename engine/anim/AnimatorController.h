@@ -76,7 +76,7 @@ struct BlendTree {
 void BlendTreeWeights(const BlendTree& tree, float x, float y, const float* direct, std::vector<float>& out);
 
 // A hook type and the field values each animator's instance starts with.
-struct StateHookSpec {
+struct StateHookDef {
     const TypeInfo* type = nullptr;
     std::shared_ptr<const nlohmann::ordered_json> fields;
 };
@@ -93,7 +93,7 @@ struct AnimatorState {
     float cycleOffset = 0;
     int cycleOffsetParameter = -1;
     std::vector<AnimatorTransition> transitions;
-    std::vector<StateHookSpec> hooks;
+    std::vector<StateHookDef> hooks;
 };
 
 struct AnimatorLayer {

@@ -301,14 +301,14 @@ void AnimatorRuntime::BindHooks() {
         const auto& states = c->layers[l].states;
         hooks_[l].resize(states.size());
         for (size_t s = 0; s < states.size(); ++s) {
-            for (const StateHookSpec& spec : states[s].hooks) {
-                std::unique_ptr<Object> o(spec.type->CreateObject());
+            for (const StateHookDef& def : states[s].hooks) {
+                std::unique_ptr<Object> o(def.type->CreateObject());
                 auto* hook = dynamic_cast<StateHook*>(o.get());
                 if (!hook) continue;
                 o.release();
-                hook->SetName(spec.type->ShortName());
-                ReadHookFields(hook, *spec.type, *spec.fields,
-                               c->Path() + " " + states[s].fullPath + " " + spec.type->FullName());
+                hook->SetName(def.type->ShortName());
+                ReadHookFields(hook, *def.type, *def.fields,
+                               c->Path() + " " + states[s].fullPath + " " + def.type->FullName());
                 hooks_[l][s].emplace_back(hook);
             }
         }
