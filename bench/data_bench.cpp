@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class Part : public Behaviour {
-public:
+  public:
     float speed = 1;
     int count = 0;
     std::string label;
@@ -39,22 +39,24 @@ constexpr int kGroups = 7;
 constexpr int kPerGroup = 6;  // 1 root + 7 groups + 42 leaves = 50 objects
 
 fs::path TempDir(const char* tag) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("dunor-bench-") + tag + "-XXXXXX")).string();
+    std::string pattern =
+        (fs::temp_directory_path() / (std::string("dunor-bench-") + tag + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
 }
 
 std::string TemplateText() {
     auto part = [](int i) {
-        return R"({"$type": "Bench.Part", "speed": )" + std::to_string(i) + R"(, "count": )" + std::to_string(i * 2) +
-               R"(, "label": "part", "owner": ".")" + "}";
+        return R"({"$type": "Bench.Part", "speed": )" + std::to_string(i) + R"(, "count": )" +
+               std::to_string(i * 2) + R"(, "label": "part", "owner": ".")" + "}";
     };
     std::string s = R"({"name": "Block", "components": [)" + part(0) + R"(], "children": [)";
     for (int g = 0; g < kGroups; ++g) {
-        s += (g ? "," : "") + std::string(R"({"name": "G)") + std::to_string(g) + R"(", "components": [)" + part(g) +
-             R"(], "children": [)";
+        s += (g ? "," : "") + std::string(R"({"name": "G)") + std::to_string(g) + R"(", "components": [)" +
+             part(g) + R"(], "children": [)";
         for (int k = 0; k < kPerGroup; ++k)
-            s += (k ? "," : "") + std::string(R"({"name": "L)") + std::to_string(k) + R"(", "components": [)" + part(k) + "]}";
+            s += (k ? "," : "") + std::string(R"({"name": "L)") + std::to_string(k) +
+                 R"(", "components": [)" + part(k) + "]}";
         s += "]}";
     }
     return s + "]}";
@@ -136,7 +138,9 @@ BENCHMARK(BM_InstantiateTemplateOf50)->UseManualTime()->Unit(benchmark::kMicrose
 
 constexpr int kKeys = 1000;
 
-std::string Key(int i) { return "v1_3_Key" + std::to_string(i); }
+std::string Key(int i) {
+    return "v1_3_Key" + std::to_string(i);
+}
 std::string Val(int i, int round) {
     return R"({"$content":)" + std::to_string(i + round) + R"(,"$type":"System.Int32"})";
 }
@@ -146,7 +150,8 @@ double BareSqliteFlush(sqlite3* db, const std::vector<std::pair<std::string, std
     auto t0 = std::chrono::steady_clock::now();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, 2, ?2)", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, 2, ?2)", -1, &stmt,
+                       nullptr);
     for (const auto& [k, v] : rows) {
         sqlite3_bind_text(stmt, 1, k.c_str(), static_cast<int>(k.size()), SQLITE_STATIC);
         sqlite3_bind_text(stmt, 2, v.c_str(), static_cast<int>(v.size()), SQLITE_STATIC);
@@ -166,8 +171,9 @@ void BM_PreferenceFlushOf1000Keys(benchmark::State& state) {
     // The store's own journal settings, so that the baseline differs only by the store's work.
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
     std::vector<std::pair<std::string, std::string>> rows(kKeys);
     double storeNs = 0, bareNs = 0;
     int round = 0;

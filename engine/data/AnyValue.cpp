@@ -13,9 +13,12 @@ struct ScalarName {
 };
 
 constexpr ScalarName kScalars[] = {
-    {ValueType::Kind::Bool, "System.Boolean", "Boolean"},  {ValueType::Kind::Int32, "System.Int32", "Int32"},
-    {ValueType::Kind::Int64, "System.Int64", "Int64"},     {ValueType::Kind::Single, "System.Single", "Single"},
-    {ValueType::Kind::Double, "System.Double", "Double"},  {ValueType::Kind::String, "System.String", "String"},
+    {ValueType::Kind::Bool, "System.Boolean", "Boolean"},
+    {ValueType::Kind::Int32, "System.Int32", "Int32"},
+    {ValueType::Kind::Int64, "System.Int64", "Int64"},
+    {ValueType::Kind::Single, "System.Single", "Single"},
+    {ValueType::Kind::Double, "System.Double", "Double"},
+    {ValueType::Kind::String, "System.String", "String"},
 };
 
 const ValueType& AnyType() {
@@ -66,15 +69,22 @@ ValueType ValueType::MapOf(ValueType element) {
     return t;
 }
 
-const ValueType& ValueType::Element() const { return element_ ? *element_ : AnyType(); }
+const ValueType& ValueType::Element() const {
+    return element_ ? *element_ : AnyType();
+}
 
 std::string ValueType::Name() const {
     switch (kind_) {
-        case Kind::Any: return "System.Object";
-        case Kind::Record: return record_ ? record_->FullName() : std::string("System.Object");
-        case Kind::List: return "List<" + ElementName(Element()) + ">";
-        case Kind::Array: return ElementName(Element()) + "[]";
-        case Kind::Map: return "Map<String," + ElementName(Element()) + ">";
+        case Kind::Any:
+            return "System.Object";
+        case Kind::Record:
+            return record_ ? record_->FullName() : std::string("System.Object");
+        case Kind::List:
+            return "List<" + ElementName(Element()) + ">";
+        case Kind::Array:
+            return ElementName(Element()) + "[]";
+        case Kind::Map:
+            return "Map<String," + ElementName(Element()) + ">";
         default:
             for (const auto& s : kScalars)
                 if (s.kind == kind_) return s.full;
@@ -164,15 +174,24 @@ const TypeInfo* AnyValue::RecordType() const {
 
 ValueType AnyValue::Type() const {
     switch (kind_) {
-        case Kind::Null: return ValueType();
-        case Kind::Bool: return ValueType(ValueType::Kind::Bool);
-        case Kind::Int32: return ValueType(ValueType::Kind::Int32);
-        case Kind::Int64: return ValueType(ValueType::Kind::Int64);
-        case Kind::Single: return ValueType(ValueType::Kind::Single);
-        case Kind::Double: return ValueType(ValueType::Kind::Double);
-        case Kind::String: return ValueType(ValueType::Kind::String);
-        case Kind::List: return array_ ? ValueType::ArrayOf(element_) : ValueType::ListOf(element_);
-        case Kind::Map: return ValueType::MapOf(element_);
+        case Kind::Null:
+            return ValueType();
+        case Kind::Bool:
+            return ValueType(ValueType::Kind::Bool);
+        case Kind::Int32:
+            return ValueType(ValueType::Kind::Int32);
+        case Kind::Int64:
+            return ValueType(ValueType::Kind::Int64);
+        case Kind::Single:
+            return ValueType(ValueType::Kind::Single);
+        case Kind::Double:
+            return ValueType(ValueType::Kind::Double);
+        case Kind::String:
+            return ValueType(ValueType::Kind::String);
+        case Kind::List:
+            return array_ ? ValueType::ArrayOf(element_) : ValueType::ListOf(element_);
+        case Kind::Map:
+            return ValueType::MapOf(element_);
         case Kind::Record:
             if (const TypeInfo* t = RecordType()) return ValueType::RecordOf(*t);
             return ValueType();
@@ -205,15 +224,21 @@ std::optional<double> AnyValue::AsDouble() const {
     return double_;
 }
 
-const std::string* AnyValue::AsString() const { return kind_ == Kind::String ? &text_ : nullptr; }
+const std::string* AnyValue::AsString() const {
+    return kind_ == Kind::String ? &text_ : nullptr;
+}
 
 std::optional<double> AnyValue::ToNumber() const {
     switch (kind_) {
         case Kind::Int32:
-        case Kind::Int64: return static_cast<double>(int_);
-        case Kind::Single: return static_cast<double>(single_);
-        case Kind::Double: return double_;
-        default: return std::nullopt;
+        case Kind::Int64:
+            return static_cast<double>(int_);
+        case Kind::Single:
+            return static_cast<double>(single_);
+        case Kind::Double:
+            return double_;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -241,17 +266,25 @@ void AnyValue::Set(std::string key, AnyValue value) {
 bool AnyValue::operator==(const AnyValue& o) const {
     if (kind_ != o.kind_) return false;
     switch (kind_) {
-        case Kind::Null: return true;
+        case Kind::Null:
+            return true;
         case Kind::Bool:
         case Kind::Int32:
-        case Kind::Int64: return int_ == o.int_;
+        case Kind::Int64:
+            return int_ == o.int_;
         // NaN equals NaN here, so that a round trip compares equal.
-        case Kind::Single: return single_ == o.single_ || (single_ != single_ && o.single_ != o.single_);
-        case Kind::Double: return double_ == o.double_ || (double_ != double_ && o.double_ != o.double_);
-        case Kind::String: return text_ == o.text_;
-        case Kind::List: return array_ == o.array_ && element_ == o.element_ && items_ == o.items_;
-        case Kind::Map: return element_ == o.element_ && entries_ == o.entries_;
-        case Kind::Record: return record_ == o.record_ && struct_ == o.struct_;
+        case Kind::Single:
+            return single_ == o.single_ || (single_ != single_ && o.single_ != o.single_);
+        case Kind::Double:
+            return double_ == o.double_ || (double_ != double_ && o.double_ != o.double_);
+        case Kind::String:
+            return text_ == o.text_;
+        case Kind::List:
+            return array_ == o.array_ && element_ == o.element_ && items_ == o.items_;
+        case Kind::Map:
+            return element_ == o.element_ && entries_ == o.entries_;
+        case Kind::Record:
+            return record_ == o.record_ && struct_ == o.struct_;
     }
     return false;
 }

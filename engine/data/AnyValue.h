@@ -19,7 +19,7 @@ namespace engine {
 //   a scalar's short name ("Boolean", "Int32", "Int64", "Single", "Double", "String"), a record's full
 //   name or another container name: "Map<String,Boolean>", "Object[]", "DunorGame.Traffic.RoadPoint[]".
 class ValueType {
-public:
+  public:
     enum class Kind { Any, Bool, Int32, Int64, Single, Double, String, Record, List, Array, Map };
 
     ValueType() = default;
@@ -45,7 +45,7 @@ public:
 
     bool operator==(const ValueType& other) const;
 
-private:
+  private:
     Kind kind_ = Kind::Any;
     const TypeInfo* record_ = nullptr;
     std::shared_ptr<const ValueType> element_;
@@ -56,7 +56,7 @@ private:
 // insertion order), or a registered record — a Record subclass held by shared pointer (one object,
 // however often it is reached) or a registered value struct (copied).
 class AnyValue {
-public:
+  public:
     enum class Kind { Null, Bool, Int32, Int64, Single, Double, String, List, Map, Record };
     using Entry = std::pair<std::string, AnyValue>;
 
@@ -124,7 +124,7 @@ public:
     // Deep equality; records compare by identity, value structs by address.
     bool operator==(const AnyValue& other) const;
 
-private:
+  private:
     Kind kind_ = Kind::Null;
     bool array_ = false;
     int64_t int_ = 0;

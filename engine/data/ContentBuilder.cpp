@@ -11,7 +11,7 @@ namespace engine {
 
 // One JSON path segment for the context's errors and for the deferred phases.
 class ContentBuilder::Scope {
-public:
+  public:
     Scope(ContentBuilder& b, std::string segment) : b_(b) {
         b_.ctx_.Push(segment);
         b_.path_.push_back(std::move(segment));
@@ -23,15 +23,19 @@ public:
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
-private:
+  private:
     ContentBuilder& b_;
 };
 
 namespace {
 
-std::string Index(size_t i) { return "[" + std::to_string(i) + "]"; }
+std::string Index(size_t i) {
+    return "[" + std::to_string(i) + "]";
+}
 
-const TypeInfo* TransformType() { return TypeRegistry::Of<Transform>(); }
+const TypeInfo* TransformType() {
+    return TypeRegistry::Of<Transform>();
+}
 
 }  // namespace
 
@@ -74,7 +78,8 @@ GameObject* ContentBuilder::NewObject(const Json& entry, Transform* parent) {
         if (auto type = t->find("$type"); type != t->end()) {
             Scope a(*this, "transform");
             Scope b(*this, "$type");
-            const TypeInfo* named = type->is_string() ? TypeRegistry::FindByName(type->get<std::string>()) : nullptr;
+            const TypeInfo* named =
+                type->is_string() ? TypeRegistry::FindByName(type->get<std::string>()) : nullptr;
             if (!named || !named->IsA(TransformType()) || named->IsAbstract())
                 ctx_.Error("unknown transform type " + type->dump());
             else if (named != TransformType())
@@ -145,8 +150,10 @@ void ContentBuilder::ApplyObjectKeys(GameObject* go, const Json& entry, bool isO
         if (isInstance && (key == "template" || key == "overrides")) continue;
         Scope s(*this, key);
         if (key == "name") {
-            if (v.is_string()) go->SetName(v.get<std::string>());
-            else ctx_.Error("expected a text, got " + detail::JsonTypeName(v));
+            if (v.is_string())
+                go->SetName(v.get<std::string>());
+            else
+                ctx_.Error("expected a text, got " + detail::JsonTypeName(v));
         } else if (key == "tag") {
             if (!v.is_string()) {
                 ctx_.Error("expected a text, got " + detail::JsonTypeName(v));
@@ -157,13 +164,19 @@ void ContentBuilder::ApplyObjectKeys(GameObject* go, const Json& entry, bool isO
             go->SetTag(v.get<std::string>());
         } else if (key == "layer") {
             int layer = -1;
-            if (v.is_string()) layer = Layers::NameToLayer(v.get<std::string>());
-            else if (v.is_number_integer()) layer = v.get<int>();
-            if (layer < 0 || layer >= Layers::kCount) ctx_.Error("unknown layer " + v.dump());
-            else go->SetLayer(layer);
+            if (v.is_string())
+                layer = Layers::NameToLayer(v.get<std::string>());
+            else if (v.is_number_integer())
+                layer = v.get<int>();
+            if (layer < 0 || layer >= Layers::kCount)
+                ctx_.Error("unknown layer " + v.dump());
+            else
+                go->SetLayer(layer);
         } else if (key == "active") {
-            if (v.is_boolean()) go->SetActive(v.get<bool>());
-            else ctx_.Error("expected a flag, got " + detail::JsonTypeName(v));
+            if (v.is_boolean())
+                go->SetActive(v.get<bool>());
+            else
+                ctx_.Error("expected a flag, got " + detail::JsonTypeName(v));
         } else if (key == "transform") {
             if (!v.is_object()) {
                 ctx_.Error("expected an object, got " + detail::JsonTypeName(v));
@@ -173,7 +186,8 @@ void ContentBuilder::ApplyObjectKeys(GameObject* go, const Json& entry, bool isO
             const TypeInfo* type = t->GetType() ? t->GetType() : TransformType();
             if (isOverride && v.contains("$type")) {
                 const Json& named = v["$type"];
-                const TypeInfo* want = named.is_string() ? TypeRegistry::FindByName(named.get<std::string>()) : nullptr;
+                const TypeInfo* want =
+                    named.is_string() ? TypeRegistry::FindByName(named.get<std::string>()) : nullptr;
                 if (want != type) ctx_.Error("the transform type of an existing object cannot change");
             }
             Defer(t, type, v);

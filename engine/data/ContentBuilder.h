@@ -18,7 +18,7 @@ class Scene;
 class Transform;
 
 class ContentBuilder {
-public:
+  public:
     // A template file's paths are relative to its one root; a scene's start at a root's name.
     ContentBuilder(ContentContext& ctx, Runtime& runtime, Scene& scene, bool templateScope);
 
@@ -33,7 +33,7 @@ public:
     void PushPath(std::string segment);
     void PopPath();
 
-private:
+  private:
     struct Pending {
         Object* target;
         const TypeInfo* type;
@@ -52,7 +52,8 @@ private:
     void ReadFields(const Pending& p, bool references);
 
     Object* Resolve(const Json& j, const std::type_info& expected);
-    Object* ResolveInFile(const std::string& path, const Json* componentName, const Json* index, const TypeInfo* want);
+    Object* ResolveInFile(const std::string& path, const Json* componentName, const Json* index,
+                          const TypeInfo* want);
     Object* ResolveTemplate(const Json& j, const TypeInfo* want);
     Object* ResolveAsset(const std::string& path, const Json* typeName, const std::type_info& expected);
     Object* Pick(GameObject* go, const Json* componentName, const Json* index, const TypeInfo* want,

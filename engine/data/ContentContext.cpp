@@ -21,7 +21,9 @@ void ContentContext::Error(const std::string& message) {
     Log::Error(Where(message));
 }
 
-void ContentContext::Warning(const std::string& message) { Log::Warning(Where(message)); }
+void ContentContext::Warning(const std::string& message) {
+    Log::Warning(Where(message));
+}
 
 Object* ContentContext::ResolveReference(const Json& j, const std::type_info& expected) {
     if (resolver_) return resolver_(j, expected);
@@ -37,8 +39,10 @@ std::optional<Json> ParseContentJson(std::string_view text, const std::string& f
         // Drop the library's "[json.exception.parse_error.101] " prefix.
         if (auto close = what.find("] "); what.rfind("[json.", 0) == 0 && close != std::string::npos)
             what.erase(0, close + 2);
-        if (error) *error = "malformed JSON: " + what;
-        else Log::Error(file + ": malformed JSON: " + what);
+        if (error)
+            *error = "malformed JSON: " + what;
+        else
+            Log::Error(file + ": malformed JSON: " + what);
     }
     return std::nullopt;
 }

@@ -13,7 +13,7 @@ namespace engine {
 // Reading one content file (scene, template, project settings): every error names the file and the
 // JSON path where it was found, is logged, and loading goes on.
 class ContentContext final : public ReadContext {
-public:
+  public:
     using Resolver = std::function<Object*(const Json& j, const std::type_info& expected)>;
 
     explicit ContentContext(std::string file) : file_(std::move(file)) {}
@@ -29,7 +29,7 @@ public:
     // "<file>: <path>: <message>", or without the path at the top level.
     std::string Where(const std::string& message) const;
 
-private:
+  private:
     std::string file_;
     Resolver resolver_;
     int errors_ = 0;
@@ -37,7 +37,8 @@ private:
 
 // Parses JSON text; on failure logs "<file>: malformed JSON: ..." (or, given `error`, puts the text there
 // instead) and returns nothing.
-std::optional<Json> ParseContentJson(std::string_view text, const std::string& file, std::string* error = nullptr);
+std::optional<Json> ParseContentJson(std::string_view text, const std::string& file,
+                                     std::string* error = nullptr);
 // Reads a whole file; nothing when it cannot be opened.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 

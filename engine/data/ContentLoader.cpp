@@ -24,7 +24,9 @@ std::map<std::string, GameObject*>& InProgress() {
 struct ActiveSceneGuard {
     Runtime& rt;
     Scene* previous;
-    ActiveSceneGuard(Runtime& r, Scene* during) : rt(r), previous(r.ActiveScene()) { rt.SetActiveScene(during); }
+    ActiveSceneGuard(Runtime& r, Scene* during) : rt(r), previous(r.ActiveScene()) {
+        rt.SetActiveScene(during);
+    }
     ~ActiveSceneGuard() { rt.SetActiveScene(previous); }
 };
 
@@ -98,7 +100,8 @@ GameObject* TemplateForInstance(const std::string& path, std::string& error) {
 }
 
 void ContentLoader::RegisterLoaders() {
-    if (!Assets::HasLoader(typeid(GameObject))) Assets::RegisterLoader(typeid(GameObject), &LoadTemplateAsset);
+    if (!Assets::HasLoader(typeid(GameObject)))
+        Assets::RegisterLoader(typeid(GameObject), &LoadTemplateAsset);
 }
 
 GameObject* ContentLoader::LoadTemplate(std::string_view path) {

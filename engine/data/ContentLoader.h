@@ -16,7 +16,7 @@ class Scene;
 // run. An unknown type or field, a value of the wrong kind, a broken reference or a missing template
 // is logged with the file and JSON path, and loading goes on.
 class ContentLoader {
-public:
+  public:
     // Builds the objects of a scene file into `scene`, roots in file order. False (error logged, nothing
     // built) when the file cannot be read or is not JSON.
     static bool LoadScene(std::string_view path, Scene& scene);

@@ -122,13 +122,14 @@ Object* ContentBuilder::ResolveAsset(const std::string& path, const Json*, const
     return o;
 }
 
-Object* ContentBuilder::Pick(GameObject* go, const Json* componentName, const Json* index, const TypeInfo* want,
-                             const std::string& where) {
+Object* ContentBuilder::Pick(GameObject* go, const Json* componentName, const Json* index,
+                             const TypeInfo* want, const std::string& where) {
     const TypeInfo* gameObjectType = TypeRegistry::Of<GameObject>();
     const TypeInfo* type = want;
     if (componentName) {
-        const TypeInfo* named =
-            componentName->is_string() ? TypeRegistry::FindByName(componentName->get<std::string>()) : nullptr;
+        const TypeInfo* named = componentName->is_string()
+                                    ? TypeRegistry::FindByName(componentName->get<std::string>())
+                                    : nullptr;
         if (!named || !named->IsComponent()) {
             ctx_.Error("unknown component type " + componentName->dump());
             return nullptr;

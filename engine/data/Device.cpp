@@ -50,7 +50,8 @@ AppState& App() {
 
 std::string DefaultPersistentPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/dunor";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/dunor";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/dunor";
     return ".dunor";
 }
 
@@ -64,21 +65,43 @@ std::string FirstLine(const std::string& path) {
 
 }  // namespace
 
-int Screen::Width() { return ScreenData().width; }
-int Screen::Height() { return ScreenData().height; }
+int Screen::Width() {
+    return ScreenData().width;
+}
+int Screen::Height() {
+    return ScreenData().height;
+}
 void Screen::SetSize(int width, int height) {
     if (width > 0) ScreenData().width = width;
     if (height > 0) ScreenData().height = height;
 }
-float Screen::Dpi() { return ScreenData().dpi; }
-void Screen::SetDpi(float dpi) { ScreenData().dpi = dpi > 0 ? dpi : 0; }
-int Screen::SleepTimeout() { return ScreenData().sleepTimeout; }
-void Screen::SetSleepTimeout(int timeout) { ScreenData().sleepTimeout = timeout; }
-bool Screen::FullScreen() { return ScreenData().fullScreen; }
-void Screen::SetFullScreen(bool fullScreen) { ScreenData().fullScreen = fullScreen; }
-ScreenOrientation Screen::Orientation() { return ScreenData().orientation; }
-void Screen::SetOrientation(ScreenOrientation orientation) { ScreenData().orientation = orientation; }
-void Screen::Reset() { ScreenData() = ScreenState(); }
+float Screen::Dpi() {
+    return ScreenData().dpi;
+}
+void Screen::SetDpi(float dpi) {
+    ScreenData().dpi = dpi > 0 ? dpi : 0;
+}
+int Screen::SleepTimeout() {
+    return ScreenData().sleepTimeout;
+}
+void Screen::SetSleepTimeout(int timeout) {
+    ScreenData().sleepTimeout = timeout;
+}
+bool Screen::FullScreen() {
+    return ScreenData().fullScreen;
+}
+void Screen::SetFullScreen(bool fullScreen) {
+    ScreenData().fullScreen = fullScreen;
+}
+ScreenOrientation Screen::Orientation() {
+    return ScreenData().orientation;
+}
+void Screen::SetOrientation(ScreenOrientation orientation) {
+    ScreenData().orientation = orientation;
+}
+void Screen::Reset() {
+    ScreenData() = ScreenState();
+}
 
 int SystemInfo::SystemMemorySize() {
     std::ifstream in("/proc/meminfo");
@@ -121,9 +144,13 @@ void Application::SetPersistentDataPath(std::string path) {
     s.created = false;
 }
 
-std::string Application::DataPath() { return Assets::Root(); }
+std::string Application::DataPath() {
+    return Assets::Root();
+}
 
-std::string Application::Platform() { return "Linux"; }
+std::string Application::Platform() {
+    return "Linux";
+}
 
 std::string Application::Version() {
     const std::string& v = ProjectSettings::Data().version;
@@ -165,7 +192,8 @@ void Application::SetUrlOpener(std::string program) {
 
 bool Application::OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
-        Log::Warning("not opening \"" + std::string(url) + "\": only http, https and mailto addresses are opened");
+        Log::Warning("not opening \"" + std::string(url) +
+                     "\": only http, https and mailto addresses are opened");
         return false;
     }
     std::string opener;

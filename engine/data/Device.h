@@ -5,12 +5,18 @@
 
 namespace engine {
 
-enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
+enum class ScreenOrientation {
+    Unknown = 0,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4
+};
 
 // The screen as the game sees it. The renderer sets the size from its window; headless runs keep
 // 1280 x 720. Main thread only.
 class Screen {
-public:
+  public:
     static constexpr int kNeverSleep = -1;
     static constexpr int kSystemSetting = -2;
 
@@ -31,7 +37,7 @@ public:
 };
 
 class SystemInfo {
-public:
+  public:
     // Physical memory in megabytes; 0 when unknown.
     static int SystemMemorySize();
     static std::string DeviceModel();
@@ -39,7 +45,7 @@ public:
 };
 
 class Application {
-public:
+  public:
     // Saves, logs and screenshots: the folder set by --data-dir, else $XDG_DATA_HOME/dunor, else
     // ~/.local/share/dunor. Created on first use.
     static std::string PersistentDataPath();

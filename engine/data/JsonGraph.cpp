@@ -6,7 +6,7 @@
 #include <shared_mutex>
 #include <typeinfo>
 
-#include "engine/data/GraphTypes.h"
+#include "engine/data/GraphCodec.h"
 
 namespace engine {
 namespace graph {
@@ -59,23 +59,28 @@ void EnsureBuiltins() {
 }
 
 class FallbackRead final : public ReadContext {
-public:
+  public:
     bool failed = false;
     void Error(const std::string&) override { failed = true; }
     Object* ResolveReference(const Json&, const std::type_info&) override { return nullptr; }
 };
 
 class FallbackWrite final : public WriteContext {
-public:
+  public:
     Json WriteReference(const Object*, const std::type_info&) override { return nullptr; }
 };
 
-bool IsReserved(const std::string& key) { return !key.empty() && key[0] == '$'; }
+bool IsReserved(const std::string& key) {
+    return !key.empty() && key[0] == '$';
+}
 
 bool IdText(const Json& j, std::string& out) {
-    if (j.is_string()) out = j.get<std::string>();
-    else if (j.is_number_integer()) out = std::to_string(j.get<long long>());
-    else return false;
+    if (j.is_string())
+        out = j.get<std::string>();
+    else if (j.is_number_integer())
+        out = std::to_string(j.get<long long>());
+    else
+        return false;
     return true;
 }
 
@@ -84,7 +89,9 @@ bool IsNumeric(ValueType::Kind k) {
     return k == K::Int32 || k == K::Int64 || k == K::Single || k == K::Double;
 }
 
-bool IsSequence(ValueType::Kind k) { return k == ValueType::Kind::List || k == ValueType::Kind::Array; }
+bool IsSequence(ValueType::Kind k) {
+    return k == ValueType::Kind::List || k == ValueType::Kind::Array;
+}
 
 // Whether a value recorded as `named` may stand where `declared` is expected.
 bool Fits(const ValueType& named, const ValueType& declared) {
@@ -122,7 +129,9 @@ void AddHandler(const FieldCodec* codec, std::unique_ptr<FieldHandler> handler) 
 
 // ---- Reader ----
 
-Reader::Reader(const Json& root) { ScanIds(root, 0); }
+Reader::Reader(const Json& root) {
+    ScanIds(root, 0);
+}
 
 void Reader::ScanIds(const Json& j, int depth) {
     if (depth > kMaxDepth) return;
@@ -150,10 +159,14 @@ bool Reader::Number(const Json& j, double& out) {
     }
     if (!j.is_string()) return false;
     const std::string& s = j.get_ref<const std::string&>();
-    if (s == "NaN") out = std::numeric_limits<double>::quiet_NaN();
-    else if (s == "Infinity") out = std::numeric_limits<double>::infinity();
-    else if (s == "-Infinity") out = -std::numeric_limits<double>::infinity();
-    else return false;
+    if (s == "NaN")
+        out = std::numeric_limits<double>::quiet_NaN();
+    else if (s == "Infinity")
+        out = std::numeric_limits<double>::infinity();
+    else if (s == "-Infinity")
+        out = -std::numeric_limits<double>::infinity();
+    else
+        return false;
     return true;
 }
 
@@ -172,7 +185,8 @@ bool Reader::Integer(const Json& j, int64_t min, uint64_t max, int64_t& out) {
     }
     if (j.is_number_float()) {
         const double d = j.get<double>();
-        if (d != std::trunc(d) || d < static_cast<double>(min) || d > static_cast<double>(max) || d >= 9.2e18) return false;
+        if (d != std::trunc(d) || d < static_cast<double>(min) || d > static_cast<double>(max) || d >= 9.2e18)
+            return false;
         out = static_cast<int64_t>(d);
         return true;
     }
@@ -361,7 +375,8 @@ std::optional<AnyValue> Reader::Scalar(const Json& j, const ValueType& declared)
         case K::String:
             if (!j.is_string()) return std::nullopt;
             return AnyValue(j.get<std::string>());
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -418,10 +433,13 @@ std::optional<AnyValue> Reader::Value(const Json& j, const ValueType& declared) 
         return Value(*c, type);
     }
     switch (type.GetKind()) {
-        case K::Record: return RecordValue(j, *type.RecordType());
+        case K::Record:
+            return RecordValue(j, *type.RecordType());
         case K::Any:
-        case K::Map: return MapValue(j, type.IsAny() ? ValueType::MapOf(ValueType()) : type);
-        default: return std::nullopt;
+        case K::Map:
+            return MapValue(j, type.IsAny() ? ValueType::MapOf(ValueType()) : type);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -502,12 +520,17 @@ Json Writer::Value(const AnyValue& v, const ValueType& declared) {
     const ValueType runtime = v.Type();
     const bool typed = v.GetKind() != K::Null && !(runtime == declared);
     switch (v.GetKind()) {
-        case K::Null: return nullptr;
-        case K::Bool: return typed ? Wrap(*v.AsBool(), runtime) : Json(*v.AsBool());
+        case K::Null:
+            return nullptr;
+        case K::Bool:
+            return typed ? Wrap(*v.AsBool(), runtime) : Json(*v.AsBool());
         case K::Int32:
-        case K::Int64: return typed ? Wrap(*v.AsInt64(), runtime) : Json(*v.AsInt64());
-        case K::Single: return typed ? Wrap(SingleJson(*v.AsSingle()), runtime) : SingleJson(*v.AsSingle());
-        case K::Double: return typed ? Wrap(DoubleJson(*v.AsDouble()), runtime) : DoubleJson(*v.AsDouble());
+        case K::Int64:
+            return typed ? Wrap(*v.AsInt64(), runtime) : Json(*v.AsInt64());
+        case K::Single:
+            return typed ? Wrap(SingleJson(*v.AsSingle()), runtime) : SingleJson(*v.AsSingle());
+        case K::Double:
+            return typed ? Wrap(DoubleJson(*v.AsDouble()), runtime) : DoubleJson(*v.AsDouble());
         case K::String: {
             if (typed) return Wrap(*v.AsString(), runtime);
             return *v.AsString();
@@ -534,7 +557,8 @@ Json Writer::Value(const AnyValue& v, const ValueType& declared) {
             const TypeInfo* type = v.RecordType();
             if (!type) throw JsonException("record type is not registered");
             if (v.StructData()) return Struct(*type, v.StructData().get(), typed);
-            return Shared(v.RecordPtr().get(), declared.GetKind() == ValueType::Kind::Record ? declared.RecordType() : nullptr);
+            return Shared(v.RecordPtr().get(),
+                          declared.GetKind() == ValueType::Kind::Record ? declared.RecordType() : nullptr);
         }
     }
     return nullptr;

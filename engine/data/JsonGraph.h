@@ -19,7 +19,7 @@ namespace engine {
 
 // Empty or malformed JSON text, or a value that the writer cannot write.
 class JsonException : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
@@ -54,7 +54,7 @@ struct IsTextMap<std::map<std::string, T, C, A>> : std::true_type {};
 // Calls share no state: safe from several threads once types are registered. Nothing here touches the
 // runtime or the object table; reference fields to scene objects are skipped.
 class JsonGraph {
-public:
+  public:
     // The value's JSON with its runtime type recorded. Throws JsonException for a value it cannot write
     // (an unregistered record, a map key starting with '$', text that is not UTF-8).
     static std::string Serialize(const AnyValue& value);
@@ -88,18 +88,27 @@ public:
 template <class T>
 ValueType JsonGraph::TypeOf() {
     using K = ValueType::Kind;
-    if constexpr (std::is_same_v<T, bool>) return ValueType(K::Bool);
-    else if constexpr (std::is_integral_v<T> && sizeof(T) <= 4) return ValueType(K::Int32);
-    else if constexpr (std::is_integral_v<T>) return ValueType(K::Int64);
-    else if constexpr (std::is_same_v<T, float>) return ValueType(K::Single);
-    else if constexpr (std::is_same_v<T, double>) return ValueType(K::Double);
-    else if constexpr (std::is_same_v<T, std::string>) return ValueType(K::String);
-    else if constexpr (std::is_same_v<T, AnyValue>) return ValueType();
+    if constexpr (std::is_same_v<T, bool>)
+        return ValueType(K::Bool);
+    else if constexpr (std::is_integral_v<T> && sizeof(T) <= 4)
+        return ValueType(K::Int32);
+    else if constexpr (std::is_integral_v<T>)
+        return ValueType(K::Int64);
+    else if constexpr (std::is_same_v<T, float>)
+        return ValueType(K::Single);
+    else if constexpr (std::is_same_v<T, double>)
+        return ValueType(K::Double);
+    else if constexpr (std::is_same_v<T, std::string>)
+        return ValueType(K::String);
+    else if constexpr (std::is_same_v<T, AnyValue>)
+        return ValueType();
     else if constexpr (graph_detail::IsSharedRecord<T>::value) {
         const TypeInfo* t = TypeRegistry::Of<typename T::element_type>();
         return t ? ValueType::RecordOf(*t) : ValueType();
-    } else if constexpr (graph_detail::IsVector<T>::value) return ValueType::ArrayOf(TypeOf<typename T::value_type>());
-    else if constexpr (graph_detail::IsTextMap<T>::value) return ValueType::MapOf(TypeOf<typename T::mapped_type>());
+    } else if constexpr (graph_detail::IsVector<T>::value)
+        return ValueType::ArrayOf(TypeOf<typename T::value_type>());
+    else if constexpr (graph_detail::IsTextMap<T>::value)
+        return ValueType::MapOf(TypeOf<typename T::mapped_type>());
     else {
         static_assert(std::is_class_v<T>, "no JSON graph form for this type");
         const TypeInfo* t = TypeRegistry::Of<T>();
@@ -112,9 +121,12 @@ AnyValue JsonGraph::ToAny(const T& v) {
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
                   std::is_same_v<T, std::string> || std::is_same_v<T, AnyValue>)
         return AnyValue(v);
-    else if constexpr (std::is_integral_v<T> && sizeof(T) <= 4) return AnyValue(static_cast<int>(v));
-    else if constexpr (std::is_integral_v<T>) return AnyValue(static_cast<long long>(v));
-    else if constexpr (graph_detail::IsSharedRecord<T>::value) return AnyValue::FromRecord(v);
+    else if constexpr (std::is_integral_v<T> && sizeof(T) <= 4)
+        return AnyValue(static_cast<int>(v));
+    else if constexpr (std::is_integral_v<T>)
+        return AnyValue(static_cast<long long>(v));
+    else if constexpr (graph_detail::IsSharedRecord<T>::value)
+        return AnyValue::FromRecord(v);
     else if constexpr (graph_detail::IsVector<T>::value) {
         std::vector<AnyValue> items;
         items.reserve(v.size());
@@ -133,8 +145,10 @@ AnyValue JsonGraph::ToAny(const T& v) {
 
 template <class T>
 std::optional<T> JsonGraph::FromAny(const AnyValue& v) {
-    if constexpr (std::is_same_v<T, AnyValue>) return v;
-    else if constexpr (std::is_same_v<T, bool>) return v.AsBool();
+    if constexpr (std::is_same_v<T, AnyValue>)
+        return v;
+    else if constexpr (std::is_same_v<T, bool>)
+        return v.AsBool();
     else if constexpr (std::is_integral_v<T>) {
         std::optional<int64_t> i = v.AsInt64();
         if (!i || *i < static_cast<int64_t>(std::numeric_limits<T>::min()) ||

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "engine/data/GraphTypes.h"
+#include "engine/data/GraphCodec.h"
 
 namespace engine::graph {
 
@@ -35,10 +35,14 @@ bool ValidUtf8(std::string_view s) {
         }
         size_t extra = 0;
         uint32_t cp = 0;
-        if ((c >> 5) == 0x6) extra = 1, cp = c & 0x1f;
-        else if ((c >> 4) == 0xe) extra = 2, cp = c & 0x0f;
-        else if ((c >> 3) == 0x1e) extra = 3, cp = c & 0x07;
-        else return false;
+        if ((c >> 5) == 0x6)
+            extra = 1, cp = c & 0x1f;
+        else if ((c >> 4) == 0xe)
+            extra = 2, cp = c & 0x0f;
+        else if ((c >> 3) == 0x1e)
+            extra = 3, cp = c & 0x07;
+        else
+            return false;
         if (i + extra >= s.size()) return false;
         for (size_t k = 1; k <= extra; ++k) {
             const auto cc = static_cast<unsigned char>(s[i + k]);
@@ -57,13 +61,27 @@ void AppendString(std::string& out, const std::string& s) {
     for (char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
         switch (ch) {
-            case '"': out.append("\\\""); break;
-            case '\\': out.append("\\\\"); break;
-            case '\b': out.append("\\b"); break;
-            case '\f': out.append("\\f"); break;
-            case '\n': out.append("\\n"); break;
-            case '\r': out.append("\\r"); break;
-            case '\t': out.append("\\t"); break;
+            case '"':
+                out.append("\\\"");
+                break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            case '\b':
+                out.append("\\b");
+                break;
+            case '\f':
+                out.append("\\f");
+                break;
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -79,12 +97,24 @@ void AppendString(std::string& out, const std::string& s) {
 
 void Dump(std::string& out, const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: out.append("null"); break;
-        case Json::value_t::boolean: out.append(j.get<bool>() ? "true" : "false"); break;
-        case Json::value_t::number_integer: out.append(std::to_string(j.get<int64_t>())); break;
-        case Json::value_t::number_unsigned: out.append(std::to_string(j.get<uint64_t>())); break;
-        case Json::value_t::number_float: AppendNumber(out, j.get<double>()); break;
-        case Json::value_t::string: AppendString(out, j.get_ref<const std::string&>()); break;
+        case Json::value_t::null:
+            out.append("null");
+            break;
+        case Json::value_t::boolean:
+            out.append(j.get<bool>() ? "true" : "false");
+            break;
+        case Json::value_t::number_integer:
+            out.append(std::to_string(j.get<int64_t>()));
+            break;
+        case Json::value_t::number_unsigned:
+            out.append(std::to_string(j.get<uint64_t>()));
+            break;
+        case Json::value_t::number_float:
+            AppendNumber(out, j.get<double>());
+            break;
+        case Json::value_t::string:
+            AppendString(out, j.get_ref<const std::string&>());
+            break;
         case Json::value_t::array: {
             out.push_back('[');
             bool first = true;
@@ -109,7 +139,8 @@ void Dump(std::string& out, const Json& j) {
             out.push_back('}');
             break;
         }
-        default: throw JsonException("a value of this kind cannot be written");
+        default:
+            throw JsonException("a value of this kind cannot be written");
     }
 }
 

@@ -20,7 +20,7 @@ struct ExecutionOrderOverride {};
 // before any object exists, so that the runtime's call lists see the final order.
 template <>
 class TypeBuilder<ExecutionOrderOverride> {
-public:
+  public:
     static void Set(const TypeInfo& type, int order) {
         auto& t = const_cast<TypeInfo&>(type);
         t.executionOrder_ = order;
@@ -75,7 +75,8 @@ void Validate(ProjectData& d, ContentContext& ctx) {
         const SceneEntry& s = d.scenes[i];
         if (s.name.empty()) ctx.Error("a scene needs a name");
         if (!names.insert(s.name).second) ctx.Error("scene \"" + s.name + "\" is listed twice");
-        if (s.buildIndex < 0) ctx.Error("a scene needs a build index of 0 or more");
+        if (s.buildIndex < 0)
+            ctx.Error("a scene needs a build index of 0 or more");
         else if (!indices.insert(s.buildIndex).second)
             ctx.Error("build index " + std::to_string(s.buildIndex) + " is used twice");
     }
@@ -92,7 +93,8 @@ void ValidateSections(const ProjectData& d, const std::map<std::string, Json, st
         if (!section.is_array()) ctx.Error("expected an array, got " + detail::JsonTypeName(section));
     }
     auto levels = sections.find("qualityLevels");
-    const int count = levels != sections.end() && levels->second.is_array() ? static_cast<int>(levels->second.size()) : 0;
+    const int count =
+        levels != sections.end() && levels->second.is_array() ? static_cast<int>(levels->second.size()) : 0;
     if (count > 0 && (d.defaultQualityLevel < 0 || d.defaultQualityLevel >= count)) {
         PathScope scope(ctx, "defaultQualityLevel");
         ctx.Error("no quality level with this index");
@@ -138,9 +140,13 @@ bool ProjectSettings::LoadFromText(std::string_view text, const std::string& fil
     return true;
 }
 
-bool ProjectSettings::IsLoaded() { return Settings().loaded; }
+bool ProjectSettings::IsLoaded() {
+    return Settings().loaded;
+}
 
-const ProjectData& ProjectSettings::Data() { return Settings().data; }
+const ProjectData& ProjectSettings::Data() {
+    return Settings().data;
+}
 
 const Json* ProjectSettings::Section(std::string_view name) {
     const auto& sections = Settings().sections;

@@ -16,7 +16,7 @@ struct PhysicsSettings {
     Vector3 gravity = Vector3(0, -9.81f, 0);
     Vector2 gravity2D = Vector2(0, -9.81f);
     float defaultContactOffset = 0.01f;
-    float bounceThreshold = 2;    // m/s
+    float bounceThreshold = 2;  // m/s
     float sleepThreshold = 0.005f;
     int solverIterations = 6;
     int solverVelocityIterations = 1;
@@ -53,7 +53,7 @@ struct ProjectData {
 
 // Project-wide settings, loaded once at start-up before any object exists.
 class ProjectSettings {
-public:
+  public:
     // Reads a file under the asset root. Errors name the file and the JSON path; what could be read is
     // kept. False when the file is missing or is not JSON.
     static bool Load(std::string_view path = "project.json");

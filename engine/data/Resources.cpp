@@ -43,9 +43,13 @@ DataFolder::DataFolder(std::string root, bool writable)
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
 }
 
-DataFolder DataFolder::App() { return DataFolder(Application::DataPath(), false); }
+DataFolder DataFolder::App() {
+    return DataFolder(Application::DataPath(), false);
+}
 
-DataFolder DataFolder::Persistent() { return DataFolder(Application::PersistentDataPath(), true); }
+DataFolder DataFolder::Persistent() {
+    return DataFolder(Application::PersistentDataPath(), true);
+}
 
 std::optional<std::string> DataFolder::Resolve(std::string_view path) const {
     const fs::path p(path);
@@ -154,7 +158,8 @@ bool DataFolder::CopyDirectory(std::string_view from, std::string_view to) const
     return true;
 }
 
-std::optional<std::string> Resources::Find(std::string_view name, std::initializer_list<std::string_view> extensions) {
+std::optional<std::string> Resources::Find(std::string_view name,
+                                           std::initializer_list<std::string_view> extensions) {
     if (!ValidName(name)) {
         Log::Error("resource name \"" + std::string(name) + "\" must stay below resources/");
         return std::nullopt;

@@ -18,7 +18,7 @@ class GameObject;
 // path that would leave the root is refused with an error. A missing file reads as nothing, never as
 // an empty text. Failures are logged and return false.
 class DataFolder {
-public:
+  public:
     DataFolder(std::string root, bool writable);
     // Application::DataPath(), read-only. Tools that write content make their own writable one.
     static DataFolder App();
@@ -42,7 +42,7 @@ public:
     bool CopyFile(std::string_view from, std::string_view to, bool overwrite) const;
     bool CopyDirectory(std::string_view from, std::string_view to) const;  // recursive, overwrites files
 
-private:
+  private:
     bool CheckWritable(std::string_view path) const;
     std::string root_;
     bool writable_;
@@ -51,12 +51,13 @@ private:
 // Resources by name, below assets/resources/. A name has no extension and no ".." segment
 // ("Config/CameraConfig"); text resources are <name>.json, else <name>.txt.
 class Resources {
-public:
+  public:
     static std::optional<std::string> LoadText(std::string_view name);
     // resources/<name>.json as a template (see ContentLoader).
     static GameObject* LoadTemplate(std::string_view name);
     // The asset path (relative to the asset root) of the first resources/<name><extension> that exists.
-    static std::optional<std::string> Find(std::string_view name, std::initializer_list<std::string_view> extensions);
+    static std::optional<std::string> Find(std::string_view name,
+                                           std::initializer_list<std::string_view> extensions);
     template <class T>
     static T* Load(std::string_view name, std::initializer_list<std::string_view> extensions) {
         std::optional<std::string> path = Find(name, extensions);

@@ -83,13 +83,16 @@ struct SceneManager::Impl {
         rt.TimeData().levelLoadTime = rt.TimeData().gameTime;
         ContentLoader::BuildScene(*parsed.doc, file, *scene);
         rt.SetActiveScene(scene);
-        Log::Info("scene \"" + entry.name + "\" loaded: " + std::to_string(scene->RootCount()) + " root objects");
+        Log::Info("scene \"" + entry.name + "\" loaded: " + std::to_string(scene->RootCount()) +
+                  " root objects");
         sceneLoaded.Invoke(scene);
         return true;
     }
 };
 
-SceneManager::SceneManager() : impl_(std::make_unique<Impl>()) { g_instance = this; }
+SceneManager::SceneManager() : impl_(std::make_unique<Impl>()) {
+    g_instance = this;
+}
 
 SceneManager::~SceneManager() {
     if (g_instance == this) g_instance = nullptr;
@@ -103,7 +106,9 @@ SceneManager& SceneManager::Install(Runtime& runtime) {
     return *static_cast<SceneManager*>(runtime.AddModule(std::make_unique<SceneManager>(), kOrder));
 }
 
-SceneManager* SceneManager::Instance() { return g_instance; }
+SceneManager* SceneManager::Instance() {
+    return g_instance;
+}
 
 void SceneManager::Request(const SceneEntry& entry, const std::shared_ptr<AsyncOperation>& op) {
     Impl::Pending p;

@@ -14,13 +14,13 @@ struct SceneEntry;
 // The handle of an asynchronous scene load. Progress climbs to 0.9 while the file is read and parsed
 // off the main thread, and reaches 1 with IsDone when the new scene has replaced the old one.
 class AsyncOperation {
-public:
+  public:
     float Progress() const { return progress_; }
     bool IsDone() const { return done_; }
     // Done, but the scene could not be read; the old scene stayed.
     bool Failed() const { return failed_; }
 
-private:
+  private:
     friend class SceneManager;
     float progress_ = 0;
     bool done_ = false;
@@ -33,7 +33,7 @@ private:
 // old scene running its frames until the new one is ready. An unknown scene logs an error and changes
 // nothing.
 class SceneManager final : public RuntimeModule {
-public:
+  public:
     static constexpr int kOrder = 200;
 
     SceneManager();
@@ -64,7 +64,7 @@ public:
     const char* Name() const override { return "SceneManager"; }
     void AfterDestruction() override;
 
-private:
+  private:
     struct Impl;
     void Request(const SceneEntry& entry, const std::shared_ptr<AsyncOperation>& op);
     std::unique_ptr<Impl> impl_;

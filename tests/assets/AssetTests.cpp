@@ -48,7 +48,7 @@ std::string Report(const LogCapture& log) {
 }
 
 class AssetTest : public ::testing::TestWithParam<std::string> {
-protected:
+  protected:
     void SetUp() override {
         RegisterAllTypes();
         LogCapture settingsLog;

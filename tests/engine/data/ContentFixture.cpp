@@ -23,9 +23,15 @@ void Recorder::Awake() {
     Journal().push_back("Awake " + GetName() + (peer ? " peer=" + peer->GetName() : "") +
                         (value != 0 ? " value=" + std::to_string(static_cast<int>(value)) : ""));
 }
-void Recorder::OnEnable() { Journal().push_back("OnEnable " + GetName()); }
-void Recorder::Start() { Journal().push_back("Start " + GetName()); }
-void Recorder::OnDestroy() { Journal().push_back("OnDestroy " + GetName()); }
+void Recorder::OnEnable() {
+    Journal().push_back("OnEnable " + GetName());
+}
+void Recorder::Start() {
+    Journal().push_back("Start " + GetName());
+}
+void Recorder::OnDestroy() {
+    Journal().push_back("OnDestroy " + GetName());
+}
 
 void RegisterContentTestTypes() {
     RegisterDataTypes();

@@ -21,7 +21,7 @@ struct Waypoint {
 };
 
 class Mover : public engine::Behaviour {
-public:
+  public:
     float speed = 1;
     int count = 0;
     Pace pace = Pace::Slow;
@@ -35,7 +35,7 @@ public:
 
 // Writes its lifecycle into Journal(), with what it could see of its fields at Awake.
 class Recorder : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> peer;
     float value = 0;
     int updates = 0;
@@ -50,14 +50,14 @@ public:
 
 // A transform of another kind, as the UI's rectangle transform is.
 class BoxTransform : public engine::Transform {
-public:
+  public:
     engine::Vector2 size = engine::Vector2(100, 100);
 };
 
 void RegisterContentTestTypes();
 
 class ContentTest : public testing_support::RuntimeTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

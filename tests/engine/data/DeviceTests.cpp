@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class DeviceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "dunor-device-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -70,8 +70,10 @@ TEST_F(DeviceTest, PersistentDataFolderIsCreatedOnFirstUse) {
     setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
     EXPECT_EQ(Application::PersistentDataPath(), (dir_ / "xdg" / "dunor").string());
     EXPECT_TRUE(fs::is_directory(dir_ / "xdg" / "dunor"));
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(DeviceTest, OnlyWebAndMailAddressesAreOpened) {
@@ -86,14 +88,15 @@ TEST_F(DeviceTest, OnlyWebAndMailAddressesAreOpened) {
 TEST_F(DeviceTest, OpenUrlPassesOneArgumentWithoutAShell) {
     const fs::path out = dir_ / "args.txt";
     const fs::path script = dir_ / "opener.sh";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << (dir_ / "args.tmp").string() << "'\nmv '"
-                          << (dir_ / "args.tmp").string() << "' '" << out.string() << "'\n";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << (dir_ / "args.tmp").string()
+                          << "'\nmv '" << (dir_ / "args.tmp").string() << "' '" << out.string() << "'\n";
     chmod(script.c_str(), 0755);
     Application::SetUrlOpener(script.string());
 
     const std::string url = "https://example.com/a b;touch " + (dir_ / "pwned").string() + "&$(id)";
     ASSERT_TRUE(Application::OpenURL(url));
-    for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !fs::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(out);
     std::stringstream ss;
     ss << in.rdbuf();

@@ -8,8 +8,11 @@ namespace graphtest {
 void RegisterGraphTestTypes() {
     using engine::GraphType;
     engine::RegisterCoreTypes();
-    engine::TypeRegistry::Instance().Enum<Fruit>("Test.Graph.Fruit", {{"Apple", Fruit::Apple}, {"Pear", Fruit::Pear}});
-    GraphType<DialogLine>("Test.Graph.DialogLine").Field("Actor", &DialogLine::Actor).Field("Replica", &DialogLine::Replica);
+    engine::TypeRegistry::Instance().Enum<Fruit>("Test.Graph.Fruit",
+                                                 {{"Apple", Fruit::Apple}, {"Pear", Fruit::Pear}});
+    GraphType<DialogLine>("Test.Graph.DialogLine")
+        .Field("Actor", &DialogLine::Actor)
+        .Field("Replica", &DialogLine::Replica);
     GraphType<Dialog>("Test.Graph.Dialog")
         .Field("DialogName", &Dialog::DialogName)
         .Field("SaveDialog", &Dialog::SaveDialog)
@@ -19,7 +22,9 @@ void RegisterGraphTestTypes() {
     GraphType<Circle>("Test.Graph.Circle").Base<Shape>().Field("Radius", &Circle::Radius);
     GraphType<Square>("Test.Graph.Square").Base<Shape>().Field("Side", &Square::Side);
     GraphType<Chain>("Test.Graph.Chain").Field("Name", &Chain::Name).Field("Next", &Chain::Next);
-    GraphType<Lane>("Test.Graph.Lane").Field("Link", &Lane::Link).Field("SpacerLineWidth", &Lane::SpacerLineWidth);
+    GraphType<Lane>("Test.Graph.Lane")
+        .Field("Link", &Lane::Link)
+        .Field("SpacerLineWidth", &Lane::SpacerLineWidth);
     GraphType<LanePoint>("Test.Graph.LanePoint")
         .Field("Point", &LanePoint::Point)
         .Field("RoadLinks", &LanePoint::RoadLinks)

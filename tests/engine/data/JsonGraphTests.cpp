@@ -20,7 +20,7 @@ using graphtest::LanePoint;
 using graphtest::Shape;
 
 class JsonGraphTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { graphtest::RegisterGraphTestTypes(); }
 };
 
@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     Values, JsonGraphTextTest,
     ::testing::Values(
         TextCase{"int32", AnyValue(5), R"({"$content":5,"$type":"System.Int32"})"},
-        TextCase{"negativeInt32", AnyValue(-2147483647 - 1), R"({"$content":-2147483648,"$type":"System.Int32"})"},
+        TextCase{"negativeInt32", AnyValue(-2147483647 - 1),
+                 R"({"$content":-2147483648,"$type":"System.Int32"})"},
         TextCase{"int64", AnyValue(1LL << 40), R"({"$content":1099511627776,"$type":"System.Int64"})"},
         TextCase{"wholeDouble", AnyValue(3.0), R"({"$content":3.0,"$type":"System.Double"})"},
         TextCase{"shortestDouble", AnyValue(0.1), R"({"$content":0.1,"$type":"System.Double"})"},
@@ -60,23 +61,27 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"largestSingle", AnyValue(std::numeric_limits<float>::max()),
                  R"({"$content":3.4028235e+38,"$type":"System.Single"})"},
         TextCase{"flag", AnyValue(false), R"({"$content":false,"$type":"System.Boolean"})"},
-        TextCase{"text", AnyValue("a\"b\\c\n\t\x01/é"), "{\"$content\":\"a\\\"b\\\\c\\n\\t\\u0001/é\",\"$type\":\"System.String\"}"},
+        TextCase{"text", AnyValue("a\"b\\c\n\t\x01/é"),
+                 "{\"$content\":\"a\\\"b\\\\c\\n\\t\\u0001/é\",\"$type\":\"System.String\"}"},
         TextCase{"null", AnyValue(), "null"},
         TextCase{"flagMap", FlagMap(), R"({"$type":"Map<String,Boolean>","Quest1":true,"Quest2":false})"},
-        TextCase{"anyList", AnyValue::List({AnyValue(1), AnyValue("x"), AnyValue()}),
-                 R"({"$content":[{"$content":1,"$type":"System.Int32"},{"$content":"x","$type":"System.String"},null],"$type":"List<Object>"})"},
+        TextCase{
+            "anyList", AnyValue::List({AnyValue(1), AnyValue("x"), AnyValue()}),
+            R"({"$content":[{"$content":1,"$type":"System.Int32"},{"$content":"x","$type":"System.String"},null],"$type":"List<Object>"})"},
         TextCase{"singleArray", AnyValue::Array({AnyValue(2.5f)}, ValueType(ValueType::Kind::Single)),
                  R"({"$content":[2.5],"$type":"Single[]"})"},
-        TextCase{"nestedMaps",
-                 AnyValue::Map({{"Default", AnyValue::Map({{"Fov", AnyValue::Array({AnyValue("Range"), AnyValue(60.0f)})}})}}),
-                 R"({"$type":"Map<String,Object>","Default":{"$type":"Map<String,Object>","Fov":{"$content":[{"$content":"Range","$type":"System.String"},{"$content":60.0,"$type":"System.Single"}],"$type":"Object[]"}}})"}),
+        TextCase{
+            "nestedMaps",
+            AnyValue::Map({{"Default", AnyValue::Map({{"Fov", AnyValue::Array({AnyValue("Range"),
+                                                                               AnyValue(60.0f)})}})}}),
+            R"({"$type":"Map<String,Object>","Default":{"$type":"Map<String,Object>","Fov":{"$content":[{"$content":"Range","$type":"System.String"},{"$content":60.0,"$type":"System.Single"}],"$type":"Object[]"}}})"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(JsonGraphTest, NonFiniteNumbersRoundTrip) {
     const float fInf = std::numeric_limits<float>::infinity();
     const double dInf = std::numeric_limits<double>::infinity();
     const AnyValue cases[] = {AnyValue(std::nanf("")), AnyValue(fInf), AnyValue(-fInf),
-                              AnyValue(std::nan("")), AnyValue(dInf), AnyValue(-dInf)};
+                              AnyValue(std::nan("")),  AnyValue(dInf), AnyValue(-dInf)};
     for (const AnyValue& v : cases) {
         const std::string text = JsonGraph::Serialize(v);
         AnyValue back = JsonGraph::Deserialize(text);
@@ -116,7 +121,8 @@ TEST_F(JsonGraphTest, EmptyOrMalformedTextRaises) {
 TEST_F(JsonGraphTest, UnwritableValuesRaise) {
     EXPECT_THROW(JsonGraph::Serialize(AnyValue::Map({{"$type", 1}})), JsonException);
     EXPECT_THROW(JsonGraph::Serialize(AnyValue(std::string("\xc3"))), JsonException);
-    EXPECT_THROW(JsonGraph::Serialize(AnyValue::FromRecord(std::make_shared<graphtest::Unregistered>())), JsonException);
+    EXPECT_THROW(JsonGraph::Serialize(AnyValue::FromRecord(std::make_shared<graphtest::Unregistered>())),
+                 JsonException);
 }
 
 // ---- typed reads: a shape that does not fit gives nothing, never an error ----
@@ -140,8 +146,8 @@ TEST_F(JsonGraphTest, TypeNamesAreAnAllowList) {
     // Unknown names, short names and registered types that are not records build nothing.
     for (const char* text :
          {R"({"$type":"Nope.Nothing","x":1})", R"({"$type":"Circle","Radius":1.0})",
-          R"({"$type":"Engine.GameObject"})", R"({"$type":"Engine.Transform"})", R"({"$content":1,"$type":"System.Int3"})",
-          R"({"$content":[1],"$type":"Nope[]"})"}) {
+          R"({"$type":"Engine.GameObject"})", R"({"$type":"Engine.Transform"})",
+          R"({"$content":1,"$type":"System.Int3"})", R"({"$content":[1],"$type":"Nope[]"})"}) {
         EXPECT_TRUE(JsonGraph::Deserialize(text).IsNull()) << text;
     }
     EXPECT_FALSE(JsonGraph::DeserializeAs<std::shared_ptr<Shape>>(R"({"$type":"Test.Graph.Dialog"})"));
@@ -154,10 +160,12 @@ TEST_F(JsonGraphTest, ValueStructsAndEnumsUseNamedMembers) {
     d.Replics = {{"Boss", "Hi"}, {"Hero", "Hello"}};
     d.Mood = Fruit::Pear;
     const std::string text = JsonGraph::Serialize(d);
-    EXPECT_EQ(text, R"({"$type":"Test.Graph.Dialog","DialogName":"Intro","SaveDialog":true,"Replics":[{"Actor":"Boss","Replica":"Hi"},{"Actor":"Hero","Replica":"Hello"}],"Mood":"Pear"})");
+    EXPECT_EQ(
+        text,
+        R"({"$type":"Test.Graph.Dialog","DialogName":"Intro","SaveDialog":true,"Replics":[{"Actor":"Boss","Replica":"Hi"},{"Actor":"Hero","Replica":"Hello"}],"Mood":"Pear"})");
     // The authored form has no "$type"; a typed read takes it.
-    std::optional<Dialog> back =
-        JsonGraph::DeserializeAs<Dialog>(R"({"DialogName":"Intro","Replics":[{"Actor":"Boss","Replica":"Hi"}],"Mood":2})");
+    std::optional<Dialog> back = JsonGraph::DeserializeAs<Dialog>(
+        R"({"DialogName":"Intro","Replics":[{"Actor":"Boss","Replica":"Hi"}],"Mood":2})");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->DialogName, "Intro");
     EXPECT_FALSE(back->SaveDialog);
@@ -170,13 +178,15 @@ TEST_F(JsonGraphTest, ValueStructsAndEnumsUseNamedMembers) {
 // ---- records: polymorphism, shared references, forward references, cycles ----
 
 TEST_F(JsonGraphTest, PolymorphicListRecordsEachRuntimeType) {
-    std::vector<std::shared_ptr<Shape>> shapes{std::make_shared<graphtest::Circle>(), std::make_shared<graphtest::Square>(),
+    std::vector<std::shared_ptr<Shape>> shapes{std::make_shared<graphtest::Circle>(),
+                                               std::make_shared<graphtest::Square>(),
                                                std::make_shared<Shape>()};
     static_cast<graphtest::Circle&>(*shapes[0]).Radius = 2;
     static_cast<graphtest::Square&>(*shapes[1]).Side = 0.5f;
     const std::string text = JsonGraph::Serialize(shapes);
-    EXPECT_EQ(text,
-              R"({"$content":[{"$type":"Test.Graph.Circle","Name":"","Radius":2.0},{"$type":"Test.Graph.Square","Name":"","Side":0.5},{"Name":""}],"$type":"Test.Graph.Shape[]"})");
+    EXPECT_EQ(
+        text,
+        R"({"$content":[{"$type":"Test.Graph.Circle","Name":"","Radius":2.0},{"$type":"Test.Graph.Square","Name":"","Side":0.5},{"Name":""}],"$type":"Test.Graph.Shape[]"})");
     auto back = JsonGraph::DeserializeAs<std::vector<std::shared_ptr<Shape>>>(text);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->size(), 3u);
@@ -194,7 +204,9 @@ TEST_F(JsonGraphTest, IdOnlyOnRecordsReachedTwice) {
     once->Name = "o";
     std::vector<std::shared_ptr<Shape>> list{shared, once, shared};
     const std::string text = JsonGraph::Serialize(list);
-    EXPECT_EQ(text, R"({"$content":[{"$id":"1","Name":"s"},{"Name":"o"},{"$ref":"1"}],"$type":"Test.Graph.Shape[]"})");
+    EXPECT_EQ(
+        text,
+        R"({"$content":[{"$id":"1","Name":"s"},{"Name":"o"},{"$ref":"1"}],"$type":"Test.Graph.Shape[]"})");
     auto back = JsonGraph::DeserializeAs<std::vector<std::shared_ptr<Shape>>>(text);
     ASSERT_TRUE(back);
     EXPECT_EQ((*back)[0], (*back)[2]);
@@ -228,8 +240,9 @@ TEST_F(JsonGraphTest, LaneGraphRoundTripsWithSharedPoints) {
     ASSERT_EQ(a.RoadLinks.size(), 1u);
     EXPECT_EQ(a.RoadLinks[0]->Link.lock(), (*points)[1]);
     EXPECT_EQ(b.RoadLinks[0]->Link.lock(), (*points)[0]);
-    EXPECT_EQ(JsonGraph::Serialize(*points),
-              R"({"$content":[{"$id":"1","Point":{"x":0.0,"y":0.0,"z":0.0},"RoadLinks":[{"Link":{"$id":"2","Point":{"x":0.0,"y":0.0,"z":40.0},"RoadLinks":[{"Link":{"$ref":"1"},"SpacerLineWidth":1.0}],"LineCount":2,"SpeedLimit":3.4028235e+38},"SpacerLineWidth":1.0}],"LineCount":2,"SpeedLimit":3.4028235e+38},{"$ref":"2"}],"$type":"Test.Graph.LanePoint[]"})");
+    EXPECT_EQ(
+        JsonGraph::Serialize(*points),
+        R"({"$content":[{"$id":"1","Point":{"x":0.0,"y":0.0,"z":0.0},"RoadLinks":[{"Link":{"$id":"2","Point":{"x":0.0,"y":0.0,"z":40.0},"RoadLinks":[{"Link":{"$ref":"1"},"SpacerLineWidth":1.0}],"LineCount":2,"SpeedLimit":3.4028235e+38},"SpacerLineWidth":1.0}],"LineCount":2,"SpeedLimit":3.4028235e+38},{"$ref":"2"}],"$type":"Test.Graph.LanePoint[]"})");
 }
 
 TEST_F(JsonGraphTest, SharedPointerCyclesKeepOneObjectPerRecord) {
@@ -241,7 +254,8 @@ TEST_F(JsonGraphTest, SharedPointerCyclesKeepOneObjectPerRecord) {
     b->Next = a;
     const std::string text = JsonGraph::Serialize(a);
     a->Next.reset();  // break the cycle so that the test itself does not leak
-    EXPECT_EQ(text, R"({"$id":"1","$type":"Test.Graph.Chain","Name":"a","Next":{"Name":"b","Next":{"$ref":"1"}}})");
+    EXPECT_EQ(text,
+              R"({"$id":"1","$type":"Test.Graph.Chain","Name":"a","Next":{"Name":"b","Next":{"$ref":"1"}}})");
     auto back = JsonGraph::DeserializeAs<std::shared_ptr<Chain>>(text);
     ASSERT_TRUE(back && *back);
     std::shared_ptr<Chain> ra = *back;
@@ -253,7 +267,8 @@ TEST_F(JsonGraphTest, SharedPointerCyclesKeepOneObjectPerRecord) {
 
 TEST_F(JsonGraphTest, DerivedTypeMustFitTheDeclaredOne) {
     // "$type" names a registered record that does not derive from the declared element type.
-    EXPECT_FALSE(JsonGraph::DeserializeAs<std::vector<std::shared_ptr<Shape>>>(R"([{"$type":"Test.Graph.Chain"}])"));
+    EXPECT_FALSE(
+        JsonGraph::DeserializeAs<std::vector<std::shared_ptr<Shape>>>(R"([{"$type":"Test.Graph.Chain"}])"));
     // Abstract-free base with no "$type" builds the declared type itself.
     auto plain = JsonGraph::DeserializeAs<std::vector<std::shared_ptr<Shape>>>(R"([{"Name":"p"}])");
     ASSERT_TRUE(plain);

@@ -36,7 +36,8 @@ std::vector<std::shared_ptr<LanePoint>> Ring(int n) {
 TEST(JsonGraphThreads, ConcurrentCallsGiveTheSameTextsAsSequentialOnes) {
     graphtest::RegisterGraphTestTypes();
     const auto ring = Ring(40);
-    const AnyValue profileValue = AnyValue::Map({{"a", true}, {"b", false}}, ValueType(ValueType::Kind::Bool));
+    const AnyValue profileValue =
+        AnyValue::Map({{"a", true}, {"b", false}}, ValueType(ValueType::Kind::Bool));
     const std::string ringText = JsonGraph::Serialize(ring);
     const std::string profileText = JsonGraph::Serialize(profileValue);
 
@@ -48,7 +49,8 @@ TEST(JsonGraphThreads, ConcurrentCallsGiveTheSameTextsAsSequentialOnes) {
                 if (JsonGraph::Serialize(AnyValue(static_cast<double>(i) + 0.5)).empty()) ++mismatches;
             } else {
                 auto back = JsonGraph::DeserializeAs<std::vector<std::shared_ptr<LanePoint>>>(ringText);
-                if (!back || back->size() != ring.size() || (*back)[39]->RoadLinks[0]->Link.lock() != (*back)[0])
+                if (!back || back->size() != ring.size() ||
+                    (*back)[39]->RoadLinks[0]->Link.lock() != (*back)[0])
                     ++mismatches;
                 if (!(JsonGraph::Deserialize(profileText) == profileValue)) ++mismatches;
                 try {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
-#include <nlohmann/json.hpp>
 #include "engine/data/DataTypes.h"
 #include "engine/data/ProjectSettings.h"
 #include "tests/engine/data/ContentFixture.h"
@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 class ProjectSettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RegisterDataTypes(); }
     void TearDown() override {
         ProjectSettings::Reset();
@@ -29,11 +29,22 @@ TEST_F(ProjectSettingsTest, CommittedProjectFileLoadsCleanly) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error) + log.CountLevel(LogLevel::Warning), 0);
     ProjectSettings::Apply();
 
-    const std::pair<const char*, int> layers[] = {
-        {"Default", 0},     {"TransparentFX", 1},        {"Ignore Raycast", 2},      {"Water", 4},
-        {"UI", 5},          {"Character", 8},            {"Terrain", 9},             {"BigDynamic", 10},
-        {"ComplexStaticObject", 11}, {"SmallDynamic", 12}, {"SimpleStaticObject", 13}, {"AmbiantSound", 14},
-        {"CollisionSensor", 15}, {"TrafficPseudoObstacles", 16}, {"Player", 17}, {"MiniMap", 21}};
+    const std::pair<const char*, int> layers[] = {{"Default", 0},
+                                                  {"TransparentFX", 1},
+                                                  {"Ignore Raycast", 2},
+                                                  {"Water", 4},
+                                                  {"UI", 5},
+                                                  {"Character", 8},
+                                                  {"Terrain", 9},
+                                                  {"BigDynamic", 10},
+                                                  {"ComplexStaticObject", 11},
+                                                  {"SmallDynamic", 12},
+                                                  {"SimpleStaticObject", 13},
+                                                  {"AmbiantSound", 14},
+                                                  {"CollisionSensor", 15},
+                                                  {"TrafficPseudoObstacles", 16},
+                                                  {"Player", 17},
+                                                  {"MiniMap", 21}};
     for (const auto& [name, number] : layers) EXPECT_EQ(Layers::NameToLayer(name), number) << name;
 
     const int ambient = Layers::NameToLayer("AmbiantSound");
@@ -58,11 +69,13 @@ TEST_F(ProjectSettingsTest, CommittedProjectFileLoadsCleanly) {
     auto hasAxis = [&](const char* name) {
         return std::any_of(axes->begin(), axes->end(), [&](const Json& a) { return a["name"] == name; });
     };
-    for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse ScrollWheel", "Radio", "Fire", "Jump", "SuperKick"})
+    for (const char* axis :
+         {"Horizontal", "Vertical", "Mouse X", "Mouse ScrollWheel", "Radio", "Fire", "Jump", "SuperKick"})
         EXPECT_TRUE(hasAxis(axis)) << axis;
     EXPECT_EQ(d.physics.gravity, Vector3(0, -9.81f, 0));
 
-    const std::pair<const char*, int> scenes[] = {{"Menu", 0}, {"Game", 1}, {"PerformanceDetecting", 2}, {"BonusGame", 3}};
+    const std::pair<const char*, int> scenes[] = {
+        {"Menu", 0}, {"Game", 1}, {"PerformanceDetecting", 2}, {"BonusGame", 3}};
     for (const auto& [name, index] : scenes) {
         const SceneEntry* s = ProjectSettings::FindScene(name);
         ASSERT_NE(s, nullptr) << name;
@@ -80,20 +93,25 @@ struct BadSettings {
     const char* message;
 };
 
-class ProjectSettingsErrorTest : public ProjectSettingsTest, public ::testing::WithParamInterface<BadSettings> {};
+class ProjectSettingsErrorTest : public ProjectSettingsTest,
+                                 public ::testing::WithParamInterface<BadSettings> {};
 
 TEST_P(ProjectSettingsErrorTest, NamesFileAndPath) {
     LogCapture log;
     ProjectSettings::LoadFromText(GetParam().text, "project.json");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().message)) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().message))
+        << (log.Entries().empty() ? "" : log.Entries()[0].text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProjectSettingsErrorTest,
     ::testing::Values(
-        BadSettings{"layerNumber", R"({"layers": {"Deep": 40}})", "project.json: layers.Deep: a layer number is 0 to 31"},
-        BadSettings{"layerTwice", R"({"layers": {"A": 3, "B": 3}})", "project.json: layers.B: layer number 3 is used twice"},
-        BadSettings{"matrixLayer", R"({"layers": {"A": 3}, "layerCollisions": [{"layer": "A", "collidesWith": ["Z"]}]})",
+        BadSettings{"layerNumber", R"({"layers": {"Deep": 40}})",
+                    "project.json: layers.Deep: a layer number is 0 to 31"},
+        BadSettings{"layerTwice", R"({"layers": {"A": 3, "B": 3}})",
+                    "project.json: layers.B: layer number 3 is used twice"},
+        BadSettings{"matrixLayer",
+                    R"({"layers": {"A": 3}, "layerCollisions": [{"layer": "A", "collidesWith": ["Z"]}]})",
                     R"(project.json: layerCollisions[0]: unknown layer "Z")"},
         BadSettings{"unknownField", R"({"scenes": [{"name": "Menu", "index": 0}]})",
                     "project.json: scenes[0].index: unknown field of SceneEntry"},
@@ -105,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "project.json: defaultQualityLevel: no quality level with this index"},
         BadSettings{"firstScene", R"({"scenes": [{"name": "Menu", "buildIndex": 0}], "firstScene": "Intro"})",
                     R"(project.json: firstScene: "Intro" is not in the scene list)"},
-        BadSettings{"sceneTwice", R"({"scenes": [{"name": "A", "buildIndex": 0}, {"name": "B", "buildIndex": 0}]})",
+        BadSettings{"sceneTwice",
+                    R"({"scenes": [{"name": "A", "buildIndex": 0}, {"name": "B", "buildIndex": 0}]})",
                     "project.json: scenes[1]: build index 0 is used twice"},
         BadSettings{"malformed", R"({"layers": )", "project.json: malformed JSON: "}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -120,13 +139,15 @@ TEST_F(ProjectSettingsTest, ExecutionOrderOverridesTheRegisteredOne) {
     contenttest::RegisterContentTestTypes();
     TypeRegistry::Instance().Type<Plain>("Test.Settings.Plain").Base<Behaviour>();
     ASSERT_TRUE(ProjectSettings::LoadFromText(
-        R"({"executionOrder": {"Recorder": -400, "Test.Settings.Plain": 5, "Not.A.Type": 3}})", "project.json"));
+        R"({"executionOrder": {"Recorder": -400, "Test.Settings.Plain": 5, "Not.A.Type": 3}})",
+        "project.json"));
     LogCapture log;
     ProjectSettings::Apply();
     EXPECT_EQ(TypeRegistry::Of<contenttest::Recorder>()->ExecutionOrder(), -400);
     EXPECT_EQ(TypeRegistry::Of<Plain>()->ExecutionOrder(), 5);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, R"(project settings: no component type "Not.A.Type" for its execution order)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info,
+                             R"(project settings: no component type "Not.A.Type" for its execution order)"));
 
     Runtime rt;
     rt.BeginCreationBatch();
@@ -137,7 +158,8 @@ TEST_F(ProjectSettingsTest, ExecutionOrderOverridesTheRegisteredOne) {
     contenttest::Recorder::Journal().clear();
     rt.EndCreationBatch();
     ASSERT_FALSE(contenttest::Recorder::Journal().empty());
-    EXPECT_EQ(contenttest::Recorder::Journal(), (std::vector<std::string>{"Awake B", "OnEnable B", "Awake A"}));
+    EXPECT_EQ(contenttest::Recorder::Journal(),
+              (std::vector<std::string>{"Awake B", "OnEnable B", "Awake A"}));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 class DataFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "dunor-folder-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -82,7 +82,8 @@ TEST_F(DataFolderTest, ReadOnlyFolderRefusesChanges) {
     EXPECT_FALSE(app.DeleteFile("x.txt"));
     EXPECT_FALSE(app.Rename("x.txt", "z.txt"));
     EXPECT_EQ(app.ReadText("x.txt"), "x");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot change \"x.txt\": " + (dir_ / "app").string() + " is read-only"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "cannot change \"x.txt\": " + (dir_ / "app").string() + " is read-only"));
 }
 
 using ResourcesTest = ContentTest;
@@ -97,7 +98,8 @@ TEST_F(ResourcesTest, TextAndTemplateResourcesByName) {
     EXPECT_FALSE(Resources::LoadText("Config/Missing").has_value());
     LogCapture log;
     EXPECT_FALSE(Resources::LoadText("../resources/Config/Notes").has_value());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, R"(resource name "../resources/Config/Notes" must stay below resources/)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             R"(resource name "../resources/Config/Notes" must stay below resources/)"));
 
     GameObject* coin = Resources::LoadTemplate("Prefabs/Coin");
     ASSERT_NE(coin, nullptr);

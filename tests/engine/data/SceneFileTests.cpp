@@ -97,11 +97,13 @@ class SceneFileErrorTest : public ContentTest, public ::testing::WithParamInterf
 TEST_P(SceneFileErrorTest, LogsFileAndPathAndGoesOn) {
     const ErrorCase& c = GetParam();
     Write("templates/Good.json", R"({"components": [{"$type": "Test.Content.Mover"}]})");
-    Write("scenes/E.json", std::string(R"({"objects": [{"name": "Before"}, )") + c.objectJson +
-                               R"(, {"name": "After", "components": [{"$type": "Test.Content.Mover", "speed": 4}]}]})");
+    Write("scenes/E.json",
+          std::string(R"({"objects": [{"name": "Before"}, )") + c.objectJson +
+              R"(, {"name": "After", "components": [{"$type": "Test.Content.Mover", "speed": 4}]}]})");
     LogCapture log;
     ASSERT_NE(LoadSceneFile("scenes/E.json"), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.message))
+        << (log.Entries().empty() ? "" : log.Entries()[0].text);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
     ASSERT_NE(Find("Before"), nullptr);
     ASSERT_NE(Find("After"), nullptr);
@@ -114,29 +116,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"unknownType", R"({"name": "X", "components": [{"$type": "Nope"}]})",
                   R"(scenes/E.json: objects[1].components[0].$type: unknown type "Nope")"},
-        ErrorCase{"notAComponent", R"({"name": "X", "components": [{"$type": "Test.Content.Waypoint"}]})",
-                  R"(scenes/E.json: objects[1].components[0].$type: "Test.Content.Waypoint" is not a component type)"},
-        ErrorCase{"unknownField", R"({"name": "X", "components": [{"$type": "Test.Content.Mover", "sped": 2}]})",
+        ErrorCase{
+            "notAComponent", R"({"name": "X", "components": [{"$type": "Test.Content.Waypoint"}]})",
+            R"(scenes/E.json: objects[1].components[0].$type: "Test.Content.Waypoint" is not a component type)"},
+        ErrorCase{"unknownField",
+                  R"({"name": "X", "components": [{"$type": "Test.Content.Mover", "sped": 2}]})",
                   "scenes/E.json: objects[1].components[0].sped: unknown field of Test.Content.Mover"},
-        ErrorCase{"wrongKind", R"({"name": "X", "components": [{"$type": "Test.Content.Mover", "speed": "fast"}]})",
+        ErrorCase{"wrongKind",
+                  R"({"name": "X", "components": [{"$type": "Test.Content.Mover", "speed": "fast"}]})",
                   "scenes/E.json: objects[1].components[0].speed: expected a number, got a text"},
-        ErrorCase{"wrongEnum", R"({"name": "X", "components": [{"$type": "Test.Content.Mover", "pace": "Slowest"}]})",
+        ErrorCase{"wrongEnum",
+                  R"({"name": "X", "components": [{"$type": "Test.Content.Mover", "pace": "Slowest"}]})",
                   R"(scenes/E.json: objects[1].components[0].pace: "Slowest" is not a member of Pace)"},
-        ErrorCase{"missingPath", R"({"name": "X", "components": [{"$type": "Test.Content.Mover", "target": "Nobody/Hand"}]})",
-                  R"(scenes/E.json: objects[1].components[0].target: no object at "Nobody/Hand")"},
-        ErrorCase{"missingComponent", R"({"name": "X", "components": [{"$type": "Test.Content.Mover", "buddy": "Before"}]})",
+        ErrorCase{
+            "missingPath",
+            R"({"name": "X", "components": [{"$type": "Test.Content.Mover", "target": "Nobody/Hand"}]})",
+            R"(scenes/E.json: objects[1].components[0].target: no object at "Nobody/Hand")"},
+        ErrorCase{"missingComponent",
+                  R"({"name": "X", "components": [{"$type": "Test.Content.Mover", "buddy": "Before"}]})",
                   R"(scenes/E.json: objects[1].components[0].buddy: no Test.Content.Mover on "Before")"},
-        ErrorCase{"missingTemplate", R"({"template": "templates/Missing.json"})",
-                  R"(scenes/E.json: objects[1].template: cannot load template "templates/Missing.json": cannot read the file)"},
-        ErrorCase{"missingTemplateRef",
-                  R"({"name": "X", "components": [{"$type": "Test.Content.Mover", "buddy": {"template": "templates/None.json"}}]})",
-                  R"(scenes/E.json: objects[1].components[0].buddy: cannot load template "templates/None.json": cannot read the file)"},
-        ErrorCase{"badOverridePath", R"({"template": "templates/Good.json", "overrides": {"Arm": {"active": false}}})",
-                  R"(scenes/E.json: objects[1].overrides.Arm: no object "Arm" in template "templates/Good.json")"},
-        ErrorCase{"unknownLayer", R"({"name": "X", "layer": "Lava"})", R"(scenes/E.json: objects[1].layer: unknown layer "Lava")"},
-        ErrorCase{"unknownKey", R"({"name": "X", "colour": 1})", "scenes/E.json: objects[1].colour: unknown key of an object"},
-        ErrorCase{"childError", R"({"name": "X", "children": [{"name": "Y", "components": [{"$type": "Test.Content.Mover", "count": 1.5}]}]})",
-                  "scenes/E.json: objects[1].children[0].components[0].count: expected a whole number, got a number"}),
+        ErrorCase{
+            "missingTemplate", R"({"template": "templates/Missing.json"})",
+            R"(scenes/E.json: objects[1].template: cannot load template "templates/Missing.json": cannot read the file)"},
+        ErrorCase{
+            "missingTemplateRef",
+            R"({"name": "X", "components": [{"$type": "Test.Content.Mover", "buddy": {"template": "templates/None.json"}}]})",
+            R"(scenes/E.json: objects[1].components[0].buddy: cannot load template "templates/None.json": cannot read the file)"},
+        ErrorCase{
+            "badOverridePath",
+            R"({"template": "templates/Good.json", "overrides": {"Arm": {"active": false}}})",
+            R"(scenes/E.json: objects[1].overrides.Arm: no object "Arm" in template "templates/Good.json")"},
+        ErrorCase{"unknownLayer", R"({"name": "X", "layer": "Lava"})",
+                  R"(scenes/E.json: objects[1].layer: unknown layer "Lava")"},
+        ErrorCase{"unknownKey", R"({"name": "X", "colour": 1})",
+                  "scenes/E.json: objects[1].colour: unknown key of an object"},
+        ErrorCase{
+            "childError",
+            R"({"name": "X", "children": [{"name": "Y", "components": [{"$type": "Test.Content.Mover", "count": 1.5}]}]})",
+            "scenes/E.json: objects[1].children[0].components[0].count: expected a whole number, got a "
+            "number"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SceneFileTest, MalformedOrMissingFileBuildsNothing) {
@@ -154,7 +172,7 @@ TEST_F(SceneFileTest, MalformedOrMissingFileBuildsNothing) {
 // ---- templates ----
 
 class TemplateTest : public ContentTest {
-protected:
+  protected:
     void SetUp() override {
         ContentTest::SetUp();
         // An enemy with an internal reference (its gun), and an external one (the bullet template's mover).
@@ -236,7 +254,9 @@ TEST_F(TemplateTest, TemplatesAreLoadedOnceAndMayNestButNotContainThemselves) {
     Write("templates/Squad.json", R"({"children": [{"template": "templates/Enemy.json", "name": "E1"},
                                                    {"template": "templates/Enemy.json", "name": "E2"}]})");
     Write("templates/Loop.json", R"({"children": [{"template": "templates/Loop.json"}]})");
-    Write("templates/Self.json", R"({"components": [{"$type": "Test.Content.Mover", "target": {"template": "templates/Self.json"}}]})");
+    Write(
+        "templates/Self.json",
+        R"({"components": [{"$type": "Test.Content.Mover", "target": {"template": "templates/Self.json"}}]})");
     LogCapture log;
     GameObject* squad = ContentLoader::LoadTemplate("templates/Squad.json");
     ASSERT_NE(squad, nullptr);
@@ -252,8 +272,9 @@ TEST_F(TemplateTest, TemplatesAreLoadedOnceAndMayNestButNotContainThemselves) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 
     EXPECT_NE(ContentLoader::LoadTemplate("templates/Loop.json"), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             R"(templates/Loop.json: children[0].template: cannot load template "templates/Loop.json": a template cannot contain an instance of itself)"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error,
+        R"(templates/Loop.json: children[0].template: cannot load template "templates/Loop.json": a template cannot contain an instance of itself)"));
 }
 
 }  // namespace

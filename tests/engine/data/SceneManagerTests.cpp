@@ -14,15 +14,17 @@ namespace {
 using namespace engine;
 
 class SceneManagerTest : public ContentTest {
-protected:
+  protected:
     void SetUp() override {
         ContentTest::SetUp();
         ASSERT_TRUE(ProjectSettings::LoadFromText(R"({"scenes": [
             {"name": "Menu", "buildIndex": 0}, {"name": "Game", "buildIndex": 1},
             {"name": "Later", "buildIndex": 2}, {"name": "Start", "buildIndex": 4}], "firstScene": "Start"})",
                                                   "project.json"));
-        Write("scenes/Menu.json", R"({"objects": [{"name": "MenuRoot", "components": [{"$type": "Test.Content.Recorder"}]}]})");
-        Write("scenes/Game.json", R"({"objects": [{"name": "GameRoot", "components": [{"$type": "Test.Content.Recorder"}]},
+        Write("scenes/Menu.json",
+              R"({"objects": [{"name": "MenuRoot", "components": [{"$type": "Test.Content.Recorder"}]}]})");
+        Write("scenes/Game.json",
+              R"({"objects": [{"name": "GameRoot", "components": [{"$type": "Test.Content.Recorder"}]},
                                                   {"name": "Level"}]})");
         Write("scenes/Start.json", R"({"objects": [{"name": "Boot"}]})");
         SceneManager::Install(Rt());
@@ -73,7 +75,8 @@ TEST_F(SceneManagerTest, UnknownOrUnreadableScenesChangeNothing) {
     Ticks(2);
     EXPECT_TRUE(log.Contains(LogLevel::Error, R"(scene "Nowhere" is not in the scene list)"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no scene with build index 3 in the scene list"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, R"(scenes/Later.json: cannot read the scene file; scene "Later" not loaded)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             R"(scenes/Later.json: cannot read the scene file; scene "Later" not loaded)"));
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
     EXPECT_TRUE(menuRoot);
 }
@@ -178,7 +181,8 @@ TEST_F(SceneManagerTest, SceneLoadedComesAfterCreationAndBeforeStart) {
         listener);
     SceneManager::LoadScene("Game");
     Tick();
-    EXPECT_EQ(Recorder::Journal(), (std::vector<std::string>{"Awake GameRoot", "OnEnable GameRoot", "sceneLoaded Game"}));
+    EXPECT_EQ(Recorder::Journal(),
+              (std::vector<std::string>{"Awake GameRoot", "OnEnable GameRoot", "sceneLoaded Game"}));
     Tick();
     EXPECT_EQ(Recorder::Journal().back(), "Start GameRoot");
     EXPECT_EQ(scenes, std::vector<std::string>{"Game"});
