@@ -1,0 +1,41 @@
+#pragma once
+
+namespace engine {
+
+// Where text or children sit in a rectangle: row by row from the top.
+enum class TextAnchor {
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8
+};
+
+// 0 left, 0.5 centre, 1 right.
+inline float AnchorX(TextAnchor a) {
+    return static_cast<int>(a) % 3 * 0.5f;
+}
+// 0 top, 0.5 middle, 1 bottom.
+inline float AnchorYFromTop(TextAnchor a) {
+    return static_cast<int>(a) / 3 * 0.5f;
+}
+
+enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
+// Insets in pixels.
+struct RectOffset {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    int Horizontal() const { return left + right; }
+    int Vertical() const { return top + bottom; }
+};
+
+}  // namespace engine
