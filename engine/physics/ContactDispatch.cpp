@@ -1,0 +1,284 @@
+// Contact and trigger messages. After each step the touching pairs are read from Bullet's
+// manifolds and compared with the previous step's: new pairs enter, kept pairs stay, missing pairs
+// exit. A collider that leaves the world drops its pairs silently (no exit), so its next activation
+// enters again. Both sides are checked again before every callback, since a handler may destroy or
+// deactivate either of them.
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/physics/internal/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+
+// Resting contacts hover around zero separation; points this close still touch.
+constexpr float kContactSlop = 0.01f;
+
+// Our own components never handle these messages; objects made of nothing else are skipped.
+bool HasReceivers(const GameObject& go) {
+    for (const Component* c : go.Components()) {
+        const std::type_info& t = typeid(*c);
+        if (t == typeid(Transform) || t == typeid(Rigidbody) || t == typeid(BoxCollider) || t == typeid(SphereCollider) ||
+            t == typeid(CapsuleCollider) || t == typeid(MeshCollider) || t == typeid(WheelCollider) ||
+            t == typeid(FixedJoint) || t == typeid(HingeJoint) || t == typeid(CharacterJoint) ||
+            t == typeid(ConfigurableJoint))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+GameObject* ObjectOf(Object* side) {
+    if (auto* c = dynamic_cast<Component*>(side)) return c->GetGameObject();
+    return nullptr;
+}
+
+}  // namespace
+
+PhysicsWorld::PairState& PhysicsWorld::TouchCollision(Object* s0, Object* s1, bool& swapped) {
+    const PairKey key = KeyOf(s0->Id(), s1->Id());
+    swapped = key.a != ((uint64_t(s0->Id().index) << 32) | s0->Id().generation);
+    auto [it, inserted] = collisionPairs_.try_emplace(key);
+    PairState& ps = it->second;
+    if (inserted) {
+        ps.a = swapped ? s1 : s0;
+        ps.b = swapped ? s0 : s1;
+        ps.ida = ps.a->Id();
+        ps.idb = ps.b->Id();
+    }
+    if (ps.stamp != stepIndex_) {
+        ps.stamp = stepIndex_;
+        ps.count = 0;
+        ps.order = static_cast<int>(touched_.size());
+        touched_.push_back(&ps);
+    }
+    return ps;
+}
+
+void PhysicsWorld::TouchTrigger(Collider* c0, Collider* c1) {
+    const PairKey key = KeyOf(c0->Id(), c1->Id());
+    auto [it, inserted] = triggerPairs_.try_emplace(key);
+    PairState& ps = it->second;
+    if (inserted) {
+        const bool swapped = key.a != ((uint64_t(c0->Id().index) << 32) | c0->Id().generation);
+        ps.a = ps.lastA = swapped ? c1 : c0;
+        ps.b = ps.lastB = swapped ? c0 : c1;
+        ps.ida = ps.lastIdA = ps.a->Id();
+        ps.idb = ps.lastIdB = ps.b->Id();
+    }
+    if (ps.stamp != stepIndex_) {
+        ps.stamp = stepIndex_;
+        touchedTriggers_.push_back(&ps);
+    }
+}
+
+Vector3 PhysicsWorld::SideVelocity(const Object* side) {
+    if (const auto* rb = dynamic_cast<const Rigidbody*>(side)) return rb->state_->preVelocity;
+    return Vector3::Zero();
+}
+
+void PhysicsWorld::Gather() {
+    contacts_.clear();
+    events_.clear();
+    touched_.clear();
+    touchedTriggers_.clear();
+    pending_.clear();
+    const int manifolds = dispatcher_.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const ObjectHandle* h0 = HandleOf(m->getBody0());
+        const ObjectHandle* h1 = HandleOf(m->getBody1());
+        if (!h0 || !h1) continue;
+        if (h0->trigger || h1->trigger) {
+            for (int k = 0; k < points; ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                if (p.getDistance() > 0) continue;
+                Collider* c0 = ColliderOf(*h0, p.m_index0);
+                Collider* c1 = ColliderOf(*h1, p.m_index1);
+                if (c0 && c1 && c0 != c1) TouchTrigger(c0, c1);
+            }
+            continue;
+        }
+        Object* s0 = h0->body ? static_cast<Object*>(h0->body) : h0->collider;
+        Object* s1 = h1->body ? static_cast<Object*>(h1->body) : h1->collider;
+        if (!s0 || !s1 || s0 == s1) continue;
+        PairState* pair = nullptr;
+        bool swapped = false;
+        for (int k = 0; k < points; ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            if (p.getDistance() >= kContactSlop) continue;
+            if (!pair) pair = &TouchCollision(s0, s1, swapped);
+            // Bullet's normal points from body 1 to body 0.
+            RawContact rc{FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f), FromBt(p.m_normalWorldOnB),
+                          p.getDistance(), p.getAppliedImpulse(), ColliderOf(*h0, p.m_index0), ColliderOf(*h1, p.m_index1)};
+            if (swapped) {
+                rc.normal = -rc.normal;
+                std::swap(rc.ca, rc.cb);
+            }
+            if (rc.ca && rc.cb) pending_.push_back(Pending{pair, rc});
+        }
+    }
+    // One pair's contacts may come from several manifolds: make them contiguous.
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const Pending& x, const Pending& y) { return x.pair->order < y.pair->order; });
+    for (const Pending& p : pending_) {
+        if (p.pair->count == 0) p.pair->first = static_cast<int>(contacts_.size());
+        contacts_.push_back(p.contact);
+        ++p.pair->count;
+    }
+    for (PairState* ps : touched_) {
+        if (ps->count == 0) {
+            ps->stamp = -1;  // touched only by points too far apart
+            continue;
+        }
+        const RawContact& first = contacts_[ps->first];
+        ps->lastA = first.ca;
+        ps->lastB = first.cb;
+        ps->lastIdA = first.ca->Id();
+        ps->lastIdB = first.cb->Id();
+        events_.push_back(Event{ps->touching ? EventKind::CollisionStay : EventKind::CollisionEnter, ps->a, ps->b, ps->ida,
+                                ps->idb, first.ca, first.cb, ps->lastIdA, ps->lastIdB, ps->first, ps->count,
+                                SideVelocity(ps->a), SideVelocity(ps->b)});
+        ps->touching = true;
+    }
+    for (auto it = collisionPairs_.begin(); it != collisionPairs_.end();) {
+        PairState& ps = it->second;
+        if (ps.stamp == stepIndex_) {
+            ++it;
+            continue;
+        }
+        if (ps.touching)
+            events_.push_back(Event{EventKind::CollisionExit, ps.a, ps.b, ps.ida, ps.idb, ps.lastA, ps.lastB, ps.lastIdA,
+                                    ps.lastIdB, 0, 0, SideVelocity(ps.a), SideVelocity(ps.b)});
+        it = collisionPairs_.erase(it);
+    }
+    for (PairState* ps : touchedTriggers_) {
+        events_.push_back(Event{ps->touching ? EventKind::TriggerStay : EventKind::TriggerEnter, ps->a, ps->b, ps->ida,
+                                ps->idb, ps->lastA, ps->lastB, ps->lastIdA, ps->lastIdB, 0, 0, {}, {}});
+        ps->touching = true;
+    }
+    for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
+        PairState& ps = it->second;
+        if (ps.stamp == stepIndex_) {
+            ++it;
+            continue;
+        }
+        if (ps.touching)
+            events_.push_back(Event{EventKind::TriggerExit, ps.a, ps.b, ps.ida, ps.idb, ps.lastA, ps.lastB, ps.lastIdA,
+                                    ps.lastIdB, 0, 0, {}, {}});
+        it = triggerPairs_.erase(it);
+    }
+}
+
+void PhysicsWorld::PurgePairs(const Object* side) {
+    std::erase_if(collisionPairs_, [&](const auto& kv) {
+        const PairState& ps = kv.second;
+        return ps.a == side || ps.b == side || ps.lastA == side || ps.lastB == side;
+    });
+    std::erase_if(triggerPairs_, [&](const auto& kv) { return kv.second.a == side || kv.second.b == side; });
+}
+
+bool PhysicsWorld::SideAlive(const Object* side, ObjectId id) {
+    if (!side || Object::FromId(id) != side) return false;
+    if (const auto* rb = dynamic_cast<const Rigidbody*>(side)) return rb->state_->registered;
+    if (const auto* c = dynamic_cast<const Collider*>(side)) return c->state_->registered;
+    return false;
+}
+
+bool PhysicsWorld::EventAlive(const Event& e) const {
+    return SideAlive(e.a, e.ida) && SideAlive(e.b, e.idb) && SideAlive(e.ca, e.idca) && SideAlive(e.cb, e.idcb);
+}
+
+void PhysicsWorld::Dispatch() {
+    std::vector<JointBreak> breaks;
+    breaks.swap(breaks_);
+    for (const JointBreak& jb : breaks) {
+        auto* joint = dynamic_cast<Joint*>(Object::FromId(jb.joint));
+        if (!joint) continue;
+        GameObject* go = joint->GetGameObject();
+        if (go->ActiveInHierarchy()) {
+            receivers_.assign(go->Components().begin(), go->Components().end());
+            for (Component* c : receivers_)
+                if (c->IsAlive()) Runtime::SafeCall(c, "OnJointBreak", [&] { c->OnJointBreak(jb.force); });
+        }
+        if (joint->IsAlive()) Runtime::Get().Destroy(joint);
+    }
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const Event e = events_[i];
+        if (!EventAlive(e)) continue;
+        const bool collision = e.kind == EventKind::CollisionEnter || e.kind == EventKind::CollisionStay ||
+                               e.kind == EventKind::CollisionExit;
+        if (collision) DeliverCollision(e, true);
+        else DeliverTrigger(e, true);
+        if (!EventAlive(e)) continue;
+        if (collision) DeliverCollision(e, false);
+        else DeliverTrigger(e, false);
+    }
+}
+
+void PhysicsWorld::DeliverCollision(const Event& e, bool toA) {
+    GameObject* go = ObjectOf(toA ? e.a : e.b);
+    if (!go || !go->ActiveInHierarchy() || !HasReceivers(*go)) return;
+    Collider* otherCollider = toA ? e.cb : e.ca;
+    auto* otherBody = dynamic_cast<Rigidbody*>(toA ? e.b : e.a);
+    Collision& c = scratch_;
+    c.collider = otherCollider;
+    c.rigidbody = otherBody;
+    c.gameObject = otherBody ? otherBody->GetGameObject() : otherCollider->GetGameObject();
+    c.transform = c.gameObject->GetTransform();
+    c.contacts.clear();
+    c.impulse = Vector3::Zero();
+    for (int i = 0; i < e.count; ++i) {
+        const RawContact& r = contacts_[static_cast<size_t>(e.first + i)];
+        ContactPoint cp{r.point, toA ? r.normal : -r.normal, r.separation, toA ? r.ca : r.cb, toA ? r.cb : r.ca};
+        c.impulse += cp.normal * r.impulse;
+        c.contacts.push_back(cp);
+    }
+    c.relativeVelocity = toA ? e.vb - e.va : e.va - e.vb;
+    void (Component::*fn)(const Collision&) = &Component::OnCollisionEnter;
+    const char* name = "OnCollisionEnter";
+    if (e.kind == EventKind::CollisionStay) fn = &Component::OnCollisionStay, name = "OnCollisionStay";
+    if (e.kind == EventKind::CollisionExit) fn = &Component::OnCollisionExit, name = "OnCollisionExit";
+    receivers_.assign(go->Components().begin(), go->Components().end());
+    for (Component* r : receivers_) {
+        if (!EventAlive(e) || !go->ActiveInHierarchy()) return;
+        if (r->IsAlive()) Runtime::SafeCall(r, name, [&] { (r->*fn)(c); });
+    }
+}
+
+void PhysicsWorld::DeliverTrigger(const Event& e, bool toA) {
+    Collider* self = toA ? e.ca : e.cb;
+    Collider* other = toA ? e.cb : e.ca;
+    void (Component::*fn)(Collider*) = &Component::OnTriggerEnter;
+    const char* name = "OnTriggerEnter";
+    if (e.kind == EventKind::TriggerStay) fn = &Component::OnTriggerStay, name = "OnTriggerStay";
+    if (e.kind == EventKind::TriggerExit) fn = &Component::OnTriggerExit, name = "OnTriggerExit";
+    // The collider's own object hears it, and so does the object of the body it belongs to.
+    GameObject* own = self->GetGameObject();
+    Rigidbody* body = self->state_->attached;
+    GameObject* targets[2] = {own, body && body->GetGameObject() != own ? body->GetGameObject() : nullptr};
+    for (GameObject* go : targets) {
+        if (!go || !EventAlive(e) || !go->ActiveInHierarchy() || !HasReceivers(*go)) continue;
+        receivers_.assign(go->Components().begin(), go->Components().end());
+        for (Component* r : receivers_) {
+            if (!EventAlive(e) || !go->ActiveInHierarchy()) return;
+            if (r->IsAlive()) Runtime::SafeCall(r, name, [&] { (r->*fn)(other); });
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,229 @@
+// One fixed step: game-side changes in, one Bullet step, poses out.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsMesh.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/physics/internal/PhysicsWorld.h"
+#include "engine/physics/internal/ShapeBuilder.h"
+#include "engine/physics/internal/WheelSimulation.h"
+
+namespace engine {
+
+namespace {
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-6f;
+}
+
+}  // namespace
+
+void PhysicsWorld::Step(float dt) {
+    ++stepIndex_;
+    stepDt_ = dt;
+    Flush();
+    for (BodyState* b : std::vector<BodyState*>(bodies_)) SyncBody(*b, false);
+    for (ColliderState* c : std::vector<ColliderState*>(standalone_)) SyncStandalone(*c);
+    Flush();
+    PreStep(dt);
+    for (BodyState* b : bodies_)
+        if (b->inWorld && !b->wheels.empty() && !b->owner->IsKinematic())
+            for (WheelCollider* w : b->wheels) WheelSimulation::Step(*w, *b, *this, dt);
+    for (JointState* j : joints_)
+        if (j->constraint) j->owner->BeforeStep(dt);
+    // Exactly one step of dt: the runtime owns the fixed-step clock.
+    world_.stepSimulation(dt, 0, dt);
+    PostStep();
+    CheckJointBreaks();
+    Gather();
+}
+
+bool PhysicsWorld::ChildrenMoved(BodyState& b) {
+    const Transform* own = b.owner->GetTransform();
+    for (Collider* c : b.children) {
+        const Transform* t = c->GetTransform();
+        if (t != own && t->Version() != c->state_->version) return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::SyncBody(BodyState& b, bool forQuery) {
+    if (!b.inWorld) return;
+    Rigidbody& rb = *b.owner;
+    Transform& t = *rb.GetTransform();
+    if (!forQuery) {
+        for (Collider* c : b.children)
+            if (c->GetGameObject()->Layer() != c->state_->layer) {
+                RebuildBody(b);
+                return;
+            }
+    }
+    const bool moved = t.Version() != b.version;
+    if (moved || ChildrenMoved(b)) {
+        // A collider that moved or rescaled within the body changes its shape; the body as a whole
+        // moving is a teleport.
+        const btTransform toObject = PoseOf(t).inverse();
+        for (Collider* c : b.children) {
+            ColliderState& cs = *c->state_;
+            if (!SamePose(cs.local, toObject * ShapeBuilder::WorldPose(*c, cs.desc)) ||
+                !(c->GetTransform()->LossyScale() == cs.builtScale)) {
+                cs.shapeDirty = !(c->GetTransform()->LossyScale() == cs.builtScale);
+                RebuildBody(b);
+                return;
+            }
+            cs.version = c->GetTransform()->Version();
+        }
+        if (moved) Teleport(b, PoseOf(t), false);
+    }
+    if (forQuery || !b.moveTarget) return;
+    if (rb.IsKinematic()) {
+        // Only the pose moves, so Bullet derives the velocity that carries it there within the step.
+        b.body->setWorldTransform(b.target * b.com);
+        world_.updateSingleAabb(b.body.get());
+    } else {
+        b.moveTarget = false;
+        t.SetPositionAndRotation(FromBt(b.target.getOrigin()), FromBt(b.target.getRotation()));
+        Teleport(b, b.target, false);
+    }
+}
+
+void PhysicsWorld::Teleport(BodyState& b, const btTransform& objectPose, bool keepKinematicVelocity) {
+    const btTransform pose = objectPose * b.com;
+    b.body->setWorldTransform(pose);
+    if (!keepKinematicVelocity) b.body->setInterpolationWorldTransform(pose);
+    if (!b.owner->IsKinematic()) b.body->activate(true);
+    world_.updateSingleAabb(b.body.get());
+    b.version = b.owner->GetTransform()->Version();
+}
+
+void PhysicsWorld::TeleportNow(Rigidbody& rb) {
+    BodyState& b = *rb.state_;
+    if (!b.registered) return;
+    Flush();
+    if (!b.inWorld) return;
+    SyncBody(b, true);
+    for (Collider* f : b.followers) SyncStandalone(*f->state_);
+}
+
+void PhysicsWorld::SyncStandalone(ColliderState& c) {
+    if (!c.inWorld) return;
+    Collider& col = *c.owner;
+    Transform& t = *col.GetTransform();
+    if (col.GetGameObject()->Layer() != c.layer) {
+        RebuildStandalone(c);
+        return;
+    }
+    if (!c.follower && t.Version() == c.version) return;
+    if (!c.follower && FindBody(col) != c.attached) {
+        // Reparented under a body (or away from one): place it again.
+        Place(c);
+        return;
+    }
+    if (!(t.LossyScale() == c.builtScale) ||
+        (c.desc.mesh && (c.desc.kind == ColliderShape::Kind::ConvexMesh || c.desc.kind == ColliderShape::Kind::TriangleMesh) &&
+         c.desc.mesh->Version() != c.meshVersion)) {
+        c.shapeDirty = true;
+        Place(c);
+        return;
+    }
+    const btTransform pose = ShapeBuilder::WorldPose(col, c.desc);
+    c.object->setWorldTransform(pose);
+    c.object->setInterpolationWorldTransform(pose);
+    world_.updateSingleAabb(c.object.get());
+    c.version = t.Version();
+}
+
+void PhysicsWorld::SyncAll() {
+    Flush();
+    for (BodyState* b : std::vector<BodyState*>(bodies_)) SyncBody(*b, true);
+    for (ColliderState* c : std::vector<ColliderState*>(standalone_)) SyncStandalone(*c);
+    Flush();
+}
+
+void PhysicsWorld::PrepareQuery() {
+    Flush();
+    for (BodyState* b : bodies_) {
+        if (!b->inWorld) continue;
+        if (b->owner->GetTransform()->Version() == b->version) continue;
+        SyncBody(*b, true);
+        for (Collider* f : b->followers) SyncStandalone(*f->state_);
+    }
+    Flush();
+}
+
+void PhysicsWorld::PreStep(float dt) {
+    for (BodyState* b : bodies_) {
+        if (!b->inWorld) continue;
+        const Rigidbody& rb = *b->owner;
+        btRigidBody& body = *b->body;
+        b->activeBefore = body.isActive();
+        if (rb.IsKinematic()) {
+            // The interpolation pose is still where the body was before this step's move.
+            const btVector3 from = (body.getInterpolationWorldTransform() * b->com.inverse()).getOrigin();
+            b->preVelocity = b->moveTarget ? FromBt((b->target.getOrigin() - from) / dt) : Vector3::Zero();
+            continue;
+        }
+        b->preVelocity = FromBt(body.getLinearVelocity());
+        if (!b->activeBefore) continue;
+        ApplyFreezes(*b);
+        if (rb.Drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + dt * rb.Drag())));
+        if (rb.AngularDrag() > 0)
+            body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + dt * rb.AngularDrag())));
+    }
+}
+
+void PhysicsWorld::ApplyFreezes(BodyState& b) {
+    const RigidbodyConstraints k = b.owner->Constraints();
+    if (k == RigidbodyConstraints::None) return;
+    btRigidBody& body = *b.body;
+    if (HasAny(k, RigidbodyConstraints::FreezeRotation)) {
+        // Zero moments stop the solver turning a frozen axis; this also drops spin set by code.
+        const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+        btVector3 local = basis.transpose() * body.getAngularVelocity();
+        if (HasAny(k, RigidbodyConstraints::FreezeRotationX)) local.setX(0);
+        if (HasAny(k, RigidbodyConstraints::FreezeRotationY)) local.setY(0);
+        if (HasAny(k, RigidbodyConstraints::FreezeRotationZ)) local.setZ(0);
+        body.setAngularVelocity(basis * local);
+    }
+    if (HasAny(k, RigidbodyConstraints::FreezePosition))
+        body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+}
+
+void PhysicsWorld::PostStep() {
+    for (BodyState* b : bodies_) {
+        if (!b->inWorld) continue;
+        Rigidbody& rb = *b->owner;
+        btRigidBody& body = *b->body;
+        if (rb.IsKinematic()) {
+            if (b->moveTarget) {
+                b->moveTarget = false;
+                Transform& t = *rb.GetTransform();
+                t.SetPositionAndRotation(FromBt(b->target.getOrigin()), FromBt(b->target.getRotation()));
+                b->version = t.Version();
+            }
+            continue;
+        }
+        if (!b->activeBefore && !body.isActive()) continue;
+        ApplyFreezes(*b);
+        const float maxW = rb.MaxAngularVelocity();
+        const btScalar w = body.getAngularVelocity().length();
+        if (w > maxW) body.setAngularVelocity(body.getAngularVelocity() * (maxW / w));
+        WriteBack(*b);
+    }
+}
+
+void PhysicsWorld::WriteBack(BodyState& b) {
+    Transform& t = *b.owner->GetTransform();
+    const btTransform pose = b.body->getWorldTransform() * b.com.inverse();
+    t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    // Our own write is not a teleport; the body's colliders moved with it.
+    b.version = t.Version();
+    for (Collider* c : b.children) c->state_->version = c->GetTransform()->Version();
+}
+
+}  // namespace engine

@@ -1,0 +1,592 @@
+// The world's bookkeeping: registration of bodies, colliders and joints, and the rebuilds they
+// cause. Every change is recorded first and applied by Flush() at the start of a step or query, so
+// that enabling many colliders on one body rebuilds it once.
+#include "engine/physics/internal/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsMesh.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/physics/internal/ShapeBuilder.h"
+
+namespace engine {
+
+namespace {
+
+PhysicsWorld* g_world = nullptr;
+
+constexpr float kLinearSleep = 0.05f;   // m/s
+constexpr float kAngularSleep = 0.05f;  // rad/s
+
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const ObjectHandle* h0 = PhysicsWorld::HandleOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const ObjectHandle* h1 = PhysicsWorld::HandleOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!h0 || !h1)
+            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
+                   (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+        return PhysicsWorld::PairAllowed(*h0, *h1);
+    }
+};
+
+// Layer and ignore rules for the children of compound bodies, which the broadphase sees as one.
+bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
+    const auto* c0 = static_cast<const ColliderState*>(s0->getUserPointer());
+    const auto* c1 = static_cast<const ColliderState*>(s1->getUserPointer());
+    if (!c0 || !c1) return true;
+    if (!Layers::Collide(c0->layer, c1->layer)) return false;
+    return !(g_world && g_world->AnyIgnored() && g_world->IsIgnored(*c0->owner, *c1->owner));
+}
+
+const PhysicMaterial* MaterialOf(const btCollisionObjectWrapper* w) {
+    if (const auto* cs = static_cast<const ColliderState*>(w->getCollisionShape()->getUserPointer()))
+        return cs->owner->SharedMaterial();
+    if (const ObjectHandle* h = PhysicsWorld::HandleOf(w->getCollisionObject()))
+        if (h->collider) return h->collider->SharedMaterial();
+    return nullptr;
+}
+
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+    static const PhysicMaterial kDefault;
+    const PhysicMaterial* m0 = MaterialOf(w0);
+    const PhysicMaterial* m1 = MaterialOf(w1);
+    if (!m0) m0 = &kDefault;
+    if (!m1) m1 = &kDefault;
+    cp.m_combinedFriction = PhysicMaterial::Combine(m0->dynamicFriction, m0->frictionCombine, m1->dynamicFriction,
+                                                    m1->frictionCombine);
+    cp.m_combinedRestitution =
+        PhysicMaterial::Combine(m0->bounciness, m0->bounceCombine, m1->bounciness, m1->bounceCombine);
+    return true;
+}
+
+bool NearlyIdentity(const btTransform& t) {
+    const btQuaternion q = t.getRotation();
+    return t.getOrigin().length2() < 1e-10f && std::fabs(std::fabs(q.w()) - 1.0f) < 1e-6f;
+}
+
+int Depth(const Transform* t) {
+    int d = 0;
+    for (const Transform* p = t->Parent(); p; p = p->Parent()) ++d;
+    return d;
+}
+
+}  // namespace
+
+BodyState::BodyState(Rigidbody& b) : owner(&b), emptyShape(std::make_unique<btEmptyShape>()) {
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, emptyShape.get(), btVector3(1, 1, 1));
+    body = std::make_unique<btRigidBody>(info);
+    handle.body = &b;
+    handle.isBody = true;
+    body->setUserPointer(&handle);
+}
+
+PhysicsWorld::PhysicsWorld()
+    : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_),
+      filter_(std::make_unique<PairFilter>()), drawer_(MakeDebugDrawer()) {
+    world_.getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Static objects never move by themselves; we refresh the boxes of those we move.
+    world_.setForceUpdateAllAabbs(false);
+    world_.setDebugDrawer(drawer_.get());
+    gravity_ = Physics::Gravity();
+    world_.setGravity(ToBt(gravity_));
+    gContactAddedCallback = &CombineMaterials;
+    gCompoundChildShapePairCallback = &ChildPairAllowed;
+    gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+    g_world = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components leave the world when they are disabled, which the runtime does before it drops its
+    // modules; anything still here is a lifetime bug, reported and cleaned up in the safe order.
+    if (!bodies_.empty() || !standalone_.empty() || !joints_.empty())
+        Log::Error("physics world destroyed with " + std::to_string(bodies_.size()) + " bodies, " +
+                   std::to_string(standalone_.size()) + " colliders and " + std::to_string(joints_.size()) +
+                   " joints still registered");
+    for (JointState* j : std::vector<JointState*>(joints_)) ReleaseJoint(*j);
+    for (BodyState* b : bodies_)
+        if (b->inWorld) world_.removeRigidBody(b->body.get());
+    for (ColliderState* c : standalone_) world_.removeCollisionObject(c->object.get());
+    for (BodyState* b : bodies_) b->registered = b->inWorld = false;
+    for (ColliderState* c : colliders_) c->registered = c->inWorld = false;
+    for (JointState* j : joints_) j->registered = false;
+    if (g_world == this) {
+        g_world = nullptr;
+        gContactAddedCallback = nullptr;
+        gCompoundChildShapePairCallback = nullptr;
+        gCompoundCompoundChildShapePairCallback = nullptr;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    PhysicsModule* m = PhysicsModule::Instance();
+    return m ? &m->World() : nullptr;
+}
+
+bool PhysicsWorld::PairAllowed(const ObjectHandle& a, const ObjectHandle& b) {
+    if (a.body && a.body == b.body) return false;
+    if (!a.detect || !b.detect) return false;
+    if (a.trigger || b.trigger) {
+        if (!a.body && !b.body) return false;
+    } else if (!a.dynamic && !b.dynamic) {
+        return false;
+    }
+    if (!(a.layers & b.collidesWith) || !(b.layers & a.collidesWith)) return false;
+    if (a.collider && b.collider && g_world && g_world->AnyIgnored() && g_world->IsIgnored(*a.collider, *b.collider))
+        return false;
+    return true;
+}
+
+Collider* PhysicsWorld::ColliderOf(const ObjectHandle& h, int childIndex) {
+    if (h.collider) return h.collider;
+    if (!h.isBody || !h.body) return nullptr;
+    const auto& children = h.body->state_->children;
+    if (childIndex >= 0 && childIndex < static_cast<int>(children.size())) return children[childIndex];
+    return children.empty() ? nullptr : children.front();
+}
+
+// ---- registration ----
+
+void PhysicsWorld::MarkDirty(BodyState& b) {
+    if (!b.dirty) {
+        b.dirty = true;
+        dirtyBodies_.push_back(&b);
+    } else if (std::find(dirtyBodies_.begin(), dirtyBodies_.end(), &b) == dirtyBodies_.end()) {
+        dirtyBodies_.push_back(&b);
+    }
+    dirty_ = true;
+}
+
+void PhysicsWorld::MarkDirty(ColliderState& c) {
+    c.attachDirty = true;
+    if (std::find(dirtyColliders_.begin(), dirtyColliders_.end(), &c) == dirtyColliders_.end())
+        dirtyColliders_.push_back(&c);
+    dirty_ = true;
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    BodyState& b = *rb.state_;
+    if (b.registered) return;
+    b.registered = true;
+    bodies_.push_back(&b);
+    sortBodies_ = true;
+    MarkDirty(b);
+    HierarchyChanged(*rb.GetGameObject());
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    BodyState& b = *rb.state_;
+    if (!b.registered) return;
+    ReleaseJointsOf(b);
+    if (b.inWorld) world_.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    b.body->clearForces();
+    b.moveTarget = false;
+    PurgePairs(&rb);
+    for (Collider* c : b.children) {
+        c->state_->attached = nullptr;
+        MarkDirty(*c->state_);
+    }
+    for (Collider* c : b.followers) {
+        RemoveStandalone(*c->state_);
+        c->state_->attached = nullptr;
+        MarkDirty(*c->state_);
+    }
+    for (WheelCollider* w : b.wheels) {
+        w->state_->attached = nullptr;
+        MarkDirty(*w->state_);
+    }
+    b.children.clear();
+    b.followers.clear();
+    b.wheels.clear();
+    b.registered = false;
+    std::erase(bodies_, &b);
+    std::erase(dirtyBodies_, &b);
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& rb) {
+    if (rb.state_->registered) MarkDirty(*rb.state_);
+}
+
+void PhysicsWorld::AddCollider(Collider& col) {
+    ColliderState& c = *col.state_;
+    if (c.registered) return;
+    c.registered = true;
+    c.shapeDirty = c.shapeDirty || !c.shape;
+    colliders_.push_back(&c);
+    MarkDirty(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& col) {
+    ColliderState& c = *col.state_;
+    if (!c.registered) return;
+    c.registered = false;
+    RemoveStandalone(c);
+    Detach(c);
+    PurgePairs(&col);
+    std::erase(colliders_, &c);
+    std::erase(dirtyColliders_, &c);
+}
+
+void PhysicsWorld::ColliderChanged(Collider& col) {
+    ColliderState& c = *col.state_;
+    c.shapeDirty = true;
+    if (c.registered) MarkDirty(c);
+}
+
+void PhysicsWorld::HierarchyChanged(GameObject& root) {
+    for (Collider* c : root.GetComponentsInChildren<Collider>(true))
+        if (c->state_->registered) MarkDirty(*c->state_);
+    for (Rigidbody* r : root.GetComponentsInChildren<Rigidbody>(true))
+        if (r->state_->registered) sortBodies_ = dirty_ = true;
+}
+
+void PhysicsWorld::Adopt() {
+    if (Runtime* rt = Runtime::Current()) {
+        rt->ForEachObject(false, [&](GameObject* go) {
+            for (Component* c : go->Components()) {
+                if (!c->IsActiveAndEnabled()) continue;
+                if (auto* rb = dynamic_cast<Rigidbody*>(c)) AddBody(*rb);
+                else if (auto* col = dynamic_cast<Collider*>(c)) AddCollider(*col);
+                else if (auto* j = dynamic_cast<Joint*>(c)) AddJoint(*j);
+            }
+            return true;
+        });
+    }
+}
+
+Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
+    for (const Transform* t = c.GetTransform(); t; t = t->Parent())
+        for (Component* comp : t->GetGameObject()->Components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp); rb && rb->IsAlive() && rb->state_->registered) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::Detach(ColliderState& c) {
+    Rigidbody* rb = c.attached;
+    c.attached = nullptr;
+    if (!rb) return;
+    BodyState& b = *rb->state_;
+    if (std::erase(b.children, c.owner) > 0) {
+        // The body's compound still points at the shape until the body is rebuilt.
+        RetireShape(c);
+        MarkDirty(b);
+    }
+    std::erase(b.followers, c.owner);
+    if (auto* w = dynamic_cast<WheelCollider*>(c.owner)) std::erase(b.wheels, w);
+}
+
+void PhysicsWorld::RetireShape(ColliderState& c) {
+    if (!c.shape) return;
+    retired_.push_back(RetiredShape{std::move(c.shape), std::move(c.meshInterface), std::move(c.meshVertices),
+                                    std::move(c.meshIndices)});
+    c.meshVertices.clear();
+    c.meshIndices.clear();
+    c.shapeDirty = true;
+}
+
+void PhysicsWorld::Place(ColliderState& c) {
+    Collider& col = *c.owner;
+    c.attachDirty = false;
+    Rigidbody* body = FindBody(col);
+    RemoveStandalone(c);
+    Detach(c);
+    c.layer = col.GetGameObject()->Layer();
+    c.attached = body;
+    if (auto* w = dynamic_cast<WheelCollider*>(&col)) {
+        c.shapeDirty = false;
+        if (body) body->state_->wheels.push_back(w);
+        return;
+    }
+    if (c.shapeDirty || !(col.GetTransform()->LossyScale() == c.builtScale)) BuildShape(c);
+    if (!c.shape) return;
+    const bool follows = col.IsTrigger() || c.desc.kind == ColliderShape::Kind::TriangleMesh;
+    if (body && !follows) {
+        c.follower = false;
+        body->state_->children.push_back(&col);
+        MarkDirty(*body->state_);
+        return;
+    }
+    if (body && c.desc.kind == ColliderShape::Kind::TriangleMesh && !col.IsTrigger() && !body->IsKinematic())
+        Log::Warning("a non-convex MeshCollider on a non-kinematic Rigidbody follows the body but adds nothing to it",
+                     &col);
+    c.follower = body != nullptr;
+    if (body) body->state_->followers.push_back(&col);
+    RebuildStandalone(c);
+}
+
+void PhysicsWorld::BuildShape(ColliderState& c) {
+    RetireShape(c);
+    c.desc = c.owner->Shape();
+    c.builtScale = c.owner->GetTransform()->LossyScale();
+    ShapeBuilder::Build(c);
+    c.shapeDirty = false;
+}
+
+void PhysicsWorld::RemoveStandalone(ColliderState& c) {
+    if (!c.inWorld) return;
+    world_.removeCollisionObject(c.object.get());
+    c.inWorld = false;
+    std::erase(standalone_, &c);
+}
+
+void PhysicsWorld::RebuildStandalone(ColliderState& c) {
+    RemoveStandalone(c);
+    Collider& col = *c.owner;
+    if (!c.object) c.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c.object;
+    o.setCollisionShape(c.shape.get());
+    o.setUserPointer(&c.handle);
+    const bool trigger = col.IsTrigger();
+    int flags = c.follower ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    flags |= trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    o.setCollisionFlags(flags);
+    // Static objects sleep so that pairs with sleeping bodies are left alone; followers stay awake.
+    o.forceActivationState(c.follower ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    const btTransform pose = ShapeBuilder::WorldPose(col, c.desc);
+    o.setWorldTransform(pose);
+    o.setInterpolationWorldTransform(pose);
+    c.layer = col.GetGameObject()->Layer();
+    ObjectHandle& h = c.handle;
+    h.body = c.attached;
+    h.collider = &col;
+    h.isBody = false;
+    h.trigger = trigger;
+    h.dynamic = c.attached && !c.attached->IsKinematic();
+    h.detect = !c.attached || c.attached->DetectCollisions();
+    h.layers = LayerBit(c.layer);
+    h.collidesWith = Layers::CollisionMask(c.layer);
+    world_.addCollisionObject(&o, ToFilter(h.layers), ToFilter(h.collidesWith));
+    c.inWorld = true;
+    c.version = col.GetTransform()->Version();
+    standalone_.push_back(&c);
+}
+
+// ---- bodies ----
+
+void PhysicsWorld::ComputeMass(BodyState& b) {
+    const Rigidbody& rb = *b.owner;
+    const float mass = rb.Mass();
+    b.autoCenter = Vector3::Zero();
+    b.autoInertiaRotation = Quaternion::Identity();
+    b.autoInertia = Vector3::One() * (mass / 6.0f);  // a unit cube when there is no shape
+    if (!b.children.empty()) {
+        float total = 0;
+        for (Collider* c : b.children) total += c->state_->volume;
+        std::vector<btScalar> masses;
+        btCompoundShape tmp(false, static_cast<int>(b.children.size()));
+        for (Collider* c : b.children) {
+            const ColliderState& cs = *c->state_;
+            masses.push_back(total > 0 ? mass * cs.volume / total : mass / static_cast<float>(b.children.size()));
+            tmp.addChildShape(cs.local, cs.shape.get());
+        }
+        btTransform principal;
+        btVector3 inertia;
+        tmp.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        b.autoCenter = FromBt(principal.getOrigin());
+        b.autoInertiaRotation = FromBt(principal.getRotation());
+        b.autoInertia = FromBt(inertia);
+    }
+    const RigidbodyConstraints k = rb.Constraints();
+    const Vector3 center = b.centerSet ? b.center : b.autoCenter;
+    Quaternion rotation = b.inertiaRotationSet ? b.inertiaRotation : b.autoInertiaRotation;
+    Vector3 moments = b.inertiaSet ? b.inertia : b.autoInertia;
+    if (HasAny(k, RigidbodyConstraints::FreezeRotation)) {
+        // Freezing is about the body's own axes, so the frame is the object's and the moments are
+        // the diagonal of the tensor in it; a zero moment means no rotation about that axis.
+        btMatrix3x3 r(ToBt(rotation));
+        btMatrix3x3 full = r.scaled(ToBt(moments)) * r.transpose();
+        moments = Vector3{full[0][0], full[1][1], full[2][2]};
+        rotation = Quaternion::Identity();
+        if (HasAny(k, RigidbodyConstraints::FreezeRotationX)) moments.x = 0;
+        if (HasAny(k, RigidbodyConstraints::FreezeRotationY)) moments.y = 0;
+        if (HasAny(k, RigidbodyConstraints::FreezeRotationZ)) moments.z = 0;
+    }
+    b.com = MakePose(center, rotation);
+    b.effectiveInertia = moments;
+}
+
+void PhysicsWorld::ApplyMassProps(BodyState& b) {
+    const Rigidbody& rb = *b.owner;
+    btRigidBody& body = *b.body;
+    if (rb.IsKinematic()) body.setMassProps(0, btVector3(0, 0, 0));
+    else body.setMassProps(rb.Mass(), ToBt(b.effectiveInertia));
+    body.updateInertiaTensor();
+}
+
+void PhysicsWorld::MassChanged(Rigidbody& rb) {
+    BodyState& b = *rb.state_;
+    if (!b.registered || b.dirty || !b.inWorld) return;  // the coming rebuild applies it
+    // The centre and frame depend on the colliders' volumes only, so the shape stays as it is.
+    ComputeMass(b);
+    ApplyMassProps(b);
+    const float sprung = b.wheels.empty() ? 0 : rb.Mass() / static_cast<float>(b.wheels.size());
+    for (WheelCollider* w : b.wheels) w->sprungMass_ = sprung;
+}
+
+void PhysicsWorld::ApplyBodyFlags(BodyState& b) {
+    const Rigidbody& rb = *b.owner;
+    btRigidBody& body = *b.body;
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (rb.IsKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    // We apply gravity per body and keep the solver free of gyroscopic terms (bodies with frozen axes
+    // have zero moments there).
+    body.setFlags(BT_DISABLE_WORLD_GRAVITY);
+    ApplyMassProps(b);
+    body.setGravity(rb.UseGravity() && !rb.IsKinematic() ? ToBt(gravity_) : btVector3(0, 0, 0));
+    body.setDamping(0, 0);
+    const RigidbodyConstraints k = rb.Constraints();
+    body.setLinearFactor(btVector3(HasAny(k, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+                                   HasAny(k, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+                                   HasAny(k, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f));
+    body.setAngularFactor(1.0f);
+    body.setSleepingThresholds(kLinearSleep, kAngularSleep);
+    if (rb.GetCollisionDetectionMode() != CollisionDetectionMode::Discrete) {
+        btVector3 center;
+        btScalar radius = 0;
+        body.getCollisionShape()->getBoundingSphere(center, radius);
+        body.setCcdMotionThreshold(radius * 0.5f);
+        body.setCcdSweptSphereRadius(radius * 0.4f);
+    } else {
+        body.setCcdMotionThreshold(0);
+        body.setCcdSweptSphereRadius(0);
+    }
+    if (rb.IsKinematic()) {
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+        body.activate(true);
+    }
+}
+
+void PhysicsWorld::RebuildBody(BodyState& b) {
+    Rigidbody& rb = *b.owner;
+    Transform& t = *rb.GetTransform();
+    b.dirty = false;
+    ReleaseJointsOf(b);
+    if (b.inWorld) world_.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    const btTransform objectPose = PoseOf(t);
+    const btTransform toObject = objectPose.inverse();
+    uint32_t layers = 0, collides = 0;
+    for (Collider* c : b.children) {
+        ColliderState& cs = *c->state_;
+        if (cs.shapeDirty || !cs.shape) BuildShape(cs);
+        cs.local = toObject * ShapeBuilder::WorldPose(*c, cs.desc);
+        cs.version = c->GetTransform()->Version();
+        cs.layer = c->GetGameObject()->Layer();
+        layers |= LayerBit(cs.layer);
+        collides |= Layers::CollisionMask(cs.layer);
+    }
+    std::erase_if(b.children, [](Collider* c) { return !c->state_->shape; });
+    ComputeMass(b);
+    const btTransform toCom = b.com.inverse();
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btCompoundShape> old = std::move(b.compound);
+    if (b.children.size() == 1 && NearlyIdentity(toCom * b.children[0]->state_->local)) {
+        shape = b.children[0]->state_->shape.get();
+    } else {
+        b.compound = std::make_unique<btCompoundShape>(b.children.size() > 8, static_cast<int>(b.children.size()));
+        for (Collider* c : b.children) b.compound->addChildShape(toCom * c->state_->local, c->state_->shape.get());
+        shape = b.compound.get();
+    }
+    b.body->setCollisionShape(shape);
+    if (old) retiredCompounds_.push_back(std::move(old));
+    ApplyBodyFlags(b);
+    b.body->setCenterOfMassTransform(objectPose * b.com);
+    ObjectHandle& h = b.handle;
+    h.trigger = false;
+    h.dynamic = !rb.IsKinematic();
+    h.detect = rb.DetectCollisions();
+    h.layers = layers;
+    h.collidesWith = collides;
+    world_.addRigidBody(b.body.get(), ToFilter(layers), ToFilter(collides));
+    b.inWorld = true;
+    b.version = t.Version();
+    b.depth = Depth(&t);
+    for (Collider* f : b.followers) RebuildStandalone(*f->state_);
+    const float sprung = b.wheels.empty() ? 0 : rb.Mass() / static_cast<float>(b.wheels.size());
+    for (WheelCollider* w : b.wheels) w->sprungMass_ = sprung;
+    for (JointState* j : joints_)
+        if (!j->constraint) {
+            dirtyJoints_.push_back(j);
+            dirty_ = true;
+        }
+}
+
+void PhysicsWorld::Flush() {
+    // Each pass may mark more (a rebuild releases joints, which then want building).
+    for (int pass = 0; dirty_ && pass < 4; ++pass) {
+        dirty_ = false;
+        std::vector<ColliderState*> cols;
+        cols.swap(dirtyColliders_);
+        for (ColliderState* c : cols)
+            if (c->registered && (c->attachDirty || c->shapeDirty)) Place(*c);
+        std::vector<BodyState*> bodies;
+        bodies.swap(dirtyBodies_);
+        for (BodyState* b : bodies)
+            if (b->registered && b->dirty) RebuildBody(*b);
+        std::vector<JointState*> joints;
+        joints.swap(dirtyJoints_);
+        for (JointState* j : joints)
+            if (j->registered && !j->constraint && !j->broken) BuildJoint(*j);
+        if (sortBodies_) {
+            sortBodies_ = false;
+            for (BodyState* b : bodies_) b->depth = Depth(b->owner->GetTransform());
+            std::stable_sort(bodies_.begin(), bodies_.end(),
+                             [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+        }
+    }
+    // Nothing in the world refers to retired shapes once the dirty bodies are rebuilt.
+    if (dirtyBodies_.empty()) {
+        retiredCompounds_.clear();
+        retired_.clear();
+    }
+}
+
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    gravity_ = gravity;
+    world_.setGravity(ToBt(gravity));
+    for (BodyState* b : bodies_)
+        if (b->owner->UseGravity() && !b->owner->IsKinematic()) {
+            b->body->setGravity(ToBt(gravity));
+            b->body->activate(true);
+        }
+}
+
+void PhysicsWorld::SetIgnored(const Collider& a, const Collider& b, bool ignore) {
+    PairKey k = KeyOf(a.Id(), b.Id());
+    if (ignore) ignored_.insert(k);
+    else ignored_.erase(k);
+    RefilterAll();
+}
+
+bool PhysicsWorld::IsIgnored(const Collider& a, const Collider& b) const {
+    return ignored_.count(KeyOf(a.Id(), b.Id())) > 0;
+}
+
+void PhysicsWorld::RefilterAll() {
+    for (BodyState* b : bodies_) MarkDirty(*b);
+    for (ColliderState* c : std::vector<ColliderState*>(standalone_))
+        if (!c->follower) RebuildStandalone(*c);
+    dirty_ = true;
+}
+
+}  // namespace engine

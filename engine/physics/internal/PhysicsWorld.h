@@ -1,0 +1,218 @@
+#pragma once
+
+// Internal to engine/physics: the Bullet world and the state behind the components. Game code uses
+// the public headers only.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/internal/PhysicsState.h"
+
+namespace engine {
+
+class GameObject;
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world of the current runtime, or null.
+    static PhysicsWorld* Current();
+
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void BodyChanged(Rigidbody& body);  // anything that needs the body rebuilt
+    void MassChanged(Rigidbody& body);  // mass or inertia only
+    // Puts the body where its transform is, now.
+    void TeleportNow(Rigidbody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void ColliderChanged(Collider& collider);  // shape or trigger flag
+    void HierarchyChanged(GameObject& root);   // colliders below look for their body again
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    void JointChanged(Joint& joint, bool resetFrames);
+    // Registers what was enabled before the world existed.
+    void Adopt();
+    // Applies pending registrations and rebuilds; cheap when nothing changed.
+    void Flush();
+    void SyncAll();
+
+    void Step(float dt);
+    void Dispatch();
+    void DrawDebug();
+
+    void SetGravity(const Vector3& gravity);
+    void SetIgnored(const Collider& a, const Collider& b, bool ignore);
+    bool IsIgnored(const Collider& a, const Collider& b) const;
+    bool AnyIgnored() const { return !ignored_.empty(); }
+    void RefilterAll();
+
+    // Queries (PhysicsQueries.cpp). Distances are clamped to kMaxQueryDistance.
+    static constexpr float kMaxQueryDistance = 100000.0f;
+    void PrepareQuery();
+    bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f, RaycastHit* hit);
+    void RaycastAll(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f,
+                    std::vector<RaycastHit>& out);
+    bool Sweep(const btConvexShape& shape, const btTransform& from, const Vector3& dir, float maxDistance,
+               const QueryFilter& f, RaycastHit* closest, std::vector<RaycastHit>* all);
+    void Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& f, std::vector<Collider*>& out,
+                 bool firstOnly);
+
+    btDiscreteDynamicsWorld& Bullet() { return world_; }
+    int64_t StepIndex() const { return stepIndex_; }
+    static Collider* ColliderOf(const ObjectHandle& h, int childIndex);
+    static const ObjectHandle* HandleOf(const btCollisionObject* o) {
+        return o ? static_cast<const ObjectHandle*>(o->getUserPointer()) : nullptr;
+    }
+    static bool PairAllowed(const ObjectHandle& a, const ObjectHandle& b);
+
+private:
+    struct PairKey {
+        uint64_t a, b;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairKeyHash {
+        size_t operator()(const PairKey& k) const noexcept { return std::hash<uint64_t>()(k.a * 0x9e3779b97f4a7c15ull ^ k.b); }
+    };
+    struct RawContact {
+        Vector3 point, normal;  // normal points towards side a
+        float separation, impulse;
+        Collider* ca;
+        Collider* cb;
+    };
+    struct PairState {
+        Object* a = nullptr;  // side objects: a body, or a collider without one
+        Object* b = nullptr;
+        ObjectId ida, idb;
+        Collider* lastA = nullptr;  // colliders of the first contact, for exits
+        Collider* lastB = nullptr;
+        ObjectId lastIdA, lastIdB;
+        int64_t stamp = -1;
+        bool touching = false;
+        int first = 0, count = 0;  // this step's contacts
+        int order = 0;             // when it was first touched this step
+    };
+    struct Pending {
+        PairState* pair;
+        RawContact contact;
+    };
+    enum class EventKind { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
+    struct Event {
+        EventKind kind;
+        Object* a;
+        Object* b;
+        ObjectId ida, idb;
+        Collider* ca;
+        Collider* cb;
+        ObjectId idca, idcb;
+        int first, count;
+        Vector3 va, vb;  // side velocities before the step
+    };
+    struct JointBreak {
+        ObjectId joint;
+        float force;
+    };
+
+    struct RetiredShape {
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btTriangleIndexVertexArray> mesh;
+        std::vector<btVector3> vertices;
+        std::vector<int> indices;
+    };
+    static PairKey KeyOf(ObjectId a, ObjectId b) {
+        uint64_t x = (uint64_t(a.index) << 32) | a.generation, y = (uint64_t(b.index) << 32) | b.generation;
+        return x < y ? PairKey{x, y} : PairKey{y, x};
+    }
+
+    // PhysicsWorld.cpp
+    void Place(ColliderState& c);
+    void Detach(ColliderState& c);
+    void RetireShape(ColliderState& c);
+    Rigidbody* FindBody(const Collider& c) const;
+    void RebuildBody(BodyState& b);
+    void RebuildStandalone(ColliderState& c);
+    void RemoveStandalone(ColliderState& c);
+    void BuildShape(ColliderState& c);
+    void ComputeMass(BodyState& b);
+    void ApplyMassProps(BodyState& b);
+    void ApplyBodyFlags(BodyState& b);
+    void MarkDirty(BodyState& b);
+    void MarkDirty(ColliderState& c);
+    // PhysicsJoints.cpp
+    void BuildJoint(JointState& j);
+    void ReleaseJoint(JointState& j);
+    void ReleaseJointsOf(BodyState& b);
+
+public:
+    static btVector3 AnchorTorque(const JointState& j);
+
+private:
+    // PhysicsStep.cpp
+    void SyncBody(BodyState& b, bool forQuery);
+    void SyncStandalone(ColliderState& c);
+    bool ChildrenMoved(BodyState& b);
+    void Teleport(BodyState& b, const btTransform& objectPose, bool keepKinematicVelocity);
+    void PreStep(float dt);
+    void PostStep();
+    void ApplyFreezes(BodyState& b);
+    void WriteBack(BodyState& b);
+    void CheckJointBreaks();
+    // ContactDispatch.cpp
+    void Gather();
+    void TouchTrigger(Collider* a, Collider* b);
+    PairState& TouchCollision(Object* s0, Object* s1, bool& swapped);
+    void PurgePairs(const Object* side);
+    static Vector3 SideVelocity(const Object* side);
+    static bool SideAlive(const Object* side, ObjectId id);
+    void DeliverCollision(const Event& e, bool toA);
+    void DeliverTrigger(const Event& e, bool toA);
+    bool EventAlive(const Event& e) const;
+
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btIDebugDraw> drawer_;
+
+    std::vector<BodyState*> bodies_;        // registered, parents before children once sorted
+    std::vector<ColliderState*> colliders_;  // registered
+    std::vector<ColliderState*> standalone_;  // colliders with their own object in the world
+    std::vector<JointState*> joints_;
+    std::vector<ColliderState*> dirtyColliders_;
+    std::vector<BodyState*> dirtyBodies_;
+    std::vector<JointState*> dirtyJoints_;
+    bool dirty_ = false;
+    bool sortBodies_ = false;
+    Vector3 gravity_;
+    int64_t stepIndex_ = 0;
+    float stepDt_ = 0.02f;
+    std::unordered_set<PairKey, PairKeyHash> ignored_;  // collider id pairs, lower first
+
+    std::unordered_map<PairKey, PairState, PairKeyHash> collisionPairs_;
+    std::unordered_map<PairKey, PairState, PairKeyHash> triggerPairs_;
+    std::vector<RawContact> contacts_;
+    std::vector<Event> events_;
+    std::vector<JointBreak> breaks_;
+    std::vector<RetiredShape> retired_;
+    std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds_;
+    std::vector<PairState*> touched_;
+    std::vector<PairState*> touchedTriggers_;
+    std::vector<Pending> pending_;
+    std::vector<Component*> receivers_;
+    Collision scratch_;
+    bool dispatching_ = false;
+};
+
+}  // namespace engine
