@@ -172,6 +172,12 @@ TypeInfo* TypeRegistry::Begin(std::type_index type, std::string fullName, TypeKi
     return raw;
 }
 
+void TypeRegistry::OverrideExecutionOrder(const TypeInfo& type, int order) {
+    auto& t = const_cast<TypeInfo&>(type);
+    t.executionOrder_ = order;
+    t.hasOrder_ = true;
+}
+
 void TypeRegistry::MarkComponent(TypeInfo* info) {
     if (info) info->isComponent_ = true;
 }

@@ -147,6 +147,8 @@ public:
 
     TypeInfo* Begin(std::type_index type, std::string fullName, TypeKind kind, bool& existed);
     static void MarkComponent(TypeInfo* info);
+    // Project settings override registered execution orders at start-up, before any object exists.
+    static void OverrideExecutionOrder(const TypeInfo& type, int order);
 
 private:
     bool frozen_ = false;

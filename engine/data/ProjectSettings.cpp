@@ -13,22 +13,6 @@
 namespace engine {
 
 namespace {
-struct ExecutionOrderOverride {};
-}  // namespace
-
-// The registry lets only its builders write a type's execution order; settings override it here,
-// before any object exists, so that the runtime's call lists see the final order.
-template <>
-class TypeBuilder<ExecutionOrderOverride> {
-  public:
-    static void Set(const TypeInfo& type, int order) {
-        auto& t = const_cast<TypeInfo&>(type);
-        t.executionOrder_ = order;
-        t.hasOrder_ = true;
-    }
-};
-
-namespace {
 
 // Read by their own modules, so kept as written.
 constexpr const char* kSections[] = {"qualityLevels", "inputAxes"};
@@ -179,7 +163,7 @@ void ProjectSettings::Apply() {
             Log::Info("project settings: no component type \"" + typeName + "\" for its execution order");
             continue;
         }
-        TypeBuilder<ExecutionOrderOverride>::Set(*type, order);
+        TypeRegistry::OverrideExecutionOrder(*type, order);
     }
 }
 
