@@ -1,6 +1,8 @@
 #include "engine/input/InputModule.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/ProjectSettings.h"
 #include "engine/input/InputState.h"
 
 namespace engine {
@@ -27,7 +29,19 @@ InputModule::~InputModule() {
 
 InputModule* InputModule::Install(Runtime& runtime) {
     if (auto* existing = runtime.GetModule<InputModule>()) return existing;
-    return static_cast<InputModule*>(runtime.AddModule(std::make_unique<InputModule>(), kOrder));
+    auto* m = static_cast<InputModule*>(runtime.AddModule(std::make_unique<InputModule>(), kOrder));
+    if (ProjectSettings::IsLoaded()) m->ApplyProjectSettings();
+    return m;
+}
+
+bool InputModule::ApplyProjectSettings() {
+    const Json* section = ProjectSettings::Section("inputAxes");
+    if (!section) return false;
+    std::vector<std::string> errors;
+    std::vector<InputAxisDef> axes = InputAxisDef::ListFromJson(*section, &errors);
+    for (const std::string& e : errors) Log::Error("project settings: " + e);
+    state_->Axes().SetDefinitions(std::move(axes));
+    return true;
 }
 
 InputModule* InputModule::Instance() {

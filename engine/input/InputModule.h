@@ -22,8 +22,12 @@ class InputModule final : public RuntimeModule {
     InputModule();
     ~InputModule() override;
 
-    // Adds the module to the runtime, or returns the one it has.
+    // Adds the module to the runtime, or returns the one it has. Loaded project settings give
+    // their axes at once.
     static InputModule* Install(Runtime& runtime);
+    // The axes of the project settings' "inputAxes" section (entries that cannot be read are logged
+    // and left out); false, keeping the current axes, when there is no such section.
+    bool ApplyProjectSettings();
     // The module of the current runtime, or null.
     static InputModule* Instance();
 

@@ -249,6 +249,10 @@ float GUI::HorizontalSlider(const Rect& r, float v, float a, float b) {
 float GUI::VerticalSlider(const Rect& r, float v, float a, float b) {
     return DoSlider(r, v, a, b, true);
 }
+int GUI::HorizontalSlider(const Rect& r, int v, int a, int b) {
+    const float f = DoSlider(r, static_cast<float>(v), static_cast<float>(a), static_cast<float>(b), false);
+    return static_cast<int>(std::lround(f));
+}
 float GUI::HorizontalScrollbar(const Rect& r, float v, float size, float a, float b) {
     return DoScrollbar(r, v, size, a, b, false);
 }

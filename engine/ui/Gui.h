@@ -36,6 +36,8 @@ class GUI {
     static int SelectionGrid(const Rect& r, int selected, const std::vector<std::string>& texts, int xCount);
     static float HorizontalSlider(const Rect& r, float value, float leftValue, float rightValue);
     static float VerticalSlider(const Rect& r, float value, float topValue, float bottomValue);
+    // Whole numbers (pass all three as int).
+    static int HorizontalSlider(const Rect& r, int value, int leftValue, int rightValue);
     // `size` is the thumb's share of the range.
     static float HorizontalScrollbar(const Rect& r, float value, float size, float leftValue,
                                      float rightValue);

@@ -298,6 +298,12 @@ float GUILayout::HorizontalSlider(float value, float left, float right, const GU
     return v;
 }
 
+int GUILayout::HorizontalSlider(int value, int left, int right, const GUILayoutOptions& o) {
+    const float f =
+        HorizontalSlider(static_cast<float>(value), static_cast<float>(left), static_cast<float>(right), o);
+    return static_cast<int>(std::lround(f));
+}
+
 float GUILayout::VerticalSlider(float value, float top, float bottom, const GUILayoutOptions& o) {
     GuiState* s = Pass();
     if (!s) return value;

@@ -53,6 +53,8 @@ class GUILayout {
     static std::string TextField(const std::string& text, const GUILayoutOptions& options = {});
     static std::string TextArea(const std::string& text, const GUILayoutOptions& options = {});
     static float HorizontalSlider(float value, float left, float right, const GUILayoutOptions& options = {});
+    // Whole numbers (pass all three as int).
+    static int HorizontalSlider(int value, int left, int right, const GUILayoutOptions& options = {});
     static float VerticalSlider(float value, float top, float bottom, const GUILayoutOptions& options = {});
     static float HorizontalScrollbar(float value, float size, float left, float right,
                                      const GUILayoutOptions& options = {});

@@ -1,19 +1,10 @@
 #pragma once
 
-namespace engine {
+// TextAnchor (where text or children sit in a rectangle, row by row from the top) is shared with the
+// world-space text.
+#include "engine/render/TextMesh.h"
 
-// Where text or children sit in a rectangle: row by row from the top.
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8
-};
+namespace engine {
 
 // 0 left, 0.5 centre, 1 right.
 inline float AnchorX(TextAnchor a) {

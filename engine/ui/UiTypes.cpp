@@ -41,15 +41,6 @@ void RegisterEnums(TypeRegistry& r) {
                             {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
                              {"Expand", ScreenMatchMode::Expand},
                              {"Shrink", ScreenMatchMode::Shrink}});
-    r.Enum<TextAnchor>("Engine.TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
-                                             {"UpperCenter", TextAnchor::UpperCenter},
-                                             {"UpperRight", TextAnchor::UpperRight},
-                                             {"MiddleLeft", TextAnchor::MiddleLeft},
-                                             {"MiddleCenter", TextAnchor::MiddleCenter},
-                                             {"MiddleRight", TextAnchor::MiddleRight},
-                                             {"LowerLeft", TextAnchor::LowerLeft},
-                                             {"LowerCenter", TextAnchor::LowerCenter},
-                                             {"LowerRight", TextAnchor::LowerRight}});
     r.Enum<FontStyle>("Engine.FontStyle", {{"Normal", FontStyle::Normal},
                                            {"Bold", FontStyle::Bold},
                                            {"Italic", FontStyle::Italic},

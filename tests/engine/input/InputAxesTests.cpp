@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+#include "engine/data/ProjectSettings.h"
+
 #include "tests/engine/input/InputFixture.h"
 
 using namespace engine;
@@ -201,6 +204,26 @@ TEST(InputAxisJson, ReadsDefinitionsAndReportsBadEntries) {
     EXPECT_EQ(errors[2], "input axis [5]: unknown axis type \"Sideways\"");
     EXPECT_EQ(errors[3], "input axis [6]: \"snap\" must be true or false");
     EXPECT_EQ(errors[4], "input axis [7]: expected an object");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputTest, ProjectSettingsReplaceTheAxes) {
+    ASSERT_TRUE(engine::ProjectSettings::LoadFromText(R"({"inputAxes": [
+        {"name": "Only", "positiveButton": "k"},
+        {"name": "Bad", "positiveButton": "no key"}
+    ]})",
+                                                      "project.json"));
+    engine::LogCapture log;
+    EXPECT_TRUE(module_->ApplyProjectSettings());
+    engine::ProjectSettings::Reset();
+    EXPECT_TRUE(Input::HasAxis("Only"));
+    EXPECT_FALSE(Input::HasAxis("Horizontal"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "project settings: input axis [1]: unknown key \"no key\""));
+    EXPECT_FALSE(module_->ApplyProjectSettings());  // nothing loaded: the axes stay
+    EXPECT_TRUE(Input::HasAxis("Only"));
 }
 
 }  // namespace

@@ -108,10 +108,16 @@ TEST_F(GuiTest, ToggleAndSelectionGridChangeOnClick) {
 
 TEST_F(GuiTest, HorizontalSliderTakesTheClickedValue) {
     float value = 0;
-    user_->draw = [&] { value = GUI::HorizontalSlider({100, 200, 200, 20}, value, 0, 10); };
+    int whole = 0;
+    user_->draw = [&] {
+        value = GUI::HorizontalSlider({100, 200, 200, 20}, value, 0.0f, 10.0f);
+        whole = GUI::HorizontalSlider({100, 300, 200, 20}, whole, 0, 4);
+    };
     ClickAt(2, 200, 210);
-    Ticks(4);
+    ClickAt(5, 260, 310);
+    Ticks(7);
     EXPECT_NEAR(value, 5.0f, 0.06f);
+    EXPECT_EQ(whole, 3);
 }
 
 TEST_F(GuiTest, TextFieldTakesTypedText) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Quaternion.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -83,6 +84,25 @@ TEST_F(UiTest, OverlayCanvasWorldPositionsAreScreenPixels) {
     ExpectNear(Vector2(corners[2]), {450, 325}, "top-right");
     ExpectNear(Vector2(corners[3]), {450, 275}, "bottom-right");
     ExpectNear(Vector2(img->GetTransform()->Position()), {400, 300}, "pivot");
+}
+
+TEST_F(UiTest, CameraCanvasCoversTheCameraViewAtItsPlaneDistance) {
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->GetTransform()->SetPosition({1, 2, 3});
+    camGo->GetTransform()->SetEulerAngles({0, 30, 0});
+    Camera* cam = camGo->AddComponent<Camera>();
+    Canvas* canvas = NewCanvas();
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvas->planeDistance = 10;
+    Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(Vector3::Distance(canvas->GetTransform()->Position(), {1, 2, 3}), 10, 1e-3f);
+    const auto corners = RT(canvas)->GetWorldCorners();
+    const Vector2 screen[4] = {{0, 0}, {0, kHeight}, {kWidth, kHeight}, {kWidth, 0}};
+    for (int i = 0; i < 4; ++i) ExpectNear(canvas->WorldToScreen(corners[i]), screen[i], "corner on screen");
+    // A widget keeps its pixel layout on such a canvas.
+    Image* img = NewWidget("Img", canvas->GetTransform(), {100, 50}, {20, 20});
+    ExpectNear(canvas->WorldToScreen(img->GetTransform()->Position()), {100, 50}, "widget");
 }
 
 TEST_F(UiTest, RotationTurnsTheRectangleAboutTheScreenAxis) {

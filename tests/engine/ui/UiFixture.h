@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -27,6 +28,8 @@ class UiTest : public RuntimeTest {
     void SetUp() override {
         RuntimeTest::SetUp();
         engine::RegisterUiTypes();
+        // The headless window size is the screen's too (cameras read the one, canvases the other).
+        engine::Window::SetSize(static_cast<int>(kWidth), static_cast<int>(kHeight));
         engine::Screen::SetSize(static_cast<int>(kWidth), static_cast<int>(kHeight));
         engine::InputModule::Install(Rt());
         ui_ = engine::UiModule::Install(Rt());
