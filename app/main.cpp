@@ -1,16 +1,34 @@
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/Boot.h"
 #include "app/CommandLine.h"
-#include "engine/core/CoreTypes.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/data/DataTypes.h"
 #include "engine/data/Device.h"
+#include "engine/data/PreferenceStore.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneManager.h"
+#include "engine/render/Window.h"
+
+namespace {
+
+// Headless frames are simulated at a fixed rate, as fast as the machine goes, so that a run is
+// repeatable; in the window the frame time is measured.
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+std::string StartScene(const app::Options& options) {
+    if (!options.scene.empty()) return options.scene;
+    if (const engine::SceneEntry* first = engine::ProjectSettings::FirstScene()) return first->name;
+    return {};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,30 +42,57 @@ int main(int argc, char** argv) {
         std::printf("%s", app::UsageText().c_str());
         return 0;
     }
-    engine::RegisterCoreTypes();
-    engine::RegisterDataTypes();
-    engine::TypeRegistry::Instance().Freeze();
     if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(engine::Application::PersistentDataPath(), ec);
+        engine::Log::SetFile(engine::Application::PersistentDataPath() + "/dunor.log");
+        engine::PreferenceStore::SetDefaultPath(engine::Application::PersistentDataPath() + "/prefs.sqlite");
+    }
+    engine::Log::Info("Dunor starting; data folder " + engine::Application::PersistentDataPath());
+    if (options->seed) engine::Random::InitState(*options->seed);
+
+    app::RegisterAllTypes();
+    engine::TypeRegistry::Instance().Freeze();
     // Layers, the collision matrix and execution orders must be in place before any object exists.
-    engine::ProjectSettings::Load();
-    engine::ProjectSettings::Apply();
-    engine::Runtime runtime;
-    engine::SceneManager::Install(runtime);
-    std::string scene = options->scene;
-    if (scene.empty()) {
-        if (const engine::SceneEntry* first = engine::ProjectSettings::FirstScene()) scene = first->name;
+    app::ApplyProjectSettings();
+
+    app::BootOptions boot;
+    boot.headless = options->headless || app::NoDisplay();
+    boot.fullscreen = options->fullscreen;
+    int exitCode = 0;
+    {
+        engine::Runtime runtime;
+        app::InstallModules(runtime, boot);
+        const bool headless = engine::Window::IsHeadless();
+
+        std::string scene = StartScene(*options);
+        if (scene.empty()) {
+            engine::Log::Error("no scene to start with: the project settings list none");
+            exitCode = 1;
+        } else {
+            engine::SceneManager::LoadImmediately(scene);
+        }
+
+        const double limit = options->seconds.value_or(headless ? 5.0 : -1.0);
+        double elapsed = 0;
+        int frames = 0;
+        auto last = std::chrono::steady_clock::now();
+        while (exitCode == 0 && !runtime.QuitRequested() && (limit < 0 || elapsed < limit)) {
+            double dt = kHeadlessFrame;
+            if (!headless) {
+                auto now = std::chrono::steady_clock::now();
+                dt = std::chrono::duration<double>(now - last).count();
+                last = now;
+            }
+            runtime.Tick(dt);
+            elapsed += dt;
+            ++frames;
+        }
+        runtime.Shutdown();
+        std::printf("scene: %s\n", engine::SceneManager::ActiveSceneName().c_str());
+        std::printf("frames: %d, fixed steps: %lld\n", frames, static_cast<long long>(runtime.FixedStepsRun()));
     }
-    if (scene.empty()) engine::Log::Error("no scene to start with: the project settings list none");
-    else engine::SceneManager::LoadImmediately(scene);
-    const double frame = 1.0 / 60.0;
-    const double seconds = options->seconds.value_or(5.0);
-    int frames = 0;
-    for (double t = 0; t < seconds && !runtime.QuitRequested(); t += frame) {
-        runtime.Tick(frame);
-        ++frames;
-    }
-    runtime.Shutdown();
-    std::printf("scene: %s\n", engine::SceneManager::ActiveSceneName().c_str());
-    std::printf("frames: %d, fixed steps: %lld\n", frames, static_cast<long long>(runtime.FixedStepsRun()));
-    return 0;
+    engine::Log::Info("Dunor stopped");
+    return exitCode;
 }

@@ -1,0 +1,86 @@
+#include "app/Boot.h"
+
+#include <cstdlib>
+
+#include "engine/anim/AnimModule.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/RigidbodyRootMotion.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/CoreTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/DataTypes.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/data/SceneManager.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputTypes.h"
+#include "engine/nav/NavModule.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Physics2DModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiTypes.h"
+#include "game/core/GameCoreTypes.h"
+
+namespace app {
+
+void RegisterAllTypes() {
+    engine::RegisterCoreTypes();
+    engine::RegisterDataTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterNavTypes();
+    engine::RegisterAnimTypes();
+    engine::RegisterAudioTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterInputTypes();
+    engine::RegisterUiTypes();
+    DunorGame::RegisterGameCoreTypes();
+}
+
+void ApplyProjectSettings() {
+    engine::ProjectSettings::Load();
+    engine::ProjectSettings::Apply();
+    const engine::PhysicsSettings& p = engine::ProjectSettings::Data().physics;
+    engine::Physics::SetGravity(p.gravity);
+    engine::Physics2D::SetGravity(p.gravity2D);
+    engine::Physics::queriesHitTriggers = p.queriesHitTriggers;
+    engine::QualitySettings::ApplyProjectSettings();
+}
+
+bool NoDisplay() {
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    if (video && (std::string(video) == "offscreen" || std::string(video) == "dummy")) return false;
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return !(x && *x) && !(w && *w);
+}
+
+bool InstallModules(engine::Runtime& runtime, const BootOptions& options) {
+    using namespace engine;
+    SceneManager::Install(runtime);
+    InputModule::Install(runtime);
+    PhysicsModule::Install(runtime);
+    Physics2DModule::Install(runtime);
+    InstallRigidbodyRootMotion();
+    NavModule::Install(runtime);
+    AnimModule::Install(runtime);
+    AudioModule::Install(runtime);
+    WindowOptions window;
+    window.fullscreen = options.fullscreen;
+    window.width = options.width;
+    window.height = options.height;
+    RenderModule::Install(runtime, options.headless, window);
+    UiModule::Install(runtime);
+    bool fellBack = !options.headless && Window::IsHeadless();
+    if (fellBack) Log::Warning("no window could be opened: running headless");
+    return !fellBack;
+}
+
+}  // namespace app
