@@ -59,8 +59,9 @@ class Input {
     static bool MultiTouchEnabled() { return true; }
 
     // Named axes and buttons of the project settings. An unknown name reads 0 or false and never
-    // throws. GetAxis is smoothed by each definition's sensitivity and gravity; GetAxisRaw is -1, 0
-    // or 1 for keys and the plain value for the mouse and joysticks.
+    // throws. GetAxis is smoothed by each definition's sensitivity and gravity (units per real second,
+    // so a paused game still lets go of its axes); GetAxisRaw is -1, 0 or 1 for keys and the plain
+    // value for the mouse and joysticks.
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);
     static bool GetButton(std::string_view name);
