@@ -9,6 +9,12 @@
 #include "game/core/PoolManager.h"
 #include "game/core/SectorManager.h"
 #include "game/core/StashManager.h"
+#include "game/core/QualityManager.h"
+#include "game/core/UIControllerForQM.h"
+#include "game/core/Analytics.h"
+#include "game/core/PerformanceTest.h"
+#include "game/core/FpsTest.h"
+#include "game/core/InstantiateTest.h"
 
 namespace DunorGame {
 
@@ -23,6 +29,13 @@ void RegisterGameCoreTypes() {
     DunorGame::GlobalComponent::SectorManager::Register(r);
     DunorGame::GlobalComponent::StashManager::Register(r);
     DunorGame::GlobalComponent::StashHelper::Register(r);
+    DunorGame::GlobalComponent::Quality::QualityManager::Register(r);
+    DunorGame::GlobalComponent::Quality::QualityImages::Register(r);
+    DunorGame::GlobalComponent::Quality::UIControllerForQM::Register(r);
+    DunorGame::GlobalComponent::Analytics::Register(r);
+    DunorGame::GlobalComponent::PerformanceTest::Register(r);
+    DunorGame::GlobalComponent::FpsTest::Register(r);
+    DunorGame::GlobalComponent::InstantiateTest::Register(r);
 }
 
 }  // namespace DunorGame
