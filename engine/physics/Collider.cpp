@@ -20,7 +20,10 @@ void Collider::SetIsTrigger(bool trigger) {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->ColliderChanged(*this);
 }
 
-void Collider::SetSharedMaterial(PhysicMaterial* material) { material_ = material; }
+void Collider::SetSharedMaterial(PhysicMaterial* material) {
+    material_ = material;
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->MaterialChanged(*this);
+}
 
 Rigidbody* Collider::AttachedRigidbody() const {
     if (state_->registered && state_->attached && !state_->attachDirty) return state_->attached;

@@ -1,10 +1,11 @@
 // Contact and trigger messages. After each step the touching pairs are read from Bullet's
 // manifolds and compared with the previous step's: new pairs enter, kept pairs stay, missing pairs
-// exit. A collider that leaves the world drops its pairs silently (no exit), so its next activation
-// enters again. Both sides are checked again before every callback, since a handler may destroy or
+// exit. A collider that leaves the world ends its pairs silently (no exit); each registration has a
+// new generation, so its next activation enters again. Both sides are checked again before every callback, since a handler may destroy or
 // deactivate either of them.
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -26,28 +27,31 @@ namespace {
 // Resting contacts hover around zero separation; points this close still touch.
 constexpr float kContactSlop = 0.01f;
 
-// Our own components never handle these messages; objects made of nothing else are skipped.
+// Our own components never handle these messages; objects made of nothing else are skipped. The
+// answer per type is cached by its type_info, since comparing type_infos may compare names.
 bool HasReceivers(const GameObject& go) {
+    static std::unordered_map<const std::type_info*, bool> known;
     for (const Component* c : go.Components()) {
         const std::type_info& t = typeid(*c);
-        if (t == typeid(Transform) || t == typeid(Rigidbody) || t == typeid(BoxCollider) || t == typeid(SphereCollider) ||
-            t == typeid(CapsuleCollider) || t == typeid(MeshCollider) || t == typeid(WheelCollider) ||
-            t == typeid(FixedJoint) || t == typeid(HingeJoint) || t == typeid(CharacterJoint) ||
-            t == typeid(ConfigurableJoint))
-            continue;
-        return true;
+        auto it = known.find(&t);
+        if (it == known.end()) {
+            const bool ours = t == typeid(Transform) || t == typeid(Rigidbody) || t == typeid(BoxCollider) ||
+                              t == typeid(SphereCollider) || t == typeid(CapsuleCollider) || t == typeid(MeshCollider) ||
+                              t == typeid(WheelCollider) || t == typeid(FixedJoint) || t == typeid(HingeJoint) ||
+                              t == typeid(CharacterJoint) || t == typeid(ConfigurableJoint);
+            it = known.emplace(&t, !ours).first;
+        }
+        if (it->second) return true;
     }
     return false;
 }
 
-GameObject* ObjectOf(Object* side) {
-    if (auto* c = dynamic_cast<Component*>(side)) return c->GetGameObject();
-    return nullptr;
-}
+// Sides are always components: a body, or a collider without one.
+GameObject* ObjectOf(Object* side) { return static_cast<Component*>(side)->GetGameObject(); }
 
 }  // namespace
 
-PhysicsWorld::PairState& PhysicsWorld::TouchCollision(Object* s0, Object* s1, bool& swapped) {
+PhysicsWorld::PairState& PhysicsWorld::TouchCollision(Object* s0, bool body0, Object* s1, bool body1, bool& swapped) {
     const PairKey key = KeyOf(s0->Id(), s1->Id());
     swapped = key.a != ((uint64_t(s0->Id().index) << 32) | s0->Id().generation);
     auto [it, inserted] = collisionPairs_.try_emplace(key);
@@ -55,9 +59,16 @@ PhysicsWorld::PairState& PhysicsWorld::TouchCollision(Object* s0, Object* s1, bo
     if (inserted) {
         ps.a = swapped ? s1 : s0;
         ps.b = swapped ? s0 : s1;
+        ps.aBody = swapped ? body1 : body0;
+        ps.bBody = swapped ? body0 : body1;
         ps.ida = ps.a->Id();
         ps.idb = ps.b->Id();
     }
+    // The same two sides after one of them left the world and came back: a new contact.
+    const uint32_t ga = Generation(ps.a, ps.aBody), gb = Generation(ps.b, ps.bBody);
+    if (ga != ps.genA || gb != ps.genB) ps.touching = false;
+    ps.genA = ga;
+    ps.genB = gb;
     if (ps.stamp != stepIndex_) {
         ps.stamp = stepIndex_;
         ps.count = 0;
@@ -78,15 +89,18 @@ void PhysicsWorld::TouchTrigger(Collider* c0, Collider* c1) {
         ps.ida = ps.lastIdA = ps.a->Id();
         ps.idb = ps.lastIdB = ps.b->Id();
     }
+    const uint32_t ga = Generation(ps.a, false), gb = Generation(ps.b, false);
+    if (ga != ps.genA || gb != ps.genB) ps.touching = false;
+    ps.genA = ga;
+    ps.genB = gb;
     if (ps.stamp != stepIndex_) {
         ps.stamp = stepIndex_;
         touchedTriggers_.push_back(&ps);
     }
 }
 
-Vector3 PhysicsWorld::SideVelocity(const Object* side) {
-    if (const auto* rb = dynamic_cast<const Rigidbody*>(side)) return rb->state_->preVelocity;
-    return Vector3::Zero();
+Vector3 PhysicsWorld::SideVelocity(const Object* side, bool isBody) {
+    return isBody ? static_cast<const Rigidbody*>(side)->state_->preVelocity : Vector3::Zero();
 }
 
 void PhysicsWorld::Gather() {
@@ -116,12 +130,13 @@ void PhysicsWorld::Gather() {
         Object* s0 = h0->body ? static_cast<Object*>(h0->body) : h0->collider;
         Object* s1 = h1->body ? static_cast<Object*>(h1->body) : h1->collider;
         if (!s0 || !s1 || s0 == s1) continue;
+        const bool body0 = h0->body != nullptr, body1 = h1->body != nullptr;
         PairState* pair = nullptr;
         bool swapped = false;
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             if (p.getDistance() >= kContactSlop) continue;
-            if (!pair) pair = &TouchCollision(s0, s1, swapped);
+            if (!pair) pair = &TouchCollision(s0, body0, s1, body1, swapped);
             // Bullet's normal points from body 1 to body 0.
             RawContact rc{FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f), FromBt(p.m_normalWorldOnB),
                           p.getDistance(), p.getAppliedImpulse(), ColliderOf(*h0, p.m_index0), ColliderOf(*h1, p.m_index1)};
@@ -151,56 +166,61 @@ void PhysicsWorld::Gather() {
         ps->lastIdA = first.ca->Id();
         ps->lastIdB = first.cb->Id();
         events_.push_back(Event{ps->touching ? EventKind::CollisionStay : EventKind::CollisionEnter, ps->a, ps->b, ps->ida,
-                                ps->idb, first.ca, first.cb, ps->lastIdA, ps->lastIdB, ps->first, ps->count,
-                                SideVelocity(ps->a), SideVelocity(ps->b)});
+                                ps->idb, ps->aBody, ps->bBody, first.ca, first.cb, ps->lastIdA, ps->lastIdB, ps->first,
+                                ps->count, SideVelocity(ps->a, ps->aBody), SideVelocity(ps->b, ps->bBody)});
         ps->touching = true;
     }
-    for (auto it = collisionPairs_.begin(); it != collisionPairs_.end();) {
-        PairState& ps = it->second;
-        if (ps.stamp == stepIndex_) {
-            ++it;
-            continue;
-        }
-        if (ps.touching)
-            events_.push_back(Event{EventKind::CollisionExit, ps.a, ps.b, ps.ida, ps.idb, ps.lastA, ps.lastB, ps.lastIdA,
-                                    ps.lastIdB, 0, 0, SideVelocity(ps.a), SideVelocity(ps.b)});
-        it = collisionPairs_.erase(it);
-    }
+    EndStalePairs(collisionPairs_, [&](const PairState& ps) {
+        events_.push_back(Event{EventKind::CollisionExit, ps.a, ps.b, ps.ida, ps.idb, ps.aBody, ps.bBody, ps.lastA, ps.lastB,
+                                ps.lastIdA, ps.lastIdB, 0, 0, SideVelocity(ps.a, ps.aBody), SideVelocity(ps.b, ps.bBody)});
+    });
     for (PairState* ps : touchedTriggers_) {
         events_.push_back(Event{ps->touching ? EventKind::TriggerStay : EventKind::TriggerEnter, ps->a, ps->b, ps->ida,
-                                ps->idb, ps->lastA, ps->lastB, ps->lastIdA, ps->lastIdB, 0, 0, {}, {}});
+                                ps->idb, false, false, ps->lastA, ps->lastB, ps->lastIdA, ps->lastIdB, 0, 0, {}, {}});
         ps->touching = true;
     }
-    for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
+    EndStalePairs(triggerPairs_, [&](const PairState& ps) {
+        events_.push_back(Event{EventKind::TriggerExit, ps.a, ps.b, ps.ida, ps.idb, false, false, ps.lastA, ps.lastB,
+                                ps.lastIdA, ps.lastIdB, 0, 0, {}, {}});
+    });
+}
+
+uint32_t PhysicsWorld::Generation(const Object* side, bool isBody) {
+    return isBody ? static_cast<const Rigidbody*>(side)->state_->generation
+                  : static_cast<const Collider*>(side)->state_->generation;
+}
+
+template <class Map, class Emit>
+void PhysicsWorld::EndStalePairs(Map& pairs, Emit&& emit) {
+    for (auto it = pairs.begin(); it != pairs.end();) {
         PairState& ps = it->second;
         if (ps.stamp == stepIndex_) {
             ++it;
             continue;
         }
-        if (ps.touching)
-            events_.push_back(Event{EventKind::TriggerExit, ps.a, ps.b, ps.ida, ps.idb, ps.lastA, ps.lastB, ps.lastIdA,
-                                    ps.lastIdB, 0, 0, {}, {}});
-        it = triggerPairs_.erase(it);
+        // A side that was switched off or destroyed meanwhile ends its pairs without a word.
+        const bool present = SideAlive(ps.a, ps.ida, ps.aBody) && SideAlive(ps.b, ps.idb, ps.bBody) &&
+                             Generation(ps.a, ps.aBody) == ps.genA && Generation(ps.b, ps.bBody) == ps.genB;
+        if (present && ps.touching) emit(ps);
+        it = pairs.erase(it);
     }
 }
 
-void PhysicsWorld::PurgePairs(const Object* side) {
-    std::erase_if(collisionPairs_, [&](const auto& kv) {
-        const PairState& ps = kv.second;
-        return ps.a == side || ps.b == side || ps.lastA == side || ps.lastB == side;
-    });
-    std::erase_if(triggerPairs_, [&](const auto& kv) { return kv.second.a == side || kv.second.b == side; });
+void PhysicsWorld::ForgetPair(const Collider& a, const Collider& b) {
+    auto is = [&](const Collider* x, const Collider* y) { return (x == &a && y == &b) || (x == &b && y == &a); };
+    std::erase_if(collisionPairs_, [&](const auto& kv) { return is(kv.second.lastA, kv.second.lastB); });
+    std::erase_if(triggerPairs_, [&](const auto& kv) { return is(kv.second.lastA, kv.second.lastB); });
 }
 
-bool PhysicsWorld::SideAlive(const Object* side, ObjectId id) {
-    if (!side || Object::FromId(id) != side) return false;
-    if (const auto* rb = dynamic_cast<const Rigidbody*>(side)) return rb->state_->registered;
-    if (const auto* c = dynamic_cast<const Collider*>(side)) return c->state_->registered;
-    return false;
+bool PhysicsWorld::SideAlive(const Object* side, ObjectId id, bool isBody) {
+    if (!side || ObjectTable::Lookup(id) != side) return false;
+    return isBody ? static_cast<const Rigidbody*>(side)->state_->registered
+                  : static_cast<const Collider*>(side)->state_->registered;
 }
 
 bool PhysicsWorld::EventAlive(const Event& e) const {
-    return SideAlive(e.a, e.ida) && SideAlive(e.b, e.idb) && SideAlive(e.ca, e.idca) && SideAlive(e.cb, e.idcb);
+    return SideAlive(e.a, e.ida, e.aBody) && SideAlive(e.b, e.idb, e.bBody) && SideAlive(e.ca, e.idca, false) &&
+           SideAlive(e.cb, e.idcb, false);
 }
 
 void PhysicsWorld::Dispatch() {
@@ -232,9 +252,9 @@ void PhysicsWorld::Dispatch() {
 
 void PhysicsWorld::DeliverCollision(const Event& e, bool toA) {
     GameObject* go = ObjectOf(toA ? e.a : e.b);
-    if (!go || !go->ActiveInHierarchy() || !HasReceivers(*go)) return;
+    if (!go->ActiveInHierarchy() || !HasReceivers(*go)) return;
     Collider* otherCollider = toA ? e.cb : e.ca;
-    auto* otherBody = dynamic_cast<Rigidbody*>(toA ? e.b : e.a);
+    auto* otherBody = (toA ? e.bBody : e.aBody) ? static_cast<Rigidbody*>(toA ? e.b : e.a) : nullptr;
     Collision& c = scratch_;
     c.collider = otherCollider;
     c.rigidbody = otherBody;

@@ -73,6 +73,18 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     return true;
 }
 
+// Two default materials combine to 0.6 friction and no bounce, which Bullet's own product of the
+// objects' values gives without a callback; only objects with a material of their own need one.
+const float kDefaultFrictionRoot = std::sqrt(PhysicMaterial().dynamicFriction);
+
+void SetMaterialCallback(btCollisionObject& o, bool custom) {
+    const int flags = o.getCollisionFlags();
+    o.setCollisionFlags(custom ? flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK
+                               : flags & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    o.setFriction(kDefaultFrictionRoot);
+    o.setRestitution(0);
+}
+
 bool NearlyIdentity(const btTransform& t) {
     const btQuaternion q = t.getRotation();
     return t.getOrigin().length2() < 1e-10f && std::fabs(std::fabs(q.w()) - 1.0f) < 1e-6f;
@@ -181,6 +193,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     BodyState& b = *rb.state_;
     if (b.registered) return;
     b.registered = true;
+    ++b.generation;
     bodies_.push_back(&b);
     sortBodies_ = true;
     MarkDirty(b);
@@ -195,7 +208,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     b.inWorld = false;
     b.body->clearForces();
     b.moveTarget = false;
-    PurgePairs(&rb);
+    ++b.generation;
     for (Collider* c : b.children) {
         c->state_->attached = nullptr;
         MarkDirty(*c->state_);
@@ -225,7 +238,9 @@ void PhysicsWorld::AddCollider(Collider& col) {
     ColliderState& c = *col.state_;
     if (c.registered) return;
     c.registered = true;
+    ++c.generation;
     c.shapeDirty = c.shapeDirty || !c.shape;
+    c.index = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
     MarkDirty(c);
 }
@@ -234,10 +249,13 @@ void PhysicsWorld::RemoveCollider(Collider& col) {
     ColliderState& c = *col.state_;
     if (!c.registered) return;
     c.registered = false;
+    ++c.generation;
     RemoveStandalone(c);
     Detach(c);
-    PurgePairs(&col);
-    std::erase(colliders_, &c);
+    colliders_[c.index] = colliders_.back();
+    colliders_[c.index]->index = c.index;
+    colliders_.pop_back();
+    c.index = -1;
     std::erase(dirtyColliders_, &c);
 }
 
@@ -340,7 +358,10 @@ void PhysicsWorld::RemoveStandalone(ColliderState& c) {
     if (!c.inWorld) return;
     world_.removeCollisionObject(c.object.get());
     c.inWorld = false;
-    std::erase(standalone_, &c);
+    standalone_[c.standaloneIndex] = standalone_.back();
+    standalone_[c.standaloneIndex]->standaloneIndex = c.standaloneIndex;
+    standalone_.pop_back();
+    c.standaloneIndex = -1;
 }
 
 void PhysicsWorld::RebuildStandalone(ColliderState& c) {
@@ -352,8 +373,9 @@ void PhysicsWorld::RebuildStandalone(ColliderState& c) {
     o.setUserPointer(&c.handle);
     const bool trigger = col.IsTrigger();
     int flags = c.follower ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-    flags |= trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
+    SetMaterialCallback(o, !trigger && col.SharedMaterial());
     // Static objects sleep so that pairs with sleeping bodies are left alone; followers stay awake.
     o.forceActivationState(c.follower ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     const btTransform pose = ShapeBuilder::WorldPose(col, c.desc);
@@ -372,6 +394,7 @@ void PhysicsWorld::RebuildStandalone(ColliderState& c) {
     world_.addCollisionObject(&o, ToFilter(h.layers), ToFilter(h.collidesWith));
     c.inWorld = true;
     c.version = col.GetTransform()->Version();
+    c.standaloneIndex = static_cast<int>(standalone_.size());
     standalone_.push_back(&c);
 }
 
@@ -443,9 +466,11 @@ void PhysicsWorld::ApplyBodyFlags(BodyState& b) {
     int flags = body.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (rb.IsKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
+    bool custom = false;
+    for (const Collider* c : b.children) custom = custom || c->SharedMaterial();
+    SetMaterialCallback(body, custom);
     // We apply gravity per body and keep the solver free of gyroscopic terms (bodies with frozen axes
     // have zero moments there).
     body.setFlags(BT_DISABLE_WORLD_GRAVITY);
@@ -561,6 +586,18 @@ void PhysicsWorld::Flush() {
     }
 }
 
+void PhysicsWorld::MaterialChanged(Collider& col) {
+    ColliderState& c = *col.state_;
+    if (!c.registered) return;
+    if (c.inWorld) {
+        SetMaterialCallback(*c.object, !col.IsTrigger() && col.SharedMaterial());
+    } else if (c.attached && c.attached->state_->inWorld) {
+        bool custom = false;
+        for (const Collider* child : c.attached->state_->children) custom = custom || child->SharedMaterial();
+        SetMaterialCallback(*c.attached->state_->body, custom);
+    }
+}
+
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     gravity_ = gravity;
     world_.setGravity(ToBt(gravity));
@@ -573,8 +610,12 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
 
 void PhysicsWorld::SetIgnored(const Collider& a, const Collider& b, bool ignore) {
     PairKey k = KeyOf(a.Id(), b.Id());
-    if (ignore) ignored_.insert(k);
-    else ignored_.erase(k);
+    if (ignore) {
+        ignored_.insert(k);
+        ForgetPair(a, b);
+    } else {
+        ignored_.erase(k);
+    }
     RefilterAll();
 }
 

@@ -46,6 +46,9 @@ struct ColliderState {
     btTransform local = btTransform::getIdentity();  // shape pose in the attached body's object frame
     uint64_t version = ~0ull;                         // transform version last synced
     int layer = 0;
+    int index = -1;            // in the world's collider list
+    int standaloneIndex = -1;  // in its list of own objects
+    uint32_t generation = 0;   // grows with each registration, so that old pairs are told apart
     bool registered = false;
     bool inWorld = false;  // its own object is in the Bullet world
     bool follower = false;
@@ -83,6 +86,7 @@ struct BodyState {
     btTransform target = btTransform::getIdentity();
     uint64_t version = ~0ull;
     int depth = 0;
+    uint32_t generation = 0;
     bool registered = false;
     bool inWorld = false;
     bool dirty = true;  // shape, mass or flags to rebuild

@@ -37,6 +37,7 @@ public:
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void ColliderChanged(Collider& collider);  // shape or trigger flag
+    void MaterialChanged(Collider& collider);
     void HierarchyChanged(GameObject& root);   // colliders below look for their body again
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);
@@ -93,7 +94,9 @@ private:
     struct PairState {
         Object* a = nullptr;  // side objects: a body, or a collider without one
         Object* b = nullptr;
+        bool aBody = false, bBody = false;
         ObjectId ida, idb;
+        uint32_t genA = 0, genB = 0;  // the sides' registrations when last touched
         Collider* lastA = nullptr;  // colliders of the first contact, for exits
         Collider* lastB = nullptr;
         ObjectId lastIdA, lastIdB;
@@ -112,6 +115,7 @@ private:
         Object* a;
         Object* b;
         ObjectId ida, idb;
+        bool aBody, bBody;
         Collider* ca;
         Collider* cb;
         ObjectId idca, idcb;
@@ -170,10 +174,14 @@ private:
     // ContactDispatch.cpp
     void Gather();
     void TouchTrigger(Collider* a, Collider* b);
-    PairState& TouchCollision(Object* s0, Object* s1, bool& swapped);
-    void PurgePairs(const Object* side);
-    static Vector3 SideVelocity(const Object* side);
-    static bool SideAlive(const Object* side, ObjectId id);
+    PairState& TouchCollision(Object* s0, bool body0, Object* s1, bool body1, bool& swapped);
+    // Drops pairs whose side left the world (no exit) and exits the others that stopped touching.
+    template <class Map, class Emit>
+    void EndStalePairs(Map& pairs, Emit&& emit);
+    void ForgetPair(const Collider& a, const Collider& b);
+    static uint32_t Generation(const Object* side, bool isBody);
+    static Vector3 SideVelocity(const Object* side, bool isBody);
+    static bool SideAlive(const Object* side, ObjectId id, bool isBody);
     void DeliverCollision(const Event& e, bool toA);
     void DeliverTrigger(const Event& e, bool toA);
     bool EventAlive(const Event& e) const;

@@ -215,3 +215,30 @@ TEST_F(PhysicsTest, ExceptionInAHandlerIsLoggedAndOthersStillRun) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, IgnoredPairsStopTouchingWithoutAnExitAndMayTouchAgain) {
+    Box("Ground", {0, -0.5f, 0}, {10, 1, 10}, 0);
+    GameObject* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    GameObject* lid = Box("Lid", {0, 1.5f, 0}, {1, 1, 1}, 1);
+    auto* rec = box->AddComponent<Recorder>();
+    Steps(10);
+    ASSERT_EQ(rec->Count("CollisionEnter"), 2);
+    Physics::IgnoreCollision(Col(box), Col(lid));
+    EXPECT_TRUE(Physics::GetIgnoreCollision(Col(lid), Col(box)));
+    Steps(40);
+    EXPECT_EQ(rec->Count("CollisionExit"), 0);
+    // The lid falls through the box onto the ground; queries still see both.
+    EXPECT_NEAR(lid->GetTransform()->Position().y, 0.5f, 0.05f);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0.5f, 0}, 0.1f).size(), 2u);
+    lid->GetTransform()->SetPosition({0, 1.5f, 0});
+    Physics::IgnoreCollision(Col(box), Col(lid), false);
+    Steps(10);
+    EXPECT_EQ(rec->Count("CollisionEnter"), 3);
+    EXPECT_NEAR(lid->GetTransform()->Position().y, 1.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace physics_test
