@@ -1,27 +1,13 @@
 #include "tests/assets/RegisterAll.h"
 
-#include "engine/anim/AnimTypes.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/core/CoreTypes.h"
-#include "engine/data/DataTypes.h"
-#include "engine/input/InputTypes.h"
-#include "engine/nav/NavTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "game/core/GameCoreTypes.h"
+#include "app/Boot.h"
+#include "engine/data/ProjectSettings.h"
 
 namespace assettest {
 
-// One line per module: a module whose types appear in content links its library in
-// tests/assets/CMakeLists.txt and adds its registration call here.
+// The game's own list, so that content is checked against exactly what the game registers.
 void RegisterAllTypes() {
-    engine::RegisterCoreTypes();
-    engine::RegisterDataTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterAnimTypes();
-    engine::RegisterAudioTypes();
-    engine::RegisterNavTypes();
-    engine::RegisterInputTypes();
-    DunorGame::RegisterGameCoreTypes();
+    app::RegisterAllTypes();
 }
 
 }  // namespace assettest
