@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/core/MainThreadExecuter.h"
+#include "game/core/PseudoDynamicObject.h"
 #include "game/core/BaseProfile.h"
 #include "game/core/BaseProfileExecutor.h"
 #include "game/core/ClearAllData.h"
@@ -36,6 +37,7 @@ void RegisterGameCoreTypes() {
     DunorGame::GlobalComponent::PerformanceTest::Register(r);
     DunorGame::GlobalComponent::FpsTest::Register(r);
     DunorGame::GlobalComponent::InstantiateTest::Register(r);
+    DunorGame::GlobalComponent::PseudoDynamicObject::Register(r);
 }
 
 }  // namespace DunorGame

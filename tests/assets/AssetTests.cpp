@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/ContentLoader.h"
+#include "engine/data/Device.h"
+#include "engine/data/PreferenceStore.h"
 #include "engine/data/ProjectSettings.h"
 #include "tests/assets/RegisterAll.h"
 
@@ -51,6 +55,11 @@ class AssetTest : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
         RegisterAllTypes();
+        // Scenes hold the persistent services, which open the data folder's store.
+        dataDir_ = fs::path(::testing::TempDir()) / ("dunor-assets-" + std::to_string(::getpid()));
+        fs::create_directories(dataDir_);
+        Application::SetPersistentDataPath(dataDir_.string());
+        PreferenceStore::SetDefaultPath((dataDir_ / "prefs.sqlite").string());
         LogCapture settingsLog;
         ASSERT_TRUE(ProjectSettings::Load());
         ProjectSettings::Apply();
@@ -60,8 +69,11 @@ class AssetTest : public ::testing::TestWithParam<std::string> {
     void TearDown() override {
         runtime_.reset();
         Assets::ClearCache();
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
     }
     std::unique_ptr<Runtime> runtime_;
+    fs::path dataDir_;
 };
 
 using SceneAssetTest = AssetTest;
