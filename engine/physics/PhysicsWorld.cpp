@@ -173,19 +173,16 @@ Collider* PhysicsWorld::ColliderOf(const ObjectHandle& h, int childIndex) {
 // ---- registration ----
 
 void PhysicsWorld::MarkDirty(BodyState& b) {
-    if (!b.dirty) {
-        b.dirty = true;
-        dirtyBodies_.push_back(&b);
-    } else if (std::find(dirtyBodies_.begin(), dirtyBodies_.end(), &b) == dirtyBodies_.end()) {
-        dirtyBodies_.push_back(&b);
-    }
+    b.dirty = true;
+    if (!b.queued) dirtyBodies_.push_back(&b);
+    b.queued = true;
     dirty_ = true;
 }
 
 void PhysicsWorld::MarkDirty(ColliderState& c) {
     c.attachDirty = true;
-    if (std::find(dirtyColliders_.begin(), dirtyColliders_.end(), &c) == dirtyColliders_.end())
-        dirtyColliders_.push_back(&c);
+    if (!c.queued) dirtyColliders_.push_back(&c);
+    c.queued = true;
     dirty_ = true;
 }
 
@@ -227,7 +224,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     b.wheels.clear();
     b.registered = false;
     std::erase(bodies_, &b);
-    std::erase(dirtyBodies_, &b);
+    if (b.queued) std::erase(dirtyBodies_, &b);
+    b.queued = false;
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& rb) {
@@ -256,7 +254,8 @@ void PhysicsWorld::RemoveCollider(Collider& col) {
     colliders_[c.index]->index = c.index;
     colliders_.pop_back();
     c.index = -1;
-    std::erase(dirtyColliders_, &c);
+    if (c.queued) std::erase(dirtyColliders_, &c);
+    c.queued = false;
 }
 
 void PhysicsWorld::ColliderChanged(Collider& col) {
@@ -562,10 +561,12 @@ void PhysicsWorld::Flush() {
         dirty_ = false;
         std::vector<ColliderState*> cols;
         cols.swap(dirtyColliders_);
+        for (ColliderState* c : cols) c->queued = false;
         for (ColliderState* c : cols)
             if (c->registered && (c->attachDirty || c->shapeDirty)) Place(*c);
         std::vector<BodyState*> bodies;
         bodies.swap(dirtyBodies_);
+        for (BodyState* b : bodies) b->queued = false;
         for (BodyState* b : bodies)
             if (b->registered && b->dirty) RebuildBody(*b);
         std::vector<JointState*> joints;

@@ -49,6 +49,7 @@ struct ColliderState {
     int index = -1;            // in the world's collider list
     int standaloneIndex = -1;  // in its list of own objects
     uint32_t generation = 0;   // grows with each registration, so that old pairs are told apart
+    bool queued = false;       // in the world's list of colliders to place
     bool registered = false;
     bool inWorld = false;  // its own object is in the Bullet world
     bool follower = false;
@@ -87,6 +88,7 @@ struct BodyState {
     uint64_t version = ~0ull;
     int depth = 0;
     uint32_t generation = 0;
+    bool queued = false;  // in the world's list of bodies to rebuild
     bool registered = false;
     bool inWorld = false;
     bool dirty = true;  // shape, mass or flags to rebuild

@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/internal/ContactPairs.h"
 #include "engine/physics/internal/PhysicsState.h"
 
 namespace engine {
@@ -78,65 +79,16 @@ public:
     static bool PairAllowed(const ObjectHandle& a, const ObjectHandle& b);
 
 private:
-    struct PairKey {
-        uint64_t a, b;
-        bool operator==(const PairKey&) const = default;
-    };
-    struct PairKeyHash {
-        size_t operator()(const PairKey& k) const noexcept { return std::hash<uint64_t>()(k.a * 0x9e3779b97f4a7c15ull ^ k.b); }
-    };
-    struct RawContact {
-        Vector3 point, normal;  // normal points towards side a
-        float separation, impulse;
-        Collider* ca;
-        Collider* cb;
-    };
-    struct PairState {
-        Object* a = nullptr;  // side objects: a body, or a collider without one
-        Object* b = nullptr;
-        bool aBody = false, bBody = false;
-        ObjectId ida, idb;
-        uint32_t genA = 0, genB = 0;  // the sides' registrations when last touched
-        Collider* lastA = nullptr;  // colliders of the first contact, for exits
-        Collider* lastB = nullptr;
-        ObjectId lastIdA, lastIdB;
-        int64_t stamp = -1;
-        bool touching = false;
-        int first = 0, count = 0;  // this step's contacts
-        int order = 0;             // when it was first touched this step
-    };
-    struct Pending {
-        PairState* pair;
-        RawContact contact;
-    };
-    enum class EventKind { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
-    struct Event {
-        EventKind kind;
-        Object* a;
-        Object* b;
-        ObjectId ida, idb;
-        bool aBody, bBody;
-        Collider* ca;
-        Collider* cb;
-        ObjectId idca, idcb;
-        int first, count;
-        Vector3 va, vb;  // side velocities before the step
-    };
-    struct JointBreak {
-        ObjectId joint;
-        float force;
-    };
-
-    struct RetiredShape {
-        std::unique_ptr<btCollisionShape> shape;
-        std::unique_ptr<btTriangleIndexVertexArray> mesh;
-        std::vector<btVector3> vertices;
-        std::vector<int> indices;
-    };
-    static PairKey KeyOf(ObjectId a, ObjectId b) {
-        uint64_t x = (uint64_t(a.index) << 32) | a.generation, y = (uint64_t(b.index) << 32) | b.generation;
-        return x < y ? PairKey{x, y} : PairKey{y, x};
-    }
+    using PairKey = contact_pairs::PairKey;
+    using PairKeyHash = contact_pairs::PairKeyHash;
+    using RawContact = contact_pairs::RawContact;
+    using PairState = contact_pairs::PairState;
+    using Pending = contact_pairs::Pending;
+    using EventKind = contact_pairs::EventKind;
+    using Event = contact_pairs::Event;
+    using JointBreak = contact_pairs::JointBreak;
+    using RetiredShape = contact_pairs::RetiredShape;
+    static PairKey KeyOf(ObjectId a, ObjectId b) { return contact_pairs::KeyOf(a, b); }
 
     // PhysicsWorld.cpp
     void Place(ColliderState& c);

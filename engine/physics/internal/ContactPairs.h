@@ -1,0 +1,81 @@
+#pragma once
+
+// Internal to engine/physics: the records the world keeps for touching pairs and their messages.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Vector3.h"
+#include "engine/physics/internal/BulletMath.h"
+
+namespace engine {
+
+class Collider;
+
+namespace contact_pairs {
+
+struct PairKey {
+    uint64_t a, b;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const noexcept { return std::hash<uint64_t>()(k.a * 0x9e3779b97f4a7c15ull ^ k.b); }
+};
+struct RawContact {
+    Vector3 point, normal;  // normal points towards side a
+    float separation, impulse;
+    Collider* ca;
+    Collider* cb;
+};
+struct PairState {
+    Object* a = nullptr;  // side objects: a body, or a collider without one
+    Object* b = nullptr;
+    bool aBody = false, bBody = false;
+    ObjectId ida, idb;
+    uint32_t genA = 0, genB = 0;  // the sides' registrations when last touched
+    Collider* lastA = nullptr;  // colliders of the first contact, for exits
+    Collider* lastB = nullptr;
+    ObjectId lastIdA, lastIdB;
+    int64_t stamp = -1;
+    bool touching = false;
+    int first = 0, count = 0;  // this step's contacts
+    int order = 0;             // when it was first touched this step
+};
+struct Pending {
+    PairState* pair;
+    RawContact contact;
+};
+enum class EventKind { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
+struct Event {
+    EventKind kind;
+    Object* a;
+    Object* b;
+    ObjectId ida, idb;
+    bool aBody, bBody;
+    Collider* ca;
+    Collider* cb;
+    ObjectId idca, idcb;
+    int first, count;
+    Vector3 va, vb;  // side velocities before the step
+};
+struct JointBreak {
+    ObjectId joint;
+    float force;
+};
+
+struct RetiredShape {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::vector<btVector3> vertices;
+    std::vector<int> indices;
+};
+inline PairKey KeyOf(ObjectId a, ObjectId b) {
+    uint64_t x = (uint64_t(a.index) << 32) | a.generation, y = (uint64_t(b.index) << 32) | b.generation;
+    return x < y ? PairKey{x, y} : PairKey{y, x};
+}
+
+}  // namespace contact_pairs
+}  // namespace engine
