@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Writes the quality settings' button faces next to this file (committed; rerun after a change).
+
+One face per level (low, mid, high, ultra) in two states: "on" for the chosen level, "off" for the
+others. A face is a rounded plate with one to four rising bars, so that the level reads without its
+label. Everything is computed from formulas: a rerun gives the same files byte for byte.
+
+    python3 assets/textures/quality/generate.py
+"""
+
+import os
+import struct
+import zlib
+
+WIDTH, HEIGHT = 192, 128
+RADIUS = 18
+LEVELS = ["low", "mid", "high", "ultra"]
+
+# (plate, plate edge, lit bar, unlit bar) as RGBA.
+STYLES = {
+    "on": ((232, 148, 40, 255), (255, 196, 96, 255), (255, 255, 255, 255), (150, 92, 24, 255)),
+    "off": ((38, 44, 54, 235), (78, 88, 104, 255), (196, 204, 216, 255), (62, 70, 84, 255)),
+}
+
+
+def write_png(path, pixel):
+    raw = bytearray()
+    for y in range(HEIGHT):
+        raw.append(0)
+        for x in range(WIDTH):
+            raw.extend(bytes(max(0, min(255, int(round(c)))) for c in pixel(x, y)))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 6, 0, 0, 0)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def rounded_distance(x, y):
+    """Signed distance to the plate's rounded outline, negative inside."""
+    cx = min(max(x + 0.5, RADIUS), WIDTH - RADIUS)
+    cy = min(max(y + 0.5, RADIUS), HEIGHT - RADIUS)
+    dx, dy = x + 0.5 - cx, y + 0.5 - cy
+    return (dx * dx + dy * dy) ** 0.5 - RADIUS
+
+
+def bar_at(x, y):
+    """Index 0..3 of the bar covering the pixel (bottom right, rising left to right), or None."""
+    base, width, gap = 118, 10, 5
+    left0 = WIDTH - 24 - 4 * width - 3 * gap
+    for i in range(4):
+        left = left0 + i * (width + gap)
+        top = base - 14 - i * 10
+        if left <= x < left + width and top <= y < base - 8:
+            return i
+    return None
+
+
+def face(level, style):
+    plate, edge, lit, unlit = STYLES[style]
+
+    def pixel(x, y):
+        d = rounded_distance(x, y)
+        if d > 0.5:
+            return (0, 0, 0, 0)
+        coverage = min(1.0, 0.5 - d)
+        colour = edge if d > -3 else plate
+        bar = bar_at(x, y)
+        if bar is not None:
+            colour = lit if bar <= level else unlit
+        # A soft darkening towards the bottom gives the plate some depth.
+        shade = 1.0 - 0.18 * (y / HEIGHT)
+        r, g, b, a = colour
+        return (r * shade, g * shade, b * shade, a * coverage)
+
+    return pixel
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    for level, name in enumerate(LEVELS):
+        for style in STYLES:
+            write_png(os.path.join(here, "%s_%s.png" % (name, style)), face(level, style))
+
+
+if __name__ == "__main__":
+    main()
