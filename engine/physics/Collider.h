@@ -28,6 +28,11 @@ struct ColliderShape {
 // Base of every collider. Colliders on a body's object and on its children without their own body
 // form that body's shape; the others are static. Triggers report overlaps and never push.
 // Disabling a collider or deactivating its object takes it out of the world without exit messages.
+//
+// Collision messages go to every component of the body's object (a child collider's own object hears
+// nothing), or of the collider's object when it has no body; a pair needs a non-kinematic body on one
+// side. Trigger messages go to the collider's own object and also to its body's object; a trigger
+// pair needs a body (kinematic will do) on one side. Colliders of one body never pair.
 class Collider : public Component {
 public:
     Collider();
