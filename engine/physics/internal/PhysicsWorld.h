@@ -104,6 +104,8 @@ private:
     void ApplyBodyFlags(BodyState& b);
     void MarkDirty(BodyState& b);
     void MarkDirty(ColliderState& c);
+    static void SetMaterialCallback(btCollisionObject& o, bool custom);
+    static int Depth(const Transform* t);
     // PhysicsJoints.cpp
     void BuildJoint(JointState& j);
     void ReleaseJoint(JointState& j);
