@@ -59,7 +59,7 @@ std::vector<Falling> Bodies() {
 }
 
 class ContactCounter : public Behaviour {
-public:
+  public:
     int contacts = 0;
     void OnCollisionEnter(const Collision& c) override { contacts += c.ContactCount(); }
     void OnCollisionStay(const Collision& c) override { contacts += c.ContactCount(); }
@@ -105,7 +105,8 @@ double BareSeconds() {
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f));
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shapes.back().get());
-        o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
+        o->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
         o->setFriction(friction);
         o->forceActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(o.get());

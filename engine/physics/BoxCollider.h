@@ -5,7 +5,7 @@
 namespace engine {
 
 class BoxCollider : public Collider {
-public:
+  public:
     const Vector3& Center() const { return center_; }
     void SetCenter(const Vector3& center);
     const Vector3& Size() const { return size_; }
@@ -14,7 +14,7 @@ public:
 
     ColliderShape Shape() const override;
 
-private:
+  private:
     Vector3 center_;
     Vector3 size_ = Vector3::One();
 };

@@ -5,12 +5,12 @@
 namespace engine {
 
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     const Vector2& Size() const { return size_; }
     void SetSize(const Vector2& size);
     Collider2DShape Shape() const override;
 
-private:
+  private:
     Vector2 size_{1.0f, 1.0f};
 };
 

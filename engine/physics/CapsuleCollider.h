@@ -6,7 +6,7 @@ namespace engine {
 
 // height is end to end, so a height below twice the radius gives a sphere.
 class CapsuleCollider : public Collider {
-public:
+  public:
     const Vector3& Center() const { return center_; }
     void SetCenter(const Vector3& center);
     float Radius() const { return radius_; }
@@ -19,7 +19,7 @@ public:
 
     ColliderShape Shape() const override;
 
-private:
+  private:
     Vector3 center_;
     float radius_ = 0.5f;
     float height_ = 2.0f;

@@ -39,16 +39,18 @@ void CharacterJoint::SetSwing2Limit(const SoftJointLimit& limit) {
 }
 
 btTypedConstraint* CharacterJoint::CreateConstraint(btRigidBody& connected, btRigidBody& own,
-                                                    const btTransform& inConnected, const btTransform& inOwn) {
+                                                    const btTransform& inConnected,
+                                                    const btTransform& inOwn) {
     // The cone's twist range is symmetric: turn the connected frame to the middle of ours.
     const float low = std::min(lowTwistLimit_.limit, highTwistLimit_.limit) * kDegToRad;
     const float high = std::max(lowTwistLimit_.limit, highTwistLimit_.limit) * kDegToRad;
     btTransform connectedFrame = inConnected;
-    connectedFrame.setBasis(inConnected.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), (low + high) * 0.5f)));
+    connectedFrame.setBasis(inConnected.getBasis() *
+                            btMatrix3x3(btQuaternion(btVector3(1, 0, 0), (low + high) * 0.5f)));
     auto* c = new btConeTwistConstraint(connected, own, connectedFrame, inOwn);
     // Bullet's first swing span is about the frame's z, the second about its y (our swing axis).
-    c->setLimit(std::max(swing2Limit_.limit * kDegToRad, kMinSpan), std::max(swing1Limit_.limit * kDegToRad, kMinSpan),
-                std::max((high - low) * 0.5f, kMinSpan));
+    c->setLimit(std::max(swing2Limit_.limit * kDegToRad, kMinSpan),
+                std::max(swing1Limit_.limit * kDegToRad, kMinSpan), std::max((high - low) * 0.5f, kMinSpan));
     return c;
 }
 

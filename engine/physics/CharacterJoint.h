@@ -8,7 +8,7 @@ namespace engine {
 // A ball joint with a swing cone and a twist range, for ragdoll limbs. Twist is about `axis`,
 // swing 1 about `swingAxis`, swing 2 about the third axis; limits in degrees.
 class CharacterJoint : public Joint {
-public:
+  public:
     const Vector3& SwingAxis() const { return swingAxis_; }
     void SetSwingAxis(const Vector3& axis);
     const SoftJointLimit& LowTwistLimit() const { return lowTwistLimit_; }
@@ -20,12 +20,12 @@ public:
     const SoftJointLimit& Swing2Limit() const { return swing2Limit_; }
     void SetSwing2Limit(const SoftJointLimit& limit);
 
-protected:
-    btTypedConstraint* CreateConstraint(btRigidBody& connected, btRigidBody& own, const btTransform& inConnected,
-                                        const btTransform& inOwn) override;
+  protected:
+    btTypedConstraint* CreateConstraint(btRigidBody& connected, btRigidBody& own,
+                                        const btTransform& inConnected, const btTransform& inOwn) override;
     Vector3 SecondaryAxis() const override { return swingAxis_; }
 
-private:
+  private:
     Vector3 swingAxis_ = Vector3::Up();
     SoftJointLimit lowTwistLimit_{-20.0f, 0, 0};
     SoftJointLimit highTwistLimit_{70.0f, 0, 0};

@@ -6,12 +6,12 @@ namespace engine {
 
 // The radius grows with the larger of the transform's x and y scale.
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     float Radius() const { return radius_; }
     void SetRadius(float radius);
     Collider2DShape Shape() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

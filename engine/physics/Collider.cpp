@@ -33,7 +33,9 @@ Rigidbody* Collider::AttachedRigidbody() const {
     return nullptr;
 }
 
-Bounds Collider::GetBounds() const { return ShapeBuilder::WorldBounds(*this, Shape()); }
+Bounds Collider::GetBounds() const {
+    return ShapeBuilder::WorldBounds(*this, Shape());
+}
 
 Vector3 Collider::ClosestPoint(const Vector3& position) const {
     return ShapeBuilder::ClosestPoint(*this, Shape(), position);

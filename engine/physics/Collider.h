@@ -18,10 +18,10 @@ struct ColliderShape {
     enum class Kind { None, Box, Sphere, Capsule, ConvexMesh, TriangleMesh };
     Kind kind = Kind::None;
     Vector3 center;
-    Vector3 size;        // box
-    float radius = 0;    // sphere, capsule
-    float height = 0;    // capsule, end to end
-    int direction = 1;   // capsule axis: 0 x, 1 y, 2 z
+    Vector3 size;       // box
+    float radius = 0;   // sphere, capsule
+    float height = 0;   // capsule, end to end
+    int direction = 1;  // capsule axis: 0 x, 1 y, 2 z
     const PhysicsMesh* mesh = nullptr;
 };
 
@@ -34,7 +34,7 @@ struct ColliderShape {
 // side. Trigger messages go to the collider's own object and also to its body's object; a trigger
 // pair needs a body (kinematic will do) on one side. Colliders of one body never pair.
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -63,11 +63,11 @@ public:
     void OnDisable() override;
     void OnTransformParentChanged() override;
 
-protected:
+  protected:
     // Subclasses call this after a change of geometry.
     void ShapeChanged();
 
-private:
+  private:
     friend class PhysicsWorld;
     bool isTrigger_ = false;
     Ref<PhysicMaterial> material_;

@@ -47,7 +47,8 @@ Bounds Collider2D::GetBounds() const {
     }
     const float hx = std::fabs(s.size.x * scale.x) * 0.5f, hy = std::fabs(s.size.y * scale.y) * 0.5f;
     const Vector3 ax = t.Rotation() * Vector3::Right(), ay = t.Rotation() * Vector3::Up();
-    return Bounds(center, {2 * (std::fabs(ax.x) * hx + std::fabs(ay.x) * hy), 2 * (std::fabs(ax.y) * hx + std::fabs(ay.y) * hy), 0});
+    return Bounds(center, {2 * (std::fabs(ax.x) * hx + std::fabs(ay.x) * hy),
+                           2 * (std::fabs(ax.y) * hx + std::fabs(ay.y) * hy), 0});
 }
 
 void Collider2D::OnEnable() {
@@ -71,13 +72,17 @@ void BoxCollider2D::SetSize(const Vector2& size) {
     ShapeChanged();
 }
 
-Collider2DShape BoxCollider2D::Shape() const { return {Collider2DShape::Kind::Box, Offset(), size_, 0}; }
+Collider2DShape BoxCollider2D::Shape() const {
+    return {Collider2DShape::Kind::Box, Offset(), size_, 0};
+}
 
 void CircleCollider2D::SetRadius(float radius) {
     radius_ = std::fabs(radius);
     ShapeChanged();
 }
 
-Collider2DShape CircleCollider2D::Shape() const { return {Collider2DShape::Kind::Circle, Offset(), {}, radius_}; }
+Collider2DShape CircleCollider2D::Shape() const {
+    return {Collider2DShape::Kind::Circle, Offset(), {}, radius_};
+}
 
 }  // namespace engine

@@ -16,15 +16,15 @@ struct Collider2DShape {
     enum class Kind { Box, Circle };
     Kind kind = Kind::Box;
     Vector2 offset;
-    Vector2 size;     // box
-    float radius = 0; // circle
+    Vector2 size;      // box
+    float radius = 0;  // circle
 };
 
 // Base of 2D colliders. A collider belongs to the nearest enabled 2D body on its object or a parent
 // (so colliders of one body never touch each other); without one it is static. Triggers report
 // overlaps, including with other triggers. Disabling or deactivating sends no exit.
 class Collider2D : public Component {
-public:
+  public:
     Collider2D();
     ~Collider2D() override;
 
@@ -41,10 +41,10 @@ public:
     void OnDisable() override;
     void OnTransformParentChanged() override;
 
-protected:
+  protected:
     void ShapeChanged();
 
-private:
+  private:
     friend class Physics2DWorld;
     bool isTrigger_ = false;
     Vector2 offset_;

@@ -25,9 +25,9 @@ struct ContactPoint {
 
 // What one side of a touching pair is told. "Other" is the side that is not the receiver.
 class Collision {
-public:
-    Collider* collider = nullptr;    // the other collider (of the first contact)
-    Rigidbody* rigidbody = nullptr;  // the other body, or null for a collider without one
+  public:
+    Collider* collider = nullptr;      // the other collider (of the first contact)
+    Rigidbody* rigidbody = nullptr;    // the other body, or null for a collider without one
     GameObject* gameObject = nullptr;  // the other body's object, else the other collider's
     Transform* transform = nullptr;
     std::vector<ContactPoint> contacts;

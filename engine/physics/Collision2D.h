@@ -24,7 +24,7 @@ struct ContactPoint2D {
 
 // What one side of a touching pair is told; "collider" is the other side, as in ContactPoint2D.
 class Collision2D {
-public:
+  public:
     Collider2D* collider = nullptr;
     Collider2D* otherCollider = nullptr;
     Rigidbody2D* rigidbody = nullptr;

@@ -34,14 +34,16 @@ void ConfigurableJoint::SetSecondaryAxis(const Vector3& axis) {
     Rebuild(true);
 }
 
-void ConfigurableJoint::SetLinearMotion(ConfigurableJointMotion x, ConfigurableJointMotion y, ConfigurableJointMotion z) {
+void ConfigurableJoint::SetLinearMotion(ConfigurableJointMotion x, ConfigurableJointMotion y,
+                                        ConfigurableJointMotion z) {
     xMotion_ = x;
     yMotion_ = y;
     zMotion_ = z;
     Rebuild(false);
 }
 
-void ConfigurableJoint::SetAngularMotion(ConfigurableJointMotion x, ConfigurableJointMotion y, ConfigurableJointMotion z) {
+void ConfigurableJoint::SetAngularMotion(ConfigurableJointMotion x, ConfigurableJointMotion y,
+                                         ConfigurableJointMotion z) {
     angularXMotion_ = x;
     angularYMotion_ = y;
     angularZMotion_ = z;
@@ -74,7 +76,8 @@ void ConfigurableJoint::SetAngularZLimit(const SoftJointLimit& limit) {
 }
 
 btTypedConstraint* ConfigurableJoint::CreateConstraint(btRigidBody& connected, btRigidBody& own,
-                                                       const btTransform& inConnected, const btTransform& inOwn) {
+                                                       const btTransform& inConnected,
+                                                       const btTransform& inOwn) {
     auto* c = new btGeneric6DofSpring2Constraint(connected, own, inConnected, inOwn, RO_XYZ);
     const float l = linearLimit_.limit;
     btVector3 lower, upper;
@@ -83,9 +86,12 @@ btTypedConstraint* ConfigurableJoint::CreateConstraint(btRigidBody& connected, b
     Range(zMotion_, -l, l, lower[2], upper[2]);
     c->setLinearLowerLimit(lower);
     c->setLinearUpperLimit(upper);
-    Range(angularXMotion_, lowAngularXLimit_.limit * kDegToRad, highAngularXLimit_.limit * kDegToRad, lower[0], upper[0]);
-    Range(angularYMotion_, -angularYLimit_.limit * kDegToRad, angularYLimit_.limit * kDegToRad, lower[1], upper[1]);
-    Range(angularZMotion_, -angularZLimit_.limit * kDegToRad, angularZLimit_.limit * kDegToRad, lower[2], upper[2]);
+    Range(angularXMotion_, lowAngularXLimit_.limit * kDegToRad, highAngularXLimit_.limit * kDegToRad,
+          lower[0], upper[0]);
+    Range(angularYMotion_, -angularYLimit_.limit * kDegToRad, angularYLimit_.limit * kDegToRad, lower[1],
+          upper[1]);
+    Range(angularZMotion_, -angularZLimit_.limit * kDegToRad, angularZLimit_.limit * kDegToRad, lower[2],
+          upper[2]);
     c->setAngularLowerLimit(lower);
     c->setAngularUpperLimit(upper);
     return c;

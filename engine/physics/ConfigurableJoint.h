@@ -9,7 +9,7 @@ namespace engine {
 // (x = axis, y = secondaryAxis) is locked, limited or free. Linear limits are symmetric distances;
 // angular x has a low and a high limit, y and z a symmetric one (degrees, y within 90).
 class ConfigurableJoint : public Joint {
-public:
+  public:
     const Vector3& GetSecondaryAxis() const { return secondaryAxis_; }
     void SetSecondaryAxis(const Vector3& axis);
     ConfigurableJointMotion XMotion() const { return xMotion_; }
@@ -31,12 +31,12 @@ public:
     const SoftJointLimit& AngularZLimit() const { return angularZLimit_; }
     void SetAngularZLimit(const SoftJointLimit& limit);
 
-protected:
-    btTypedConstraint* CreateConstraint(btRigidBody& connected, btRigidBody& own, const btTransform& inConnected,
-                                        const btTransform& inOwn) override;
+  protected:
+    btTypedConstraint* CreateConstraint(btRigidBody& connected, btRigidBody& own,
+                                        const btTransform& inConnected, const btTransform& inOwn) override;
     Vector3 SecondaryAxis() const override { return secondaryAxis_; }
 
-private:
+  private:
     Vector3 secondaryAxis_ = Vector3::Up();
     ConfigurableJointMotion xMotion_ = ConfigurableJointMotion::Free;
     ConfigurableJointMotion yMotion_ = ConfigurableJointMotion::Free;

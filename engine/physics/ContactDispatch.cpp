@@ -1,8 +1,8 @@
 // Contact and trigger messages. After each step the touching pairs are read from Bullet's
 // manifolds and compared with the previous step's: new pairs enter, kept pairs stay, missing pairs
 // exit. A collider that leaves the world ends its pairs silently (no exit); each registration has a
-// new generation, so its next activation enters again. Both sides are checked again before every callback, since a handler may destroy or
-// deactivate either of them.
+// new generation, so its next activation enters again. Both sides are checked again before every callback,
+// since a handler may destroy or deactivate either of them.
 #include <algorithm>
 #include <typeinfo>
 #include <unordered_map>
@@ -36,8 +36,9 @@ bool HasReceivers(const GameObject& go) {
         auto it = known.find(&t);
         if (it == known.end()) {
             const bool ours = t == typeid(Transform) || t == typeid(Rigidbody) || t == typeid(BoxCollider) ||
-                              t == typeid(SphereCollider) || t == typeid(CapsuleCollider) || t == typeid(MeshCollider) ||
-                              t == typeid(WheelCollider) || t == typeid(FixedJoint) || t == typeid(HingeJoint) ||
+                              t == typeid(SphereCollider) || t == typeid(CapsuleCollider) ||
+                              t == typeid(MeshCollider) || t == typeid(WheelCollider) ||
+                              t == typeid(FixedJoint) || t == typeid(HingeJoint) ||
                               t == typeid(CharacterJoint) || t == typeid(ConfigurableJoint);
             it = known.emplace(&t, !ours).first;
         }
@@ -47,11 +48,14 @@ bool HasReceivers(const GameObject& go) {
 }
 
 // Sides are always components: a body, or a collider without one.
-GameObject* ObjectOf(Object* side) { return static_cast<Component*>(side)->GetGameObject(); }
+GameObject* ObjectOf(Object* side) {
+    return static_cast<Component*>(side)->GetGameObject();
+}
 
 }  // namespace
 
-PhysicsWorld::PairState& PhysicsWorld::TouchCollision(Object* s0, bool body0, Object* s1, bool body1, bool& swapped) {
+PhysicsWorld::PairState& PhysicsWorld::TouchCollision(Object* s0, bool body0, Object* s1, bool body1,
+                                                      bool& swapped) {
     const PairKey key = KeyOf(s0->Id(), s1->Id());
     swapped = key.a != ((uint64_t(s0->Id().index) << 32) | s0->Id().generation);
     auto [it, inserted] = collisionPairs_.try_emplace(key);
@@ -138,8 +142,12 @@ void PhysicsWorld::Gather() {
             if (p.getDistance() >= kContactSlop) continue;
             if (!pair) pair = &TouchCollision(s0, body0, s1, body1, swapped);
             // Bullet's normal points from body 1 to body 0.
-            RawContact rc{FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f), FromBt(p.m_normalWorldOnB),
-                          p.getDistance(), p.getAppliedImpulse(), ColliderOf(*h0, p.m_index0), ColliderOf(*h1, p.m_index1)};
+            RawContact rc{FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
+                          FromBt(p.m_normalWorldOnB),
+                          p.getDistance(),
+                          p.getAppliedImpulse(),
+                          ColliderOf(*h0, p.m_index0),
+                          ColliderOf(*h1, p.m_index1)};
             if (swapped) {
                 rc.normal = -rc.normal;
                 std::swap(rc.ca, rc.cb);
@@ -165,23 +173,51 @@ void PhysicsWorld::Gather() {
         ps->lastB = first.cb;
         ps->lastIdA = first.ca->Id();
         ps->lastIdB = first.cb->Id();
-        events_.push_back(Event{ps->touching ? EventKind::CollisionStay : EventKind::CollisionEnter, ps->a, ps->b, ps->ida,
-                                ps->idb, ps->aBody, ps->bBody, first.ca, first.cb, ps->lastIdA, ps->lastIdB, ps->first,
-                                ps->count, SideVelocity(ps->a, ps->aBody), SideVelocity(ps->b, ps->bBody)});
+        events_.push_back(Event{ps->touching ? EventKind::CollisionStay : EventKind::CollisionEnter, ps->a,
+                                ps->b, ps->ida, ps->idb, ps->aBody, ps->bBody, first.ca, first.cb,
+                                ps->lastIdA, ps->lastIdB, ps->first, ps->count,
+                                SideVelocity(ps->a, ps->aBody), SideVelocity(ps->b, ps->bBody)});
         ps->touching = true;
     }
     EndStalePairs(collisionPairs_, [&](const PairState& ps) {
-        events_.push_back(Event{EventKind::CollisionExit, ps.a, ps.b, ps.ida, ps.idb, ps.aBody, ps.bBody, ps.lastA, ps.lastB,
-                                ps.lastIdA, ps.lastIdB, 0, 0, SideVelocity(ps.a, ps.aBody), SideVelocity(ps.b, ps.bBody)});
+        events_.push_back(Event{EventKind::CollisionExit, ps.a, ps.b, ps.ida, ps.idb, ps.aBody, ps.bBody,
+                                ps.lastA, ps.lastB, ps.lastIdA, ps.lastIdB, 0, 0,
+                                SideVelocity(ps.a, ps.aBody), SideVelocity(ps.b, ps.bBody)});
     });
     for (PairState* ps : touchedTriggers_) {
-        events_.push_back(Event{ps->touching ? EventKind::TriggerStay : EventKind::TriggerEnter, ps->a, ps->b, ps->ida,
-                                ps->idb, false, false, ps->lastA, ps->lastB, ps->lastIdA, ps->lastIdB, 0, 0, {}, {}});
+        events_.push_back(Event{ps->touching ? EventKind::TriggerStay : EventKind::TriggerEnter,
+                                ps->a,
+                                ps->b,
+                                ps->ida,
+                                ps->idb,
+                                false,
+                                false,
+                                ps->lastA,
+                                ps->lastB,
+                                ps->lastIdA,
+                                ps->lastIdB,
+                                0,
+                                0,
+                                {},
+                                {}});
         ps->touching = true;
     }
     EndStalePairs(triggerPairs_, [&](const PairState& ps) {
-        events_.push_back(Event{EventKind::TriggerExit, ps.a, ps.b, ps.ida, ps.idb, false, false, ps.lastA, ps.lastB,
-                                ps.lastIdA, ps.lastIdB, 0, 0, {}, {}});
+        events_.push_back(Event{EventKind::TriggerExit,
+                                ps.a,
+                                ps.b,
+                                ps.ida,
+                                ps.idb,
+                                false,
+                                false,
+                                ps.lastA,
+                                ps.lastB,
+                                ps.lastIdA,
+                                ps.lastIdB,
+                                0,
+                                0,
+                                {},
+                                {}});
     });
 }
 
@@ -207,7 +243,9 @@ void PhysicsWorld::EndStalePairs(Map& pairs, Emit&& emit) {
 }
 
 void PhysicsWorld::ForgetPair(const Collider& a, const Collider& b) {
-    auto is = [&](const Collider* x, const Collider* y) { return (x == &a && y == &b) || (x == &b && y == &a); };
+    auto is = [&](const Collider* x, const Collider* y) {
+        return (x == &a && y == &b) || (x == &b && y == &a);
+    };
     std::erase_if(collisionPairs_, [&](const auto& kv) { return is(kv.second.lastA, kv.second.lastB); });
     std::erase_if(triggerPairs_, [&](const auto& kv) { return is(kv.second.lastA, kv.second.lastB); });
 }
@@ -219,8 +257,8 @@ bool PhysicsWorld::SideAlive(const Object* side, ObjectId id, bool isBody) {
 }
 
 bool PhysicsWorld::EventAlive(const Event& e) const {
-    return SideAlive(e.a, e.ida, e.aBody) && SideAlive(e.b, e.idb, e.bBody) && SideAlive(e.ca, e.idca, false) &&
-           SideAlive(e.cb, e.idcb, false);
+    return SideAlive(e.a, e.ida, e.aBody) && SideAlive(e.b, e.idb, e.bBody) &&
+           SideAlive(e.ca, e.idca, false) && SideAlive(e.cb, e.idcb, false);
 }
 
 void PhysicsWorld::Dispatch() {
@@ -242,11 +280,15 @@ void PhysicsWorld::Dispatch() {
         if (!EventAlive(e)) continue;
         const bool collision = e.kind == EventKind::CollisionEnter || e.kind == EventKind::CollisionStay ||
                                e.kind == EventKind::CollisionExit;
-        if (collision) DeliverCollision(e, true);
-        else DeliverTrigger(e, true);
+        if (collision)
+            DeliverCollision(e, true);
+        else
+            DeliverTrigger(e, true);
         if (!EventAlive(e)) continue;
-        if (collision) DeliverCollision(e, false);
-        else DeliverTrigger(e, false);
+        if (collision)
+            DeliverCollision(e, false);
+        else
+            DeliverTrigger(e, false);
     }
 }
 
@@ -264,7 +306,8 @@ void PhysicsWorld::DeliverCollision(const Event& e, bool toA) {
     c.impulse = Vector3::Zero();
     for (int i = 0; i < e.count; ++i) {
         const RawContact& r = contacts_[static_cast<size_t>(e.first + i)];
-        ContactPoint cp{r.point, toA ? r.normal : -r.normal, r.separation, toA ? r.ca : r.cb, toA ? r.cb : r.ca};
+        ContactPoint cp{r.point, toA ? r.normal : -r.normal, r.separation, toA ? r.ca : r.cb,
+                        toA ? r.cb : r.ca};
         c.impulse += cp.normal * r.impulse;
         c.contacts.push_back(cp);
     }

@@ -45,13 +45,14 @@ float HingeJoint::Angle() const {
 float HingeJoint::Velocity() const {
     auto* h = static_cast<btHingeConstraint*>(Constraint());
     if (!h) return 0;
-    const btVector3 axis = h->getRigidBodyA().getWorldTransform().getBasis() * h->getAFrame().getBasis().getColumn(2);
+    const btVector3 axis =
+        h->getRigidBodyA().getWorldTransform().getBasis() * h->getAFrame().getBasis().getColumn(2);
     const btVector3 w = h->getRigidBodyB().getAngularVelocity() - h->getRigidBodyA().getAngularVelocity();
     return w.dot(axis) / kDegToRad;
 }
 
-btTypedConstraint* HingeJoint::CreateConstraint(btRigidBody& connected, btRigidBody& own, const btTransform& inConnected,
-                                                const btTransform& inOwn) {
+btTypedConstraint* HingeJoint::CreateConstraint(btRigidBody& connected, btRigidBody& own,
+                                                const btTransform& inConnected, const btTransform& inOwn) {
     // Measured in the connected body's frame, the angle is own's turn about the axis, signed as
     // Quaternion::AngleAxis.
     auto* h = new btHingeConstraint(connected, own, AxisOnZ(inConnected), AxisOnZ(inOwn), true);
@@ -60,8 +61,10 @@ btTypedConstraint* HingeJoint::CreateConstraint(btRigidBody& connected, btRigidB
 }
 
 void HingeJoint::ConfigureHinge(btHingeConstraint& h, float dt) const {
-    if (useLimits_) h.setLimit(limits_.min * kDegToRad, limits_.max * kDegToRad, 0.9f, 0.3f, 1.0f);
-    else h.setLimit(1.0f, -1.0f);
+    if (useLimits_)
+        h.setLimit(limits_.min * kDegToRad, limits_.max * kDegToRad, 0.9f, 0.3f, 1.0f);
+    else
+        h.setLimit(1.0f, -1.0f);
     h.enableAngularMotor(useMotor_, motor_.targetVelocity * kDegToRad, motor_.force * dt);
 }
 
@@ -81,7 +84,8 @@ void HingeJoint::BeforeStep(float) {
     const btVector3 axis = a.getWorldTransform().getBasis() * h->getAFrame().getBasis().getColumn(2);
     const float angle = h->getHingeAngle();
     const float velocity = (b.getAngularVelocity() - a.getAngularVelocity()).dot(axis);
-    const float torque = spring_.spring * (spring_.targetPosition * kDegToRad - angle) - spring_.damper * velocity;
+    const float torque =
+        spring_.spring * (spring_.targetPosition * kDegToRad - angle) - spring_.damper * velocity;
     b.applyTorque(axis * torque);
     if (!a.isStaticOrKinematicObject()) a.applyTorque(axis * -torque);
     b.activate(true);

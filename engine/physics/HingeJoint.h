@@ -12,7 +12,7 @@ namespace engine {
 // motor speed use the same sign. The spring torque is spring * (target - angle) - damper * velocity,
 // with angles in radians.
 class HingeJoint : public Joint {
-public:
+  public:
     bool UseLimits() const { return useLimits_; }
     void SetUseLimits(bool use);
     const JointLimits& Limits() const { return limits_; }
@@ -30,12 +30,12 @@ public:
     // Degrees per second.
     float Velocity() const;
 
-protected:
-    btTypedConstraint* CreateConstraint(btRigidBody& connected, btRigidBody& own, const btTransform& inConnected,
-                                        const btTransform& inOwn) override;
+  protected:
+    btTypedConstraint* CreateConstraint(btRigidBody& connected, btRigidBody& own,
+                                        const btTransform& inConnected, const btTransform& inOwn) override;
     void BeforeStep(float dt) override;
 
-private:
+  private:
     void ApplySettings(float dt);
     void ConfigureHinge(btHingeConstraint& hinge, float dt) const;
 

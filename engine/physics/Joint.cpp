@@ -13,7 +13,9 @@ Joint::~Joint() {
         if (PhysicsWorld* w = PhysicsWorld::Current()) w->RemoveJoint(*this);
 }
 
-Rigidbody* Joint::ConnectedBody() const { return connectedBody_.Get(); }
+Rigidbody* Joint::ConnectedBody() const {
+    return connectedBody_.Get();
+}
 
 void Joint::SetConnectedBody(Rigidbody* body) {
     connectedBody_ = body;
@@ -74,17 +76,23 @@ void Joint::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->RemoveJoint(*this);
 }
 
-Vector3 Joint::SecondaryAxis() const { return Vector3::Up(); }
-
-void Joint::Rebuild(bool resetFrames) {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->JointChanged(*this, resetFrames);
-    else if (resetFrames) state_->framesValid = false;
+Vector3 Joint::SecondaryAxis() const {
+    return Vector3::Up();
 }
 
-btTypedConstraint* Joint::Constraint() const { return state_->constraint.get(); }
+void Joint::Rebuild(bool resetFrames) {
+    if (PhysicsWorld* w = PhysicsWorld::Current())
+        w->JointChanged(*this, resetFrames);
+    else if (resetFrames)
+        state_->framesValid = false;
+}
 
-btTypedConstraint* FixedJoint::CreateConstraint(btRigidBody& connected, btRigidBody& own, const btTransform& inConnected,
-                                                const btTransform& inOwn) {
+btTypedConstraint* Joint::Constraint() const {
+    return state_->constraint.get();
+}
+
+btTypedConstraint* FixedJoint::CreateConstraint(btRigidBody& connected, btRigidBody& own,
+                                                const btTransform& inConnected, const btTransform& inOwn) {
     return new btFixedConstraint(connected, own, inConnected, inOwn);
 }
 

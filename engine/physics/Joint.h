@@ -23,7 +23,7 @@ struct JointState;
 // to this object's components and the joint component is destroyed. Joints are always released
 // before the bodies they hold.
 class Joint : public Component {
-public:
+  public:
     Joint();
     ~Joint() override;
 
@@ -54,11 +54,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     // Frames are the joint frame in each body's centre-of-mass frame (x along the axis, y along the
     // secondary axis). Called with both bodies in the simulation.
-    virtual btTypedConstraint* CreateConstraint(btRigidBody& connected, btRigidBody& own, const btTransform& inConnected,
-                                                const btTransform& inOwn) = 0;
+    virtual btTypedConstraint* CreateConstraint(btRigidBody& connected, btRigidBody& own,
+                                                const btTransform& inConnected, const btTransform& inOwn) = 0;
     // Once per step before the simulation (springs).
     virtual void BeforeStep(float) {}
     // The second axis of the joint frame, in this object's space.
@@ -68,7 +68,7 @@ protected:
     void Rebuild(bool resetFrames);
     btTypedConstraint* Constraint() const;
 
-private:
+  private:
     friend class PhysicsWorld;
     Ref<Rigidbody> connectedBody_;
     Vector3 anchor_;
@@ -83,9 +83,9 @@ private:
 
 // Holds the two bodies in their relative pose at the time it was built.
 class FixedJoint : public Joint {
-protected:
-    btTypedConstraint* CreateConstraint(btRigidBody& connected, btRigidBody& own, const btTransform& inConnected,
-                                        const btTransform& inOwn) override;
+  protected:
+    btTypedConstraint* CreateConstraint(btRigidBody& connected, btRigidBody& own,
+                                        const btTransform& inConnected, const btTransform& inOwn) override;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 // non-convex one is exact but only for static or kinematic use (on a dynamic body it follows the
 // body without taking part in its mass or its own contacts).
 class MeshCollider : public Collider {
-public:
+  public:
     PhysicsMesh* SharedMesh() const { return mesh_.Get(); }
     void SetSharedMesh(PhysicsMesh* mesh);
     bool Convex() const { return convex_; }
@@ -18,7 +18,7 @@ public:
 
     ColliderShape Shape() const override;
 
-private:
+  private:
     Ref<PhysicsMesh> mesh_;
     bool convex_ = false;
 };

@@ -9,7 +9,7 @@ namespace engine {
 // coefficient); staticFriction is kept for code that reads it. Values are read whenever a contact
 // starts, so edits apply to new contacts.
 class PhysicMaterial : public Asset {
-public:
+  public:
     PhysicMaterial() = default;
     explicit PhysicMaterial(std::string name) { SetName(std::move(name)); }
 

@@ -42,7 +42,8 @@ int CopyOut(const std::vector<Collider*>& found, std::span<Collider*> results) {
 // A capsule between two sphere centres, as a shape along y and the pose that lays it on the segment.
 btCapsuleShape CapsuleBetween(const Vector3& p0, const Vector3& p1, float radius, btTransform& pose) {
     const Vector3 d = p1 - p0;
-    pose = MakePose((p0 + p1) * 0.5f, Quaternion::FromToRotation(Vector3::Up(), d.SqrMagnitude() > 0 ? d : Vector3::Up()));
+    pose = MakePose((p0 + p1) * 0.5f,
+                    Quaternion::FromToRotation(Vector3::Up(), d.SqrMagnitude() > 0 ? d : Vector3::Up()));
     return btCapsuleShape(radius, d.Magnitude());
 }
 
@@ -55,7 +56,9 @@ std::vector<Collider*> OverlapWith(btCollisionShape& shape, const btTransform& p
 
 }  // namespace
 
-Vector3 Physics::Gravity() { return g_gravity; }
+Vector3 Physics::Gravity() {
+    return g_gravity;
+}
 
 void Physics::SetGravity(const Vector3& gravity) {
     g_gravity = gravity;
@@ -74,18 +77,20 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     return w && w->Raycast(origin, direction, maxDistance, Filter(mask, q, ignore), &hit);
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction q) {
     return Raycast(ray.origin, ray.direction, hit, maxDistance, mask, q);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            LayerMask mask, QueryTriggerInteraction q) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
     std::vector<RaycastHit> hits;
     if (PhysicsWorld* w = QueryWorld()) w->RaycastAll(origin, direction, maxDistance, Filter(mask, q), hits);
     return hits;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask,
+                                            QueryTriggerInteraction q) {
     return RaycastAll(ray.origin, ray.direction, maxDistance, mask, q);
 }
 
@@ -109,8 +114,8 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
                          float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
     PhysicsWorld* w = QueryWorld();
     btSphereShape shape(radius);
-    return w && w->Sweep(shape, MakePose(origin, Quaternion::Identity()), direction, maxDistance, Filter(mask, q), &hit,
-                         nullptr);
+    return w && w->Sweep(shape, MakePose(origin, Quaternion::Identity()), direction, maxDistance,
+                         Filter(mask, q), &hit, nullptr);
 }
 
 std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
@@ -118,12 +123,14 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
     std::vector<RaycastHit> hits;
     btSphereShape shape(radius);
     if (PhysicsWorld* w = QueryWorld())
-        w->Sweep(shape, MakePose(origin, Quaternion::Identity()), direction, maxDistance, Filter(mask, q), nullptr, &hits);
+        w->Sweep(shape, MakePose(origin, Quaternion::Identity()), direction, maxDistance, Filter(mask, q),
+                 nullptr, &hits);
     return hits;
 }
 
-bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                          RaycastHit& hit, float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                          QueryTriggerInteraction q) {
     PhysicsWorld* w = QueryWorld();
     btTransform pose;
     btCapsuleShape shape = CapsuleBetween(point1, point2, radius, pose);
@@ -136,24 +143,28 @@ std::vector<RaycastHit> Physics::CapsuleCastAll(const Vector3& point1, const Vec
     std::vector<RaycastHit> hits;
     btTransform pose;
     btCapsuleShape shape = CapsuleBetween(point1, point2, radius, pose);
-    if (PhysicsWorld* w = QueryWorld()) w->Sweep(shape, pose, direction, maxDistance, Filter(mask, q), nullptr, &hits);
+    if (PhysicsWorld* w = QueryWorld())
+        w->Sweep(shape, pose, direction, maxDistance, Filter(mask, q), nullptr, &hits);
     return hits;
 }
 
-bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hit,
-                      const Quaternion& orientation, float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
+bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                      RaycastHit& hit, const Quaternion& orientation, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction q) {
     PhysicsWorld* w = QueryWorld();
     btBoxShape shape(ToBt(halfExtents));
-    return w && w->Sweep(shape, MakePose(center, orientation), direction, maxDistance, Filter(mask, q), &hit, nullptr);
+    return w && w->Sweep(shape, MakePose(center, orientation), direction, maxDistance, Filter(mask, q), &hit,
+                         nullptr);
 }
 
-std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                                            const Quaternion& orientation, float maxDistance, LayerMask mask,
-                                            QueryTriggerInteraction q) {
+std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
+                                            const Vector3& direction, const Quaternion& orientation,
+                                            float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
     std::vector<RaycastHit> hits;
     btBoxShape shape(ToBt(halfExtents));
     if (PhysicsWorld* w = QueryWorld())
-        w->Sweep(shape, MakePose(center, orientation), direction, maxDistance, Filter(mask, q), nullptr, &hits);
+        w->Sweep(shape, MakePose(center, orientation), direction, maxDistance, Filter(mask, q), nullptr,
+                 &hits);
     return hits;
 }
 
@@ -163,19 +174,21 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
     return OverlapWith(shape, MakePose(position, Quaternion::Identity()), mask, q);
 }
 
-int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results, LayerMask mask,
-                                   QueryTriggerInteraction q) {
+int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
+                                   LayerMask mask, QueryTriggerInteraction q) {
     return CopyOut(OverlapSphere(position, radius, mask, q), results);
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                           const Quaternion& orientation, LayerMask mask, QueryTriggerInteraction q) {
+                                           const Quaternion& orientation, LayerMask mask,
+                                           QueryTriggerInteraction q) {
     btBoxShape shape(ToBt(halfExtents));
     return OverlapWith(shape, MakePose(center, orientation), mask, q);
 }
 
-int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
-                                const Quaternion& orientation, LayerMask mask, QueryTriggerInteraction q) {
+int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                                std::span<Collider*> results, const Quaternion& orientation, LayerMask mask,
+                                QueryTriggerInteraction q) {
     return CopyOut(OverlapBox(center, halfExtents, orientation, mask, q), results);
 }
 
@@ -200,8 +213,8 @@ bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radiu
     return !OverlapCapsule(start, end, radius, mask, q).empty();
 }
 
-bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation, LayerMask mask,
-                       QueryTriggerInteraction q) {
+bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                       LayerMask mask, QueryTriggerInteraction q) {
     return !OverlapBox(center, halfExtents, orientation, mask, q).empty();
 }
 
@@ -220,7 +233,9 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->RefilterAll();
 }
 
-bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) { return !Layers::Collide(layer1, layer2); }
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    return !Layers::Collide(layer1, layer2);
+}
 
 void Physics::SyncTransforms() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->SyncAll();

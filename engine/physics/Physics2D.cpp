@@ -9,10 +9,12 @@ namespace engine {
 namespace {
 Vector2 g_gravity{0.0f, -9.81f};
 
-std::vector<Collider2D*> OverlapWith(const b2Shape& shape, const Vector2& at, float angleDegrees, LayerMask mask) {
+std::vector<Collider2D*> OverlapWith(const b2Shape& shape, const Vector2& at, float angleDegrees,
+                                     LayerMask mask) {
     std::vector<Collider2D*> out;
     if (Physics2DWorld* w = Physics2DWorld::Current())
-        w->Overlap(shape, b2Transform(b2Vec2(at.x, at.y), b2Rot(angleDegrees * std::numbers::pi_v<float> / 180.0f)),
+        w->Overlap(shape,
+                   b2Transform(b2Vec2(at.x, at.y), b2Rot(angleDegrees * std::numbers::pi_v<float> / 180.0f)),
                    mask.value, Physics2D::queriesHitTriggers, out);
     return out;
 }
@@ -30,14 +32,17 @@ b2CircleShape CircleShape(float radius) {
 }
 }  // namespace
 
-Vector2 Physics2D::Gravity() { return g_gravity; }
+Vector2 Physics2D::Gravity() {
+    return g_gravity;
+}
 
 void Physics2D::SetGravity(const Vector2& gravity) {
     g_gravity = gravity;
     if (Physics2DWorld* w = Physics2DWorld::Current()) w->SetGravity(gravity);
 }
 
-RaycastHit2D Physics2D::Raycast(const Vector2& origin, const Vector2& direction, float distance, LayerMask mask) {
+RaycastHit2D Physics2D::Raycast(const Vector2& origin, const Vector2& direction, float distance,
+                                LayerMask mask) {
     Physics2DWorld* w = Physics2DWorld::Current();
     if (!w) return {};
     w->Flush();
@@ -58,7 +63,8 @@ Collider2D* Physics2D::OverlapBox(const Vector2& point, const Vector2& size, flo
     return all.empty() ? nullptr : all.front();
 }
 
-std::vector<Collider2D*> Physics2D::OverlapBoxAll(const Vector2& point, const Vector2& size, float angle, LayerMask mask) {
+std::vector<Collider2D*> Physics2D::OverlapBoxAll(const Vector2& point, const Vector2& size, float angle,
+                                                  LayerMask mask) {
     return OverlapWith(BoxShape(size), point, angle, mask);
 }
 

@@ -15,7 +15,7 @@ class Collider2D;
 // and the collision matrix are shared with 3D. Queries hit triggers unless queriesHitTriggers is
 // off, and a ray that starts inside a collider does not report it.
 class Physics2D {
-public:
+  public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     static inline bool queriesHitTriggers = true;
 
@@ -25,9 +25,11 @@ public:
     static RaycastHit2D Raycast(const Vector2& origin, const Vector2& direction, float distance = kInfinity,
                                 LayerMask mask = LayerMask::All());
     static Collider2D* OverlapCircle(const Vector2& point, float radius, LayerMask mask = LayerMask::All());
-    static std::vector<Collider2D*> OverlapCircleAll(const Vector2& point, float radius, LayerMask mask = LayerMask::All());
+    static std::vector<Collider2D*> OverlapCircleAll(const Vector2& point, float radius,
+                                                     LayerMask mask = LayerMask::All());
     // size is the full width and height; angle in degrees.
-    static Collider2D* OverlapBox(const Vector2& point, const Vector2& size, float angle, LayerMask mask = LayerMask::All());
+    static Collider2D* OverlapBox(const Vector2& point, const Vector2& size, float angle,
+                                  LayerMask mask = LayerMask::All());
     static std::vector<Collider2D*> OverlapBoxAll(const Vector2& point, const Vector2& size, float angle,
                                                   LayerMask mask = LayerMask::All());
 };

@@ -19,7 +19,9 @@ namespace {
 
 constexpr float kMaxRay = 100000.0f;
 
-uint64_t Pack(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
+uint64_t Pack(ObjectId id) {
+    return (uint64_t(id.index) << 32) | id.generation;
+}
 
 bool Accepts(const Collider2D* c, const b2Fixture* f, uint32_t mask, bool triggers) {
     if (!c || (f->IsSensor() && !triggers)) return false;
@@ -29,7 +31,8 @@ bool Accepts(const Collider2D* c, const b2Fixture* f, uint32_t mask, bool trigge
 
 bool HasReceivers(const GameObject& go) {
     for (const Component* c : go.Components())
-        if (!dynamic_cast<const Transform*>(c) && !dynamic_cast<const Collider2D*>(c) && !dynamic_cast<const Rigidbody2D*>(c))
+        if (!dynamic_cast<const Transform*>(c) && !dynamic_cast<const Collider2D*>(c) &&
+            !dynamic_cast<const Rigidbody2D*>(c))
             return true;
     return false;
 }
@@ -69,9 +72,11 @@ void Physics2DWorld::Gather() {
             b2WorldManifold wm;
             contact->GetWorldManifold(&wm);
             // Box2D's normal points from fixture A to fixture B; ours at the receiver, side a.
-            const Vector2 towardsA = swapped ? Vector2{wm.normal.x, wm.normal.y} : Vector2{-wm.normal.x, -wm.normal.y};
+            const Vector2 towardsA =
+                swapped ? Vector2{wm.normal.x, wm.normal.y} : Vector2{-wm.normal.x, -wm.normal.y};
             for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
-                contacts_.push_back(ContactPoint2D{{wm.points[i].x, wm.points[i].y}, towardsA, wm.separations[i], cb, ca});
+                contacts_.push_back(
+                    ContactPoint2D{{wm.points[i].x, wm.points[i].y}, towardsA, wm.separations[i], cb, ca});
         }
         events_.push_back(Event{p.touching ? Kind::Stay : Kind::Enter, p.trigger, ca, cb, p.ida, p.idb, first,
                                 static_cast<int>(contacts_.size()) - first, VelocityOf(ca), VelocityOf(cb)});
@@ -124,7 +129,9 @@ void Physics2DWorld::Deliver(const Event& e, bool toA) {
         void (Component::*fn)(Collider2D*) = e.kind == Kind::Enter  ? &Component::OnTriggerEnter2D
                                              : e.kind == Kind::Stay ? &Component::OnTriggerStay2D
                                                                     : &Component::OnTriggerExit2D;
-        const char* name = e.kind == Kind::Enter ? "OnTriggerEnter2D" : e.kind == Kind::Stay ? "OnTriggerStay2D" : "OnTriggerExit2D";
+        const char* name = e.kind == Kind::Enter  ? "OnTriggerEnter2D"
+                           : e.kind == Kind::Stay ? "OnTriggerStay2D"
+                                                  : "OnTriggerExit2D";
         send(own, name, [&](Component* r) { (r->*fn)(other); });
         if (bodyObject != own) send(bodyObject, name, [&](Component* r) { (r->*fn)(other); });
         return;
@@ -149,19 +156,22 @@ void Physics2DWorld::Deliver(const Event& e, bool toA) {
     void (Component::*fn)(const Collision2D&) = e.kind == Kind::Enter  ? &Component::OnCollisionEnter2D
                                                 : e.kind == Kind::Stay ? &Component::OnCollisionStay2D
                                                                        : &Component::OnCollisionExit2D;
-    const char* name = e.kind == Kind::Enter ? "OnCollisionEnter2D" : e.kind == Kind::Stay ? "OnCollisionStay2D" : "OnCollisionExit2D";
+    const char* name = e.kind == Kind::Enter  ? "OnCollisionEnter2D"
+                       : e.kind == Kind::Stay ? "OnCollisionStay2D"
+                                              : "OnCollisionExit2D";
     send(bodyObject ? bodyObject : own, name, [&](Component* r) { (r->*fn)(c); });
 }
 
 // ---- queries ----
 
-RaycastHit2D Physics2DWorld::Raycast(const Vector2& origin, const Vector2& direction, float distance, uint32_t mask,
-                                     bool triggers) {
+RaycastHit2D Physics2DWorld::Raycast(const Vector2& origin, const Vector2& direction, float distance,
+                                     uint32_t mask, bool triggers) {
     struct Closest final : b2RayCastCallback {
         uint32_t mask;
         bool triggers;
         RaycastHit2D hit;
-        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
             Collider2D* c = Physics2DWorld::ColliderOf(f);
             if (!Accepts(c, f, mask, triggers)) return -1;
             hit.collider = c;
@@ -179,7 +189,8 @@ RaycastHit2D Physics2DWorld::Raycast(const Vector2& origin, const Vector2& direc
     Closest cb;
     cb.mask = mask;
     cb.triggers = triggers;
-    world_.RayCast(&cb, b2Vec2(origin.x, origin.y), b2Vec2(origin.x + unit.x * reach, origin.y + unit.y * reach));
+    world_.RayCast(&cb, b2Vec2(origin.x, origin.y),
+                   b2Vec2(origin.x + unit.x * reach, origin.y + unit.y * reach));
     if (!cb.hit) return none;
     cb.hit.distance = cb.hit.fraction * reach;
     cb.hit.rigidbody = cb.hit.collider->AttachedRigidbody();
@@ -215,7 +226,9 @@ void Physics2DWorld::DrawDebug() {
         const b2Transform& xf = c->fixture->GetBody()->GetTransform();
         const float z = c->owner->GetTransform()->Position().z;
         const Color color = c->fixture->IsSensor() ? Color::Yellow() : Color::Green();
-        auto line = [&](const b2Vec2& a, const b2Vec2& b) { DebugDraw::Line({a.x, a.y, z}, {b.x, b.y, z}, color); };
+        auto line = [&](const b2Vec2& a, const b2Vec2& b) {
+            DebugDraw::Line({a.x, a.y, z}, {b.x, b.y, z}, color);
+        };
         if (c->fixture->GetType() == b2Shape::e_polygon) {
             const auto* poly = static_cast<const b2PolygonShape*>(c->fixture->GetShape());
             for (int i = 0; i < poly->m_count; ++i)

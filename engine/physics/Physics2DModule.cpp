@@ -8,7 +8,9 @@ namespace {
 Physics2DModule* g_instance = nullptr;
 }
 
-Physics2DModule::Physics2DModule() : world_(std::make_unique<Physics2DWorld>()) { g_instance = this; }
+Physics2DModule::Physics2DModule() : world_(std::make_unique<Physics2DWorld>()) {
+    g_instance = this;
+}
 
 Physics2DModule::~Physics2DModule() {
     if (g_instance == this) g_instance = nullptr;
@@ -21,12 +23,20 @@ Physics2DModule* Physics2DModule::Install(Runtime& runtime) {
     return m;
 }
 
-Physics2DModule* Physics2DModule::Instance() { return Runtime::Current() ? g_instance : nullptr; }
+Physics2DModule* Physics2DModule::Instance() {
+    return Runtime::Current() ? g_instance : nullptr;
+}
 
-void Physics2DModule::PhysicsStep(float dt) { world_->Step(dt); }
+void Physics2DModule::PhysicsStep(float dt) {
+    world_->Step(dt);
+}
 
-void Physics2DModule::AfterPhysicsStep() { world_->Dispatch(); }
+void Physics2DModule::AfterPhysicsStep() {
+    world_->Dispatch();
+}
 
-void Physics2DModule::Render() { world_->DrawDebug(); }
+void Physics2DModule::Render() {
+    world_->DrawDebug();
+}
 
 }  // namespace engine

@@ -11,7 +11,7 @@ class Physics2DWorld;
 // Owns the runtime's 2D world (module order 310): steps it once per fixed step and then sends the
 // 2D contact and trigger messages.
 class Physics2DModule final : public RuntimeModule {
-public:
+  public:
     static constexpr int kOrder = 310;
 
     Physics2DModule();
@@ -27,7 +27,7 @@ public:
 
     Physics2DWorld& World() { return *world_; }
 
-private:
+  private:
     std::unique_ptr<Physics2DWorld> world_;
 };
 

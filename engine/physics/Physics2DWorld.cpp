@@ -22,9 +22,15 @@ namespace {
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kMinHalfSize = 0.001f;
 
-b2Vec2 ToB2(const Vector2& v) { return b2Vec2(v.x, v.y); }
-Vector2 FromB2(const b2Vec2& v) { return Vector2{v.x, v.y}; }
-float AngleOf(const Transform& t) { return t.EulerAngles().z / kRadToDeg; }
+b2Vec2 ToB2(const Vector2& v) {
+    return b2Vec2(v.x, v.y);
+}
+Vector2 FromB2(const b2Vec2& v) {
+    return Vector2{v.x, v.y};
+}
+float AngleOf(const Transform& t) {
+    return t.EulerAngles().z / kRadToDeg;
+}
 
 bool Has(RigidbodyConstraints2D set, RigidbodyConstraints2D flag) {
     return (static_cast<uint32_t>(set) & static_cast<uint32_t>(flag)) != 0;
@@ -43,7 +49,7 @@ b2BodyType TypeOf(RigidbodyType2D t) {
 }
 
 class LayerFilter final : public b2ContactFilter {
-public:
+  public:
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         const Collider2D* ca = Physics2DWorld::ColliderOf(a);
         const Collider2D* cb = Physics2DWorld::ColliderOf(b);
@@ -54,7 +60,8 @@ public:
 
 }  // namespace
 
-Physics2DWorld::Physics2DWorld() : world_(ToB2(Physics2D::Gravity())), filter_(std::make_unique<LayerFilter>()) {
+Physics2DWorld::Physics2DWorld()
+    : world_(ToB2(Physics2D::Gravity())), filter_(std::make_unique<LayerFilter>()) {
     world_.SetContactFilter(filter_.get());
 }
 
@@ -196,8 +203,10 @@ void Physics2DWorld::Adopt() {
         rt->ForEachObject(false, [&](GameObject* go) {
             for (Component* c : go->Components()) {
                 if (!c->IsActiveAndEnabled()) continue;
-                if (auto* rb = dynamic_cast<Rigidbody2D*>(c)) AddBody(*rb);
-                else if (auto* col = dynamic_cast<Collider2D*>(c)) AddCollider(*col);
+                if (auto* rb = dynamic_cast<Rigidbody2D*>(c))
+                    AddBody(*rb);
+                else if (auto* col = dynamic_cast<Collider2D*>(c))
+                    AddCollider(*col);
             }
             return true;
         });
@@ -206,7 +215,8 @@ void Physics2DWorld::Adopt() {
 Rigidbody2D* Physics2DWorld::FindBody(const Collider2D& c) const {
     for (const Transform* t = c.GetTransform(); t; t = t->Parent())
         for (Component* comp : t->GetGameObject()->Components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp); rb && rb->IsAlive() && rb->state_->registered) return rb;
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp); rb && rb->IsAlive() && rb->state_->registered)
+                return rb;
     return nullptr;
 }
 
@@ -352,7 +362,8 @@ void Physics2DWorld::WriteBack(float) {
         if (Has(k, RigidbodyConstraints2D::FreezePosition)) body.SetTransform(p, body.GetAngle());
         Transform& t = *rb.GetTransform();
         const Vector3 e = t.EulerAngles();
-        t.SetPositionAndRotation({p.x, p.y, t.Position().z}, Quaternion::Euler(e.x, e.y, body.GetAngle() * kRadToDeg));
+        t.SetPositionAndRotation({p.x, p.y, t.Position().z},
+                                 Quaternion::Euler(e.x, e.y, body.GetAngle() * kRadToDeg));
         b->version = t.Version();
         for (Collider2D* c : b->colliders) c->state_->version = c->GetTransform()->Version();
     }

@@ -17,7 +17,7 @@ namespace engine {
 namespace {
 
 class FieldsOnly final : public ReadContext {
-public:
+  public:
     explicit FieldsOnly(std::string file) : file_(std::move(file)) {}
     void Error(const std::string& message) override {
         errors_ += (errors_.empty() ? "" : "; ") + (Path().empty() ? message : Path() + ": " + message);
@@ -28,7 +28,7 @@ public:
     }
     const std::string& Errors() const { return errors_; }
 
-private:
+  private:
     std::string file_;
     std::string errors_;
 };

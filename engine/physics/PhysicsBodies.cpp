@@ -36,7 +36,8 @@ void PhysicsWorld::ComputeMass(BodyState& b) {
         btCompoundShape tmp(false, static_cast<int>(b.children.size()));
         for (Collider* c : b.children) {
             const ColliderState& cs = *c->state_;
-            masses.push_back(total > 0 ? mass * cs.volume / total : mass / static_cast<float>(b.children.size()));
+            masses.push_back(total > 0 ? mass * cs.volume / total
+                                       : mass / static_cast<float>(b.children.size()));
             tmp.addChildShape(cs.local, cs.shape.get());
         }
         btTransform principal;
@@ -68,8 +69,10 @@ void PhysicsWorld::ComputeMass(BodyState& b) {
 void PhysicsWorld::ApplyMassProps(BodyState& b) {
     const Rigidbody& rb = *b.owner;
     btRigidBody& body = *b.body;
-    if (rb.IsKinematic()) body.setMassProps(0, btVector3(0, 0, 0));
-    else body.setMassProps(rb.Mass(), ToBt(b.effectiveInertia));
+    if (rb.IsKinematic())
+        body.setMassProps(0, btVector3(0, 0, 0));
+    else
+        body.setMassProps(rb.Mass(), ToBt(b.effectiveInertia));
     body.updateInertiaTensor();
 }
 
@@ -151,8 +154,10 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
     if (b.children.size() == 1 && NearlyIdentity(toCom * b.children[0]->state_->local)) {
         shape = b.children[0]->state_->shape.get();
     } else {
-        b.compound = std::make_unique<btCompoundShape>(b.children.size() > 8, static_cast<int>(b.children.size()));
-        for (Collider* c : b.children) b.compound->addChildShape(toCom * c->state_->local, c->state_->shape.get());
+        b.compound =
+            std::make_unique<btCompoundShape>(b.children.size() > 8, static_cast<int>(b.children.size()));
+        for (Collider* c : b.children)
+            b.compound->addChildShape(toCom * c->state_->local, c->state_->shape.get());
         shape = b.compound.get();
     }
     b.body->setCollisionShape(shape);

@@ -11,14 +11,17 @@ namespace engine {
 
 namespace {
 
-Color ToColor(const btVector3& c) { return Color{c.x(), c.y(), c.z(), 1.0f}; }
+Color ToColor(const btVector3& c) {
+    return Color{c.x(), c.y(), c.z(), 1.0f};
+}
 
 class LineDrawer final : public btIDebugDraw {
-public:
+  public:
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
         DebugDraw::Line(FromBt(from), FromBt(to), ToColor(color));
     }
-    void drawContactPoint(const btVector3& point, const btVector3& normal, btScalar, int, const btVector3& color) override {
+    void drawContactPoint(const btVector3& point, const btVector3& normal, btScalar, int,
+                          const btVector3& color) override {
         DebugDraw::Line(FromBt(point), FromBt(point + normal * 0.3f), ToColor(color));
     }
     void reportErrorWarning(const char* text) override { Log::Warning(std::string("physics: ") + text); }
@@ -26,13 +29,15 @@ public:
     void setDebugMode(int mode) override { mode_ = mode; }
     int getDebugMode() const override { return mode_; }
 
-private:
+  private:
     int mode_ = DBG_DrawWireframe | DBG_DrawContactPoints | DBG_DrawConstraints | DBG_DrawConstraintLimits;
 };
 
 }  // namespace
 
-std::unique_ptr<btIDebugDraw> MakeDebugDrawer() { return std::make_unique<LineDrawer>(); }
+std::unique_ptr<btIDebugDraw> MakeDebugDrawer() {
+    return std::make_unique<LineDrawer>();
+}
 
 void PhysicsWorld::DrawDebug() {
     if (!Physics::debugDraw || !DebugDraw::Enabled()) return;

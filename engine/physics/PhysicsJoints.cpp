@@ -28,7 +28,9 @@ Quaternion FrameRotation(Vector3 axis, Vector3 secondary) {
     return FromBt(q);
 }
 
-bool InSimulation(const Rigidbody* rb) { return rb && rb->IsAlive(); }
+bool InSimulation(const Rigidbody* rb) {
+    return rb && rb->IsAlive();
+}
 
 }  // namespace
 
@@ -68,29 +70,34 @@ void PhysicsWorld::BuildJoint(JointState& j) {
     if (joint.connectedBody_.WasSet() && !connected) return;
     if (connected == own) return;
     if (connected && (!InSimulation(connected) || !connected->state_->inWorld)) return;
-    if (j.framesValid && (j.ownId != own->Id() || (connected ? connected->Id() : ObjectId{}) != j.connectedId))
+    if (j.framesValid &&
+        (j.ownId != own->Id() || (connected ? connected->Id() : ObjectId{}) != j.connectedId))
         j.framesValid = false;
 
     const Transform& ot = *own->GetTransform();
     if (!j.framesValid) {
         const btTransform frameWorld =
-            MakePose(ot.TransformPoint(joint.anchor_), ot.Rotation() * FrameRotation(joint.axis_, joint.SecondaryAxis()));
+            MakePose(ot.TransformPoint(joint.anchor_),
+                     ot.Rotation() * FrameRotation(joint.axis_, joint.SecondaryAxis()));
         j.frameOwn = PoseOf(ot).inverse() * frameWorld;
         if (connected) {
             const Transform& ct = *connected->GetTransform();
             j.frameConnected = PoseOf(ct).inverse() * frameWorld;
             if (!joint.autoConfigureConnectedAnchor_)
-                j.frameConnected.setOrigin(PoseOf(ct).inverse() * ToBt(ct.TransformPoint(joint.connectedAnchor_)));
+                j.frameConnected.setOrigin(PoseOf(ct).inverse() *
+                                           ToBt(ct.TransformPoint(joint.connectedAnchor_)));
         } else {
             j.frameConnected = frameWorld;
-            if (!joint.autoConfigureConnectedAnchor_) j.frameConnected.setOrigin(ToBt(joint.connectedAnchor_));
+            if (!joint.autoConfigureConnectedAnchor_)
+                j.frameConnected.setOrigin(ToBt(joint.connectedAnchor_));
         }
         j.ownId = own->Id();
         j.connectedId = connected ? connected->Id() : ObjectId{};
         j.framesValid = true;
     }
     btRigidBody& a = connected ? *connected->state_->body : btTypedConstraint::getFixedBody();
-    const btTransform inConnected = connected ? connected->state_->com.inverse() * j.frameConnected : j.frameConnected;
+    const btTransform inConnected =
+        connected ? connected->state_->com.inverse() * j.frameConnected : j.frameConnected;
     const btTransform inOwn = own->state_->com.inverse() * j.frameOwn;
     btTypedConstraint* c = joint.CreateConstraint(a, *own->state_->body, inConnected, inOwn);
     if (!c) return;
@@ -129,7 +136,8 @@ btVector3 PhysicsWorld::AnchorTorque(const JointState& j) {
     // anchor, so take out the moment of the joint's force.
     if (!j.constraint || !j.own) return btVector3(0, 0, 0);
     const btRigidBody& body = *j.own->state_->body;
-    const btVector3 anchor = body.getWorldTransform() * (j.own->state_->com.inverse() * j.frameOwn).getOrigin();
+    const btVector3 anchor =
+        body.getWorldTransform() * (j.own->state_->com.inverse() * j.frameOwn).getOrigin();
     const btVector3 arm = anchor - body.getCenterOfMassPosition();
     return j.feedback.m_appliedTorqueBodyB - arm.cross(j.feedback.m_appliedForceBodyB);
 }

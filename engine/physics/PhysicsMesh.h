@@ -12,7 +12,7 @@ namespace engine {
 // faces clockwise seen from outside (normal = Cross(b - a, c - a)); rays do not hit back faces.
 // Call Touch() after editing the arrays so that colliders using the mesh rebuild.
 class PhysicsMesh : public Asset {
-public:
+  public:
     PhysicsMesh() = default;
     PhysicsMesh(std::vector<Vector3> vertices, std::vector<int> triangles)
         : vertices(std::move(vertices)), triangles(std::move(triangles)) {}
@@ -25,7 +25,7 @@ public:
     // Indices within the vertices and whole triangles.
     bool IsValid() const;
 
-private:
+  private:
     uint64_t version_ = 1;
 };
 

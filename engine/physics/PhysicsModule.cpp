@@ -8,7 +8,9 @@ namespace {
 PhysicsModule* g_instance = nullptr;
 }
 
-PhysicsModule::PhysicsModule() : world_(std::make_unique<PhysicsWorld>()) { g_instance = this; }
+PhysicsModule::PhysicsModule() : world_(std::make_unique<PhysicsWorld>()) {
+    g_instance = this;
+}
 
 PhysicsModule::~PhysicsModule() {
     if (g_instance == this) g_instance = nullptr;
@@ -21,12 +23,20 @@ PhysicsModule* PhysicsModule::Install(Runtime& runtime) {
     return m;
 }
 
-PhysicsModule* PhysicsModule::Instance() { return Runtime::Current() ? g_instance : nullptr; }
+PhysicsModule* PhysicsModule::Instance() {
+    return Runtime::Current() ? g_instance : nullptr;
+}
 
-void PhysicsModule::PhysicsStep(float dt) { world_->Step(dt); }
+void PhysicsModule::PhysicsStep(float dt) {
+    world_->Step(dt);
+}
 
-void PhysicsModule::AfterPhysicsStep() { world_->Dispatch(); }
+void PhysicsModule::AfterPhysicsStep() {
+    world_->Dispatch();
+}
 
-void PhysicsModule::Render() { world_->DrawDebug(); }
+void PhysicsModule::Render() {
+    world_->DrawDebug();
+}
 
 }  // namespace engine

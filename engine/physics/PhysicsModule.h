@@ -12,7 +12,7 @@ class PhysicsWorld;
 // kinematic targets to the simulation, steps it once by 0.02 s and writes poses back; after the
 // step it sends joint breaks, contacts and triggers.
 class PhysicsModule final : public RuntimeModule {
-public:
+  public:
     static constexpr int kOrder = 300;
 
     PhysicsModule();
@@ -31,7 +31,7 @@ public:
 
     PhysicsWorld& World() { return *world_; }
 
-private:
+  private:
     std::unique_ptr<PhysicsWorld> world_;
 };
 

@@ -29,7 +29,8 @@ bool Accepts(const Collider& c, const QueryFilter& f) {
     return !f.ignore || !c.GetTransform()->IsChildOf(f.ignore);
 }
 
-void Fill(RaycastHit& out, Collider* c, const Vector3& point, const Vector3& normal, float distance, int triangle) {
+void Fill(RaycastHit& out, Collider* c, const Vector3& point, const Vector3& normal, float distance,
+          int triangle) {
     out.point = point;
     out.normal = normal;
     out.distance = distance;
@@ -50,27 +51,32 @@ void KeepNearest(std::vector<RaycastHit>& all, const RaycastHit& hit) {
 }
 
 class RayCollector final : public btCollisionWorld::RayResultCallback {
-public:
-    RayCollector(const QueryFilter& f, const btVector3& from, const btVector3& to, std::vector<RaycastHit>* all)
+  public:
+    RayCollector(const QueryFilter& f, const btVector3& from, const btVector3& to,
+                 std::vector<RaycastHit>* all)
         : f_(f), from_(from), to_(to), length_((to - from).length()), all_(all) {
         // Rays pass through the back of mesh triangles, so one from inside a closed mesh sees out.
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(PhysicsWorld::HandleOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), f_);
+        return Accepts(PhysicsWorld::HandleOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)),
+                       f_);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const ObjectHandle* h = PhysicsWorld::HandleOf(r.m_collisionObject);
         const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = h ? PhysicsWorld::ColliderOf(*h, part) : nullptr;
         if (!c || !Accepts(*c, f_)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         float fraction = r.m_hitFraction;
         // Bullet's ray against convex shapes is iterative (centimetres off on boxes); primitives get
         // an exact answer, which also tells a start inside the shape.
         const btCollisionShape* shape = r.m_collisionObject->getCollisionShape();
         btTransform pose = r.m_collisionObject->getWorldTransform();
-        if (shape->isCompound() && part >= 0 && part < static_cast<const btCompoundShape*>(shape)->getNumChildShapes()) {
+        if (shape->isCompound() && part >= 0 &&
+            part < static_cast<const btCompoundShape*>(shape)->getNumChildShapes()) {
             const auto* compound = static_cast<const btCompoundShape*>(shape);
             pose = pose * compound->getChildTransform(part);
             shape = compound->getChildShape(part);
@@ -101,7 +107,7 @@ public:
     }
     RaycastHit best;
 
-private:
+  private:
     const QueryFilter& f_;
     btVector3 from_, to_;
     float length_;
@@ -109,11 +115,13 @@ private:
 };
 
 class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
-public:
-    SweepCollector(const QueryFilter& f, float length, const std::vector<Collider*>& skip, std::vector<RaycastHit>* all)
+  public:
+    SweepCollector(const QueryFilter& f, float length, const std::vector<Collider*>& skip,
+                   std::vector<RaycastHit>* all)
         : f_(f), length_(length), skip_(skip), all_(all) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(PhysicsWorld::HandleOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), f_);
+        return Accepts(PhysicsWorld::HandleOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)),
+                       f_);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const ObjectHandle* h = PhysicsWorld::HandleOf(r.m_hitCollisionObject);
@@ -121,8 +129,9 @@ public:
         Collider* c = h ? PhysicsWorld::ColliderOf(*h, part) : nullptr;
         if (!c || !Accepts(*c, f_) || r.m_hitFraction * length_ <= kStartInside) return m_closestHitFraction;
         if (std::find(skip_.begin(), skip_.end(), c) != skip_.end()) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
         const bool mesh = h->collider && c->Shape().kind == ColliderShape::Kind::TriangleMesh;
         RaycastHit hit;
@@ -139,7 +148,7 @@ public:
     }
     RaycastHit best;
 
-private:
+  private:
     const QueryFilter& f_;
     float length_;
     const std::vector<Collider*>& skip_;
@@ -147,11 +156,12 @@ private:
 };
 
 class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
-public:
+  public:
     OverlapCollector(const QueryFilter& f, const btCollisionObject* probe, std::vector<Collider*>& out)
         : f_(f), probe_(probe), out_(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(PhysicsWorld::HandleOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), f_);
+        return Accepts(PhysicsWorld::HandleOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)),
+                       f_);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -164,7 +174,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     const QueryFilter& f_;
     const btCollisionObject* probe_;
     std::vector<Collider*>& out_;
@@ -191,8 +201,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& dir, float maxD
     return true;
 }
 
-void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f,
-                              std::vector<RaycastHit>& out) {
+void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& dir, float maxDistance,
+                              const QueryFilter& f, std::vector<RaycastHit>& out) {
     out.clear();
     Vector3 unit;
     float length;
@@ -202,8 +212,9 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& dir, float m
     world_.rayTest(from, to, cb);
 }
 
-bool PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& from, const Vector3& dir, float maxDistance,
-                         const QueryFilter& f, RaycastHit* closest, std::vector<RaycastHit>* all) {
+bool PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& from, const Vector3& dir,
+                         float maxDistance, const QueryFilter& f, RaycastHit* closest,
+                         std::vector<RaycastHit>* all) {
     if (all) all->clear();
     Vector3 unit;
     float length;

@@ -15,7 +15,12 @@ enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 // Stored for the renderer's benefit; the simulation itself never interpolates.
 enum class RigidbodyInterpolation { None = 0, Interpolate = 1, Extrapolate = 2 };
 
-enum class CollisionDetectionMode { Discrete = 0, Continuous = 1, ContinuousDynamic = 2, ContinuousSpeculative = 3 };
+enum class CollisionDetectionMode {
+    Discrete = 0,
+    Continuous = 1,
+    ContinuousDynamic = 2,
+    ContinuousSpeculative = 3
+};
 
 // When two materials disagree, the mode listed later wins.
 enum class PhysicMaterialCombine { Average = 0, Multiply = 1, Minimum = 2, Maximum = 3 };

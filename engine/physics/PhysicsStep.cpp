@@ -124,9 +124,10 @@ void PhysicsWorld::SyncStandalone(ColliderState& c) {
         Place(c);
         return;
     }
-    if (!(t.LossyScale() == c.builtScale) ||
-        (c.desc.mesh && (c.desc.kind == ColliderShape::Kind::ConvexMesh || c.desc.kind == ColliderShape::Kind::TriangleMesh) &&
-         c.desc.mesh->Version() != c.meshVersion)) {
+    if (!(t.LossyScale() == c.builtScale) || (c.desc.mesh &&
+                                              (c.desc.kind == ColliderShape::Kind::ConvexMesh ||
+                                               c.desc.kind == ColliderShape::Kind::TriangleMesh) &&
+                                              c.desc.mesh->Version() != c.meshVersion)) {
         c.shapeDirty = true;
         Place(c);
         return;
@@ -171,7 +172,8 @@ void PhysicsWorld::PreStep(float dt) {
         b->preVelocity = FromBt(body.getLinearVelocity());
         if (!b->activeBefore) continue;
         ApplyFreezes(*b);
-        if (rb.Drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + dt * rb.Drag())));
+        if (rb.Drag() > 0)
+            body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + dt * rb.Drag())));
         if (rb.AngularDrag() > 0)
             body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + dt * rb.AngularDrag())));
     }

@@ -31,30 +31,40 @@ void RegisterEnums(TypeRegistry& r) {
                                            {"Impulse", ForceMode::Impulse},
                                            {"VelocityChange", ForceMode::VelocityChange},
                                            {"Acceleration", ForceMode::Acceleration}});
-    r.Enum<QueryTriggerInteraction>("Engine.QueryTriggerInteraction", {{"UseGlobal", QueryTriggerInteraction::UseGlobal},
-                                                                       {"Ignore", QueryTriggerInteraction::Ignore},
-                                                                       {"Collide", QueryTriggerInteraction::Collide}});
-    r.Enum<RigidbodyInterpolation>("Engine.RigidbodyInterpolation", {{"None", RigidbodyInterpolation::None},
-                                                                     {"Interpolate", RigidbodyInterpolation::Interpolate},
-                                                                     {"Extrapolate", RigidbodyInterpolation::Extrapolate}});
-    r.Enum<CollisionDetectionMode>("Engine.CollisionDetectionMode",
-                                   {{"Discrete", CollisionDetectionMode::Discrete},
-                                    {"Continuous", CollisionDetectionMode::Continuous},
-                                    {"ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic},
-                                    {"ContinuousSpeculative", CollisionDetectionMode::ContinuousSpeculative}});
-    r.Enum<PhysicMaterialCombine>("Engine.PhysicMaterialCombine", {{"Average", PhysicMaterialCombine::Average},
-                                                                   {"Multiply", PhysicMaterialCombine::Multiply},
-                                                                   {"Minimum", PhysicMaterialCombine::Minimum},
-                                                                   {"Maximum", PhysicMaterialCombine::Maximum}});
+    r.Enum<QueryTriggerInteraction>("Engine.QueryTriggerInteraction",
+                                    {{"UseGlobal", QueryTriggerInteraction::UseGlobal},
+                                     {"Ignore", QueryTriggerInteraction::Ignore},
+                                     {"Collide", QueryTriggerInteraction::Collide}});
+    r.Enum<RigidbodyInterpolation>("Engine.RigidbodyInterpolation",
+                                   {{"None", RigidbodyInterpolation::None},
+                                    {"Interpolate", RigidbodyInterpolation::Interpolate},
+                                    {"Extrapolate", RigidbodyInterpolation::Extrapolate}});
+    r.Enum<CollisionDetectionMode>(
+        "Engine.CollisionDetectionMode",
+        {{"Discrete", CollisionDetectionMode::Discrete},
+         {"Continuous", CollisionDetectionMode::Continuous},
+         {"ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic},
+         {"ContinuousSpeculative", CollisionDetectionMode::ContinuousSpeculative}});
+    r.Enum<PhysicMaterialCombine>("Engine.PhysicMaterialCombine",
+                                  {{"Average", PhysicMaterialCombine::Average},
+                                   {"Multiply", PhysicMaterialCombine::Multiply},
+                                   {"Minimum", PhysicMaterialCombine::Minimum},
+                                   {"Maximum", PhysicMaterialCombine::Maximum}});
     using C = RigidbodyConstraints;
-    r.Enum<C>("Engine.RigidbodyConstraints",
-              {{"None", C::None}, {"FreezePositionX", C::FreezePositionX}, {"FreezePositionY", C::FreezePositionY},
-               {"FreezePositionZ", C::FreezePositionZ}, {"FreezeRotationX", C::FreezeRotationX},
-               {"FreezeRotationY", C::FreezeRotationY}, {"FreezeRotationZ", C::FreezeRotationZ},
-               {"FreezePosition", C::FreezePosition}, {"FreezeRotation", C::FreezeRotation}, {"FreezeAll", C::FreezeAll}});
-    r.Enum<ConfigurableJointMotion>("Engine.ConfigurableJointMotion", {{"Locked", ConfigurableJointMotion::Locked},
-                                                                       {"Limited", ConfigurableJointMotion::Limited},
-                                                                       {"Free", ConfigurableJointMotion::Free}});
+    r.Enum<C>("Engine.RigidbodyConstraints", {{"None", C::None},
+                                              {"FreezePositionX", C::FreezePositionX},
+                                              {"FreezePositionY", C::FreezePositionY},
+                                              {"FreezePositionZ", C::FreezePositionZ},
+                                              {"FreezeRotationX", C::FreezeRotationX},
+                                              {"FreezeRotationY", C::FreezeRotationY},
+                                              {"FreezeRotationZ", C::FreezeRotationZ},
+                                              {"FreezePosition", C::FreezePosition},
+                                              {"FreezeRotation", C::FreezeRotation},
+                                              {"FreezeAll", C::FreezeAll}});
+    r.Enum<ConfigurableJointMotion>("Engine.ConfigurableJointMotion",
+                                    {{"Locked", ConfigurableJointMotion::Locked},
+                                     {"Limited", ConfigurableJointMotion::Limited},
+                                     {"Free", ConfigurableJointMotion::Free}});
 }
 
 void RegisterRecords(TypeRegistry& r) {
@@ -103,7 +113,8 @@ void RegisterBodies(TypeRegistry& r) {
     Prop<float>(rb, "angularDrag", &Rigidbody::AngularDrag, &Rigidbody::SetAngularDrag);
     Prop<bool>(rb, "useGravity", &Rigidbody::UseGravity, &Rigidbody::SetUseGravity);
     Prop<bool>(rb, "isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetIsKinematic);
-    Prop<RigidbodyInterpolation>(rb, "interpolation", &Rigidbody::Interpolation, &Rigidbody::SetInterpolation);
+    Prop<RigidbodyInterpolation>(rb, "interpolation", &Rigidbody::Interpolation,
+                                 &Rigidbody::SetInterpolation);
     Prop<CollisionDetectionMode>(rb, "collisionDetectionMode", &Rigidbody::GetCollisionDetectionMode,
                                  &Rigidbody::SetCollisionDetectionMode);
     Prop<RigidbodyConstraints>(rb, "constraints", &Rigidbody::Constraints, &Rigidbody::SetConstraints);
@@ -140,12 +151,16 @@ void RegisterBodies(TypeRegistry& r) {
     Prop<Vector3>(wheel, "center", &WheelCollider::Center, &WheelCollider::SetCenter);
     Prop<float>(wheel, "radius", &WheelCollider::Radius, &WheelCollider::SetRadius);
     Prop<float>(wheel, "mass", &WheelCollider::WheelMass, &WheelCollider::SetWheelMass);
-    Prop<float>(wheel, "wheelDampingRate", &WheelCollider::WheelDampingRate, &WheelCollider::SetWheelDampingRate);
-    Prop<float>(wheel, "suspensionDistance", &WheelCollider::SuspensionDistance, &WheelCollider::SetSuspensionDistance);
+    Prop<float>(wheel, "wheelDampingRate", &WheelCollider::WheelDampingRate,
+                &WheelCollider::SetWheelDampingRate);
+    Prop<float>(wheel, "suspensionDistance", &WheelCollider::SuspensionDistance,
+                &WheelCollider::SetSuspensionDistance);
     Prop<float>(wheel, "forceAppPointDistance", &WheelCollider::ForceAppPointDistance,
                 &WheelCollider::SetForceAppPointDistance);
-    Prop<JointSpring>(wheel, "suspensionSpring", &WheelCollider::SuspensionSpring, &WheelCollider::SetSuspensionSpring);
-    Prop<WheelFrictionCurve>(wheel, "forwardFriction", &WheelCollider::ForwardFriction, &WheelCollider::SetForwardFriction);
+    Prop<JointSpring>(wheel, "suspensionSpring", &WheelCollider::SuspensionSpring,
+                      &WheelCollider::SetSuspensionSpring);
+    Prop<WheelFrictionCurve>(wheel, "forwardFriction", &WheelCollider::ForwardFriction,
+                             &WheelCollider::SetForwardFriction);
     Prop<WheelFrictionCurve>(wheel, "sidewaysFriction", &WheelCollider::SidewaysFriction,
                              &WheelCollider::SetSidewaysFriction);
     Prop<float>(wheel, "motorTorque", &WheelCollider::MotorTorque, &WheelCollider::SetMotorTorque);
@@ -178,8 +193,10 @@ void RegisterJoints(TypeRegistry& r) {
 
     auto c = r.Type<CharacterJoint>("Engine.CharacterJoint").Base<Joint>();
     Prop<Vector3>(c, "swingAxis", &CharacterJoint::SwingAxis, &CharacterJoint::SetSwingAxis);
-    Prop<SoftJointLimit>(c, "lowTwistLimit", &CharacterJoint::LowTwistLimit, &CharacterJoint::SetLowTwistLimit);
-    Prop<SoftJointLimit>(c, "highTwistLimit", &CharacterJoint::HighTwistLimit, &CharacterJoint::SetHighTwistLimit);
+    Prop<SoftJointLimit>(c, "lowTwistLimit", &CharacterJoint::LowTwistLimit,
+                         &CharacterJoint::SetLowTwistLimit);
+    Prop<SoftJointLimit>(c, "highTwistLimit", &CharacterJoint::HighTwistLimit,
+                         &CharacterJoint::SetHighTwistLimit);
     Prop<SoftJointLimit>(c, "swing1Limit", &CharacterJoint::Swing1Limit, &CharacterJoint::SetSwing1Limit);
     Prop<SoftJointLimit>(c, "swing2Limit", &CharacterJoint::Swing2Limit, &CharacterJoint::SetSwing2Limit);
 
@@ -187,18 +204,24 @@ void RegisterJoints(TypeRegistry& r) {
     using M = ConfigurableJointMotion;
     auto k = r.Type<CJ>("Engine.ConfigurableJoint").Base<Joint>();
     Prop<Vector3>(k, "secondaryAxis", &CJ::GetSecondaryAxis, &CJ::SetSecondaryAxis);
-    k.Property<M>("xMotion", [](const CJ& t) { return t.XMotion(); },
-                  [](CJ& t, const M& v) { t.SetLinearMotion(v, t.YMotion(), t.ZMotion()); })
-        .Property<M>("yMotion", [](const CJ& t) { return t.YMotion(); },
-                     [](CJ& t, const M& v) { t.SetLinearMotion(t.XMotion(), v, t.ZMotion()); })
-        .Property<M>("zMotion", [](const CJ& t) { return t.ZMotion(); },
-                     [](CJ& t, const M& v) { t.SetLinearMotion(t.XMotion(), t.YMotion(), v); })
-        .Property<M>("angularXMotion", [](const CJ& t) { return t.AngularXMotion(); },
-                     [](CJ& t, const M& v) { t.SetAngularMotion(v, t.AngularYMotion(), t.AngularZMotion()); })
-        .Property<M>("angularYMotion", [](const CJ& t) { return t.AngularYMotion(); },
-                     [](CJ& t, const M& v) { t.SetAngularMotion(t.AngularXMotion(), v, t.AngularZMotion()); })
-        .Property<M>("angularZMotion", [](const CJ& t) { return t.AngularZMotion(); },
-                     [](CJ& t, const M& v) { t.SetAngularMotion(t.AngularXMotion(), t.AngularYMotion(), v); });
+    k.Property<M>(
+         "xMotion", [](const CJ& t) { return t.XMotion(); },
+         [](CJ& t, const M& v) { t.SetLinearMotion(v, t.YMotion(), t.ZMotion()); })
+        .Property<M>(
+            "yMotion", [](const CJ& t) { return t.YMotion(); },
+            [](CJ& t, const M& v) { t.SetLinearMotion(t.XMotion(), v, t.ZMotion()); })
+        .Property<M>(
+            "zMotion", [](const CJ& t) { return t.ZMotion(); },
+            [](CJ& t, const M& v) { t.SetLinearMotion(t.XMotion(), t.YMotion(), v); })
+        .Property<M>(
+            "angularXMotion", [](const CJ& t) { return t.AngularXMotion(); },
+            [](CJ& t, const M& v) { t.SetAngularMotion(v, t.AngularYMotion(), t.AngularZMotion()); })
+        .Property<M>(
+            "angularYMotion", [](const CJ& t) { return t.AngularYMotion(); },
+            [](CJ& t, const M& v) { t.SetAngularMotion(t.AngularXMotion(), v, t.AngularZMotion()); })
+        .Property<M>(
+            "angularZMotion", [](const CJ& t) { return t.AngularZMotion(); },
+            [](CJ& t, const M& v) { t.SetAngularMotion(t.AngularXMotion(), t.AngularYMotion(), v); });
     Prop<SoftJointLimit>(k, "linearLimit", &CJ::LinearLimit, &CJ::SetLinearLimit);
     Prop<SoftJointLimit>(k, "lowAngularXLimit", &CJ::LowAngularXLimit, &CJ::SetLowAngularXLimit);
     Prop<SoftJointLimit>(k, "highAngularXLimit", &CJ::HighAngularXLimit, &CJ::SetHighAngularXLimit);

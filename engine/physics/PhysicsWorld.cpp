@@ -28,7 +28,7 @@ namespace {
 PhysicsWorld* g_world = nullptr;
 
 class PairFilter final : public btOverlapFilterCallback {
-public:
+  public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const ObjectHandle* h0 = PhysicsWorld::HandleOf(static_cast<btCollisionObject*>(p0->m_clientObject));
         const ObjectHandle* h1 = PhysicsWorld::HandleOf(static_cast<btCollisionObject*>(p1->m_clientObject));
@@ -63,8 +63,8 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     const PhysicMaterial* m1 = MaterialOf(w1);
     if (!m0) m0 = &kDefault;
     if (!m1) m1 = &kDefault;
-    cp.m_combinedFriction = PhysicMaterial::Combine(m0->dynamicFriction, m0->frictionCombine, m1->dynamicFriction,
-                                                    m1->frictionCombine);
+    cp.m_combinedFriction = PhysicMaterial::Combine(m0->dynamicFriction, m0->frictionCombine,
+                                                    m1->dynamicFriction, m1->frictionCombine);
     cp.m_combinedRestitution =
         PhysicMaterial::Combine(m0->bounciness, m0->bounceCombine, m1->bounciness, m1->bounceCombine);
     return true;
@@ -99,8 +99,10 @@ BodyState::BodyState(Rigidbody& b) : owner(&b), emptyShape(std::make_unique<btEm
 }
 
 PhysicsWorld::PhysicsWorld()
-    : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_),
-      filter_(std::make_unique<PairFilter>()), drawer_(MakeDebugDrawer()) {
+    : dispatcher_(&config_),
+      world_(&dispatcher_, &broadphase_, &solver_, &config_),
+      filter_(std::make_unique<PairFilter>()),
+      drawer_(MakeDebugDrawer()) {
     world_.getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static objects never move by themselves; we refresh the boxes of those we move.
     world_.setForceUpdateAllAabbs(false);
@@ -149,7 +151,8 @@ bool PhysicsWorld::PairAllowed(const ObjectHandle& a, const ObjectHandle& b) {
         return false;
     }
     if (!(a.layers & b.collidesWith) || !(b.layers & a.collidesWith)) return false;
-    if (a.collider && b.collider && g_world && g_world->AnyIgnored() && g_world->IsIgnored(*a.collider, *b.collider))
+    if (a.collider && b.collider && g_world && g_world->AnyIgnored() &&
+        g_world->IsIgnored(*a.collider, *b.collider))
         return false;
     return true;
 }
@@ -268,9 +271,12 @@ void PhysicsWorld::Adopt() {
         rt->ForEachObject(false, [&](GameObject* go) {
             for (Component* c : go->Components()) {
                 if (!c->IsActiveAndEnabled()) continue;
-                if (auto* rb = dynamic_cast<Rigidbody*>(c)) AddBody(*rb);
-                else if (auto* col = dynamic_cast<Collider*>(c)) AddCollider(*col);
-                else if (auto* j = dynamic_cast<Joint*>(c)) AddJoint(*j);
+                if (auto* rb = dynamic_cast<Rigidbody*>(c))
+                    AddBody(*rb);
+                else if (auto* col = dynamic_cast<Collider*>(c))
+                    AddCollider(*col);
+                else if (auto* j = dynamic_cast<Joint*>(c))
+                    AddJoint(*j);
             }
             return true;
         });
@@ -280,7 +286,8 @@ void PhysicsWorld::Adopt() {
 Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
     for (const Transform* t = c.GetTransform(); t; t = t->Parent())
         for (Component* comp : t->GetGameObject()->Components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp); rb && rb->IsAlive() && rb->state_->registered) return rb;
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp); rb && rb->IsAlive() && rb->state_->registered)
+                return rb;
     return nullptr;
 }
 
@@ -330,8 +337,9 @@ void PhysicsWorld::Place(ColliderState& c) {
         return;
     }
     if (body && c.desc.kind == ColliderShape::Kind::TriangleMesh && !col.IsTrigger() && !body->IsKinematic())
-        Log::Warning("a non-convex MeshCollider on a non-kinematic Rigidbody follows the body but adds nothing to it",
-                     &col);
+        Log::Warning(
+            "a non-convex MeshCollider on a non-kinematic Rigidbody follows the body but adds nothing to it",
+            &col);
     c.follower = body != nullptr;
     if (body) body->state_->followers.push_back(&col);
     RebuildStandalone(c);

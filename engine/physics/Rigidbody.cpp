@@ -66,14 +66,18 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
     Changed(*this);
 }
 
-Vector3 Rigidbody::Velocity() const { return FromBt(state_->body->getLinearVelocity()); }
+Vector3 Rigidbody::Velocity() const {
+    return FromBt(state_->body->getLinearVelocity());
+}
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
     state_->body->setLinearVelocity(ToBt(velocity));
     if (velocity.SqrMagnitude() > 0) state_->body->activate(true);
 }
 
-Vector3 Rigidbody::AngularVelocity() const { return FromBt(state_->body->getAngularVelocity()); }
+Vector3 Rigidbody::AngularVelocity() const {
+    return FromBt(state_->body->getAngularVelocity());
+}
 
 void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
     state_->body->setAngularVelocity(ToBt(velocity));
@@ -275,8 +279,10 @@ Vector3 Rigidbody::ClosestPointOnBounds(const Vector3& position) const {
     for (Collider* c : GetComponentsInChildren<Collider>()) {
         if (c->Shape().kind == ColliderShape::Kind::None || c->AttachedRigidbody() != this) continue;
         const Bounds b = c->GetBounds();
-        if (!any) all = b;
-        else all.Encapsulate(b);
+        if (!any)
+            all = b;
+        else
+            all.Encapsulate(b);
         any = true;
     }
     return any ? all.ClosestPoint(position) : WorldCenterOfMass();
@@ -290,7 +296,9 @@ void Rigidbody::WakeUp() {
     if (!isKinematic_) state_->body->activate(true);
 }
 
-bool Rigidbody::IsSleeping() const { return !isKinematic_ && state_->body->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::IsSleeping() const {
+    return !isKinematic_ && state_->body->getActivationState() == ISLAND_SLEEPING;
+}
 
 void Rigidbody::OnEnable() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->AddBody(*this);

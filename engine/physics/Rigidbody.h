@@ -19,7 +19,7 @@ struct BodyState;
 // Drag, the one law used everywhere: each step v *= 1 / (1 + dt * drag) before forces apply, and
 // the same for the angular velocity with angularDrag.
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
 
@@ -102,7 +102,7 @@ public:
     void OnDisable() override;
     void OnTransformParentChanged() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     float mass_ = 1.0f;
     float drag_ = 0.0f;

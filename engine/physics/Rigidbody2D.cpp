@@ -55,7 +55,8 @@ void Rigidbody2D::SetConstraints(RigidbodyConstraints2D constraints) {
 }
 
 bool Rigidbody2D::FreezeRotation() const {
-    return (static_cast<uint32_t>(constraints_) & static_cast<uint32_t>(RigidbodyConstraints2D::FreezeRotation)) != 0;
+    return (static_cast<uint32_t>(constraints_) &
+            static_cast<uint32_t>(RigidbodyConstraints2D::FreezeRotation)) != 0;
 }
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
@@ -114,18 +115,24 @@ void Rigidbody2D::AddForce(const Vector2& force, ForceMode2D mode) {
         if (mode == ForceMode2D::Impulse) state_->velocity += force / mass_;
         return;
     }
-    if (mode == ForceMode2D::Force) b->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
-    else b->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
+    if (mode == ForceMode2D::Force)
+        b->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+    else
+        b->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     b2Body* b = state_->body;
     if (!b) return;
-    if (mode == ForceMode2D::Force) b->ApplyTorque(torque, true);
-    else b->ApplyAngularImpulse(torque, true);
+    if (mode == ForceMode2D::Force)
+        b->ApplyTorque(torque, true);
+    else
+        b->ApplyAngularImpulse(torque, true);
 }
 
-bool Rigidbody2D::IsSleeping() const { return state_->body && !state_->body->IsAwake(); }
+bool Rigidbody2D::IsSleeping() const {
+    return state_->body && !state_->body->IsAwake();
+}
 
 void Rigidbody2D::WakeUp() {
     if (state_->body) state_->body->SetAwake(true);

@@ -25,14 +25,16 @@ enum class RigidbodyConstraints2D : uint32_t {
 // bullets as dynamic bodies with gravityScale 0. Drag uses the same law as 3D bodies:
 // v *= 1 / (1 + dt * drag) each step.
 class Rigidbody2D : public Component {
-public:
+  public:
     Rigidbody2D();
     ~Rigidbody2D() override;
 
     RigidbodyType2D BodyType() const { return bodyType_; }
     void SetBodyType(RigidbodyType2D type);
     bool IsKinematic() const { return bodyType_ == RigidbodyType2D::Kinematic; }
-    void SetIsKinematic(bool kinematic) { SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic); }
+    void SetIsKinematic(bool kinematic) {
+        SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
+    }
     float Mass() const { return mass_; }
     void SetMass(float mass);
     float Drag() const { return drag_; }
@@ -67,7 +69,7 @@ public:
     void OnDisable() override;
     void OnTransformParentChanged() override;
 
-private:
+  private:
     friend class Physics2DWorld;
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
     float mass_ = 1.0f;

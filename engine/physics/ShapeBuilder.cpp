@@ -20,7 +20,9 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Hulls grow by their margin; keep it small so that contacts and queries match the mesh.
 constexpr float kHullMargin = 0.01f;
 
-Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 struct CapsuleDims {
     float radius, half;  // half the length of the straight part
@@ -69,9 +71,12 @@ void ShapeBuilder::Build(ColliderState& c) {
         case ColliderShape::Kind::Capsule: {
             const CapsuleDims k = Capsule(d, s);
             const float length = 2 * k.half;
-            if (k.axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(k.radius, length);
-            else if (k.axis == 1) c.shape = std::make_unique<btCapsuleShape>(k.radius, length);
-            else c.shape = std::make_unique<btCapsuleShapeZ>(k.radius, length);
+            if (k.axis == 0)
+                c.shape = std::make_unique<btCapsuleShapeX>(k.radius, length);
+            else if (k.axis == 1)
+                c.shape = std::make_unique<btCapsuleShape>(k.radius, length);
+            else
+                c.shape = std::make_unique<btCapsuleShapeZ>(k.radius, length);
             c.volume = kPi * k.radius * k.radius * (length + 4.0f / 3.0f * k.radius);
             break;
         }
@@ -95,8 +100,9 @@ void ShapeBuilder::Build(ColliderState& c) {
             for (const Vector3& v : d.mesh->vertices) c.meshVertices.push_back(ToBt(Vector3::Scale(v, s)));
             c.meshIndices = d.mesh->triangles;
             c.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(c.meshIndices.size() / 3), c.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
-                static_cast<int>(c.meshVertices.size()), &c.meshVertices[0][0], static_cast<int>(sizeof(btVector3)));
+                static_cast<int>(c.meshIndices.size() / 3), c.meshIndices.data(),
+                static_cast<int>(3 * sizeof(int)), static_cast<int>(c.meshVertices.size()),
+                &c.meshVertices[0][0], static_cast<int>(sizeof(btVector3)));
             c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshInterface.get(), true, true);
             c.meshVersion = d.mesh->Version();
             break;
@@ -219,8 +225,9 @@ bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, float
 
 }  // namespace
 
-ShapeBuilder::RayResult ShapeBuilder::Ray(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
-                                          const btVector3& to, float& fraction, btVector3& normal) {
+ShapeBuilder::RayResult ShapeBuilder::Ray(const btCollisionShape& shape, const btTransform& pose,
+                                          const btVector3& from, const btVector3& to, float& fraction,
+                                          btVector3& normal) {
     const btTransform inv = pose.inverse();
     const btVector3 o = inv * from;
     const btVector3 d = inv.getBasis() * (to - from);

@@ -6,7 +6,7 @@ namespace engine {
 
 // The radius grows with the largest axis of the transform's scale.
 class SphereCollider : public Collider {
-public:
+  public:
     const Vector3& Center() const { return center_; }
     void SetCenter(const Vector3& center);
     float Radius() const { return radius_; }
@@ -14,7 +14,7 @@ public:
 
     ColliderShape Shape() const override;
 
-private:
+  private:
     Vector3 center_;
     float radius_ = 0.5f;
 };

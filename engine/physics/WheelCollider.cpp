@@ -20,7 +20,9 @@ constexpr float kSlipReferenceSpeed = 1.0f;
 // How much stiffer the suspension gets past full compression.
 constexpr float kBumpStopFactor = 10.0f;
 
-float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+float Sign(float v) {
+    return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
 }  // namespace
 
 float WheelFrictionCurve::Evaluate(float slip) const {
@@ -45,7 +47,9 @@ void WheelCollider::SetMotorTorque(float torque) {
         if (Rigidbody* rb = AttachedRigidbody()) rb->WakeUp();
 }
 
-float WheelCollider::Rpm() const { return angularVelocity_ * 60.0f / (2.0f * std::numbers::pi_v<float>); }
+float WheelCollider::Rpm() const {
+    return angularVelocity_ * 60.0f / (2.0f * std::numbers::pi_v<float>);
+}
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     if (!grounded_) return false;
@@ -83,7 +87,8 @@ void WheelSimulation::Step(WheelCollider& w, BodyState& b, PhysicsWorld& world, 
     // The wheel's own spin: motor, brake (never past standstill) and bearing damping.
     w.angularVelocity_ += w.motorTorque_ / inertia * dt;
     const float brake = w.brakeTorque_ / inertia * dt;
-    w.angularVelocity_ = std::fabs(w.angularVelocity_) <= brake ? 0 : w.angularVelocity_ - Sign(w.angularVelocity_) * brake;
+    w.angularVelocity_ =
+        std::fabs(w.angularVelocity_) <= brake ? 0 : w.angularVelocity_ - Sign(w.angularVelocity_) * brake;
     w.angularVelocity_ -= w.angularVelocity_ * std::min(1.0f, w.wheelDampingRate_ * dt / inertia);
 
     if (!w.grounded_) {

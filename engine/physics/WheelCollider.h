@@ -17,7 +17,7 @@ namespace engine {
 // the pair is kept inside the friction circle and limited so that one step never reverses the slip.
 // Motor and brake torques act on the wheel's own spin (inertia mass * radius² / 2).
 class WheelCollider : public Collider {
-public:
+  public:
     WheelCollider();
 
     const Vector3& Center() const { return center_; }
@@ -60,7 +60,7 @@ public:
 
     ColliderShape Shape() const override { return {}; }
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class WheelSimulation;
     Vector3 center_;

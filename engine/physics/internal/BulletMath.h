@@ -14,19 +14,37 @@
 
 namespace engine {
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 FromBt(const btVector3& v) { return Vector3{v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion{q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return Vector3{v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion{q.x(), q.y(), q.z(), q.w()};
+}
 
-inline btTransform MakePose(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btTransform MakePose(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 // World position and rotation of a transform, without scale.
-inline btTransform PoseOf(const Transform& t) { return MakePose(t.Position(), t.Rotation()); }
+inline btTransform PoseOf(const Transform& t) {
+    return MakePose(t.Position(), t.Rotation());
+}
 
 // Bullet's filter words are int; our masks are uint32 with layer 31 as the sign bit.
-inline int ToFilter(uint32_t bits) { return std::bit_cast<int>(bits); }
-inline uint32_t FromFilter(int bits) { return std::bit_cast<uint32_t>(bits); }
+inline int ToFilter(uint32_t bits) {
+    return std::bit_cast<int>(bits);
+}
+inline uint32_t FromFilter(int bits) {
+    return std::bit_cast<uint32_t>(bits);
+}
 
-inline uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
+inline uint32_t LayerBit(int layer) {
+    return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
+}
 
 }  // namespace engine

@@ -22,7 +22,9 @@ struct PairKey {
     bool operator==(const PairKey&) const = default;
 };
 struct PairKeyHash {
-    size_t operator()(const PairKey& k) const noexcept { return std::hash<uint64_t>()(k.a * 0x9e3779b97f4a7c15ull ^ k.b); }
+    size_t operator()(const PairKey& k) const noexcept {
+        return std::hash<uint64_t>()(k.a * 0x9e3779b97f4a7c15ull ^ k.b);
+    }
 };
 struct RawContact {
     Vector3 point, normal;  // normal points towards side a
@@ -36,7 +38,7 @@ struct PairState {
     bool aBody = false, bBody = false;
     ObjectId ida, idb;
     uint32_t genA = 0, genB = 0;  // the sides' registrations when last touched
-    Collider* lastA = nullptr;  // colliders of the first contact, for exits
+    Collider* lastA = nullptr;    // colliders of the first contact, for exits
     Collider* lastB = nullptr;
     ObjectId lastIdA, lastIdB;
     int64_t stamp = -1;

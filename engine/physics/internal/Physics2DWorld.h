@@ -50,7 +50,7 @@ struct Collider2DState {
 };
 
 class Physics2DWorld {
-public:
+  public:
     Physics2DWorld();
     ~Physics2DWorld();
     Physics2DWorld(const Physics2DWorld&) = delete;
@@ -73,18 +73,24 @@ public:
     void DrawDebug();
     void SetGravity(const Vector2& gravity);
 
-    RaycastHit2D Raycast(const Vector2& origin, const Vector2& direction, float distance, uint32_t mask, bool triggers);
-    void Overlap(const b2Shape& shape, const b2Transform& pose, uint32_t mask, bool triggers, std::vector<Collider2D*>& out);
+    RaycastHit2D Raycast(const Vector2& origin, const Vector2& direction, float distance, uint32_t mask,
+                         bool triggers);
+    void Overlap(const b2Shape& shape, const b2Transform& pose, uint32_t mask, bool triggers,
+                 std::vector<Collider2D*>& out);
 
-    static Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+    static Collider2D* ColliderOf(b2Fixture* f) {
+        return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+    }
 
-private:
+  private:
     struct PairKey {
         uint64_t a, b;
         bool operator==(const PairKey&) const = default;
     };
     struct PairKeyHash {
-        size_t operator()(const PairKey& k) const noexcept { return std::hash<uint64_t>()(k.a * 0x9e3779b97f4a7c15ull ^ k.b); }
+        size_t operator()(const PairKey& k) const noexcept {
+            return std::hash<uint64_t>()(k.a * 0x9e3779b97f4a7c15ull ^ k.b);
+        }
     };
     struct Pair {
         Collider2D* a = nullptr;

@@ -23,8 +23,8 @@ struct ObjectHandle {
     Collider* collider = nullptr;  // the collider of a single-shape object; null for compounds
     bool isBody = false;
     bool trigger = false;
-    bool dynamic = false;  // part of a non-kinematic body
-    bool detect = true;    // the body's detectCollisions
+    bool dynamic = false;       // part of a non-kinematic body
+    bool detect = true;         // the body's detectCollisions
     uint32_t layers = 0;        // layer bits of its colliders
     uint32_t collidesWith = 0;  // union of their rows of the collision matrix
 };
@@ -44,7 +44,7 @@ struct ColliderState {
     float volume = 0;
     Rigidbody* attached = nullptr;
     btTransform local = btTransform::getIdentity();  // shape pose in the attached body's object frame
-    uint64_t version = ~0ull;                         // transform version last synced
+    uint64_t version = ~0ull;                        // transform version last synced
     int layer = 0;
     int index = -1;            // in the world's collider list
     int standaloneIndex = -1;  // in its list of own objects
@@ -69,7 +69,7 @@ struct BodyState {
     std::vector<Collider*> children;   // compound child index -> collider
     std::vector<Collider*> followers;  // triggers and non-convex meshes moved with the body
     std::vector<WheelCollider*> wheels;
-    std::vector<JointState*> joints;   // joints holding this body
+    std::vector<JointState*> joints;               // joints holding this body
     btTransform com = btTransform::getIdentity();  // centre-of-mass frame in the object frame
     Vector3 autoCenter;
     Vector3 autoInertia = Vector3::One();

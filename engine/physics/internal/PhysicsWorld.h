@@ -20,7 +20,7 @@ namespace engine {
 class GameObject;
 
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -39,7 +39,7 @@ public:
     void RemoveCollider(Collider& collider);
     void ColliderChanged(Collider& collider);  // shape or trigger flag
     void MaterialChanged(Collider& collider);
-    void HierarchyChanged(GameObject& root);   // colliders below look for their body again
+    void HierarchyChanged(GameObject& root);  // colliders below look for their body again
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);
     void JointChanged(Joint& joint, bool resetFrames);
@@ -62,13 +62,14 @@ public:
     // Queries (PhysicsQueries.cpp). Distances are clamped to kMaxQueryDistance.
     static constexpr float kMaxQueryDistance = 100000.0f;
     void PrepareQuery();
-    bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f, RaycastHit* hit);
+    bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f,
+                 RaycastHit* hit);
     void RaycastAll(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f,
                     std::vector<RaycastHit>& out);
     bool Sweep(const btConvexShape& shape, const btTransform& from, const Vector3& dir, float maxDistance,
                const QueryFilter& f, RaycastHit* closest, std::vector<RaycastHit>* all);
-    void Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& f, std::vector<Collider*>& out,
-                 bool firstOnly);
+    void Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& f,
+                 std::vector<Collider*>& out, bool firstOnly);
 
     btDiscreteDynamicsWorld& Bullet() { return world_; }
     int64_t StepIndex() const { return stepIndex_; }
@@ -78,7 +79,7 @@ public:
     }
     static bool PairAllowed(const ObjectHandle& a, const ObjectHandle& b);
 
-private:
+  private:
     using PairKey = contact_pairs::PairKey;
     using PairKeyHash = contact_pairs::PairKeyHash;
     using RawContact = contact_pairs::RawContact;
@@ -111,10 +112,10 @@ private:
     void ReleaseJoint(JointState& j);
     void ReleaseJointsOf(BodyState& b);
 
-public:
+  public:
     static btVector3 AnchorTorque(const JointState& j);
 
-private:
+  private:
     // PhysicsStep.cpp
     void SyncBody(BodyState& b, bool forQuery);
     void SyncStandalone(ColliderState& c);
@@ -148,8 +149,8 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btIDebugDraw> drawer_;
 
-    std::vector<BodyState*> bodies_;        // registered, parents before children once sorted
-    std::vector<ColliderState*> colliders_;  // registered
+    std::vector<BodyState*> bodies_;          // registered, parents before children once sorted
+    std::vector<ColliderState*> colliders_;   // registered
     std::vector<ColliderState*> standalone_;  // colliders with their own object in the world
     std::vector<JointState*> joints_;
     std::vector<ColliderState*> dirtyColliders_;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class ShapeBuilder {
-public:
+  public:
     // Builds c.shape (and the mesh storage it refers to) from c.desc and c.builtScale.
     static void Build(ColliderState& c);
     // Where the shape sits in the world: the transform's pose moved to the scaled centre.

@@ -9,7 +9,7 @@ class WheelCollider;
 struct BodyState;
 
 class WheelSimulation {
-public:
+  public:
     // Casts the wheel's ray and applies its suspension and tyre forces to the body for this step.
     static void Step(WheelCollider& wheel, BodyState& body, PhysicsWorld& world, float dt);
 };

@@ -11,7 +11,8 @@ namespace {
 // A unit cube around the origin; as a convex hull only its corners count.
 PhysicsMesh* Cube() {
     std::vector<Vector3> v;
-    for (int i = 0; i < 8; ++i) v.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    for (int i = 0; i < 8; ++i)
+        v.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
     return new PhysicsMesh(v, {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
                                2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3});
 }
@@ -62,15 +63,16 @@ TEST_P(ColliderGeometryTest, BoundsAndClosestPointFollowTheScaledShape) {
     delete mesh;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ColliderGeometryTest,
-                         ::testing::Values(ShapeCase{"Box", 0, {1, 1, 1}, {3, 0, 0}, {0.5f, 0, 0}, {1, 1, 1}},
-                                           ShapeCase{"StretchedBox", 0, {4, 1, 2}, {0, 0, 3}, {0, 0, 1}, {4, 1, 2}},
-                                           ShapeCase{"Sphere", 1, {1, 1, 1}, {0, 3, 0}, {0, 0.5f, 0}, {1, 1, 1}},
-                                           ShapeCase{"ScaledSphere", 1, {1, 3, 1}, {0, 0, 3}, {0, 0, 1.5f}, {3, 3, 3}},
-                                           ShapeCase{"CapsuleEnd", 2, {1, 1, 1}, {3, 0, 0}, {1, 0, 0}, {2, 1, 1}},
-                                           ShapeCase{"CapsuleSide", 2, {1, 1, 1}, {0.3f, 3, 0}, {0.3f, 0.5f, 0}, {2, 1, 1}},
-                                           ShapeCase{"ConvexCube", 3, {2, 2, 2}, {0, 0, 3}, {0, 0, 1}, {2, 2, 2}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ColliderGeometryTest,
+    ::testing::Values(ShapeCase{"Box", 0, {1, 1, 1}, {3, 0, 0}, {0.5f, 0, 0}, {1, 1, 1}},
+                      ShapeCase{"StretchedBox", 0, {4, 1, 2}, {0, 0, 3}, {0, 0, 1}, {4, 1, 2}},
+                      ShapeCase{"Sphere", 1, {1, 1, 1}, {0, 3, 0}, {0, 0.5f, 0}, {1, 1, 1}},
+                      ShapeCase{"ScaledSphere", 1, {1, 3, 1}, {0, 0, 3}, {0, 0, 1.5f}, {3, 3, 3}},
+                      ShapeCase{"CapsuleEnd", 2, {1, 1, 1}, {3, 0, 0}, {1, 0, 0}, {2, 1, 1}},
+                      ShapeCase{"CapsuleSide", 2, {1, 1, 1}, {0.3f, 3, 0}, {0.3f, 0.5f, 0}, {2, 1, 1}},
+                      ShapeCase{"ConvexCube", 3, {2, 2, 2}, {0, 0, 3}, {0, 0, 1}, {2, 2, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, RotatedBoxBoundsEncloseTheTurnedBox) {
     GameObject* go = Box("Turned", {0, 0, 0}, {2, 1, 1}, 0);

@@ -8,7 +8,7 @@ namespace {
 
 struct StrikeCase {
     const char* name;
-    bool otherMoves;       // the struck object is a moving body, else a collider without a body
+    bool otherMoves;  // the struck object is a moving body, else a collider without a body
     Vector3 otherVelocity;
 };
 
@@ -21,7 +21,8 @@ TEST_P(StrikeTest, RelativeVelocityAndNormalPointAtTheReceiver) {
     Physics::SetGravity(Vector3::Zero());
     GameObject* striker = Ball("Striker", {0, 0, 0}, 0.5f, 1);
     Body(striker)->SetAngularDrag(0);
-    GameObject* other = k.otherMoves ? Ball("Other", {2.0f, 0, 0}, 0.5f, 1) : Box("Other", {2.0f, 0, 0}, {1, 1, 1}, 0);
+    GameObject* other =
+        k.otherMoves ? Ball("Other", {2.0f, 0, 0}, 0.5f, 1) : Box("Other", {2.0f, 0, 0}, {1, 1, 1}, 0);
     auto* mine = striker->AddComponent<Recorder>();
     auto* theirs = other->AddComponent<Recorder>();
     Tick();
@@ -49,7 +50,8 @@ TEST_P(StrikeTest, RelativeVelocityAndNormalPointAtTheReceiver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, StrikeTest,
-                         ::testing::Values(StrikeCase{"StaticBox", false, {}}, StrikeCase{"MovingBall", true, {-3, 0, 0}}),
+                         ::testing::Values(StrikeCase{"StaticBox", false, {}},
+                                           StrikeCase{"MovingBall", true, {-3, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ContactsEnterOnceStayEachStepAndExitWhenApart) {
@@ -91,8 +93,9 @@ TEST_F(PhysicsTest, ChildCollidersOfABodyReportToTheBodysObjectOnly) {
     EXPECT_EQ(g->otherBody, Body(root));
     EXPECT_EQ(g->otherObject, root);
     EXPECT_EQ(g->other, part->GetComponent<BoxCollider>());
-    EXPECT_NEAR(part->GetComponent<BoxCollider>()->AttachedRigidbody()->GetGameObject()->GetTransform()->Position().y, 0.5f,
-                0.05f);
+    EXPECT_NEAR(
+        part->GetComponent<BoxCollider>()->AttachedRigidbody()->GetGameObject()->GetTransform()->Position().y,
+        0.5f, 0.05f);
 }
 
 struct LayerCase {
@@ -138,7 +141,7 @@ TEST_F(PhysicsTest, LayerChangedAtRunTimeIsFilteredFromTheNextStep) {
 // Destroys objects from inside its own contact message. Counts go to the test, which outlives the
 // destroyed components.
 class Destroyer : public Behaviour {
-public:
+  public:
     enum class Target { Self, Other, Both } target = Target::Self;
     int* calls = nullptr;
     void OnCollisionEnter(const Collision& c) override {
@@ -150,7 +153,7 @@ public:
 };
 
 class Counter : public Behaviour {
-public:
+  public:
     int* count = nullptr;
     void OnCollisionEnter(const Collision&) override { ++*count; }
     void OnCollisionStay(const Collision&) override { ++*count; }

@@ -12,7 +12,7 @@ namespace physics_test {
 namespace {
 
 class JointTest : public PhysicsTest {
-protected:
+  protected:
     // A 1 m tall bar of mass `mass` whose top is at (0, 5, 0).
     GameObject* Bar(float mass = 1) { return Box("Bar", {0, 4.5f, 0}, {0.2f, 1, 0.2f}, mass); }
     // The angle the bar has swung about x, from hanging straight down.
@@ -113,7 +113,8 @@ TEST_P(JointBreakTest, OverloadedJointBreaksTellsItsObjectAndGoes) {
     Steps(30);
     if (GetParam().breaks) {
         ASSERT_EQ(rec->Count("JointBreak"), 1);
-        EXPECT_GT(rec->First("JointBreak")->impulse.x, GetParam().breakForce < 1e9f ? GetParam().breakForce : 0.0f);
+        EXPECT_GT(rec->First("JointBreak")->impulse.x,
+                  GetParam().breakForce < 1e9f ? GetParam().breakForce : 0.0f);
         EXPECT_FALSE(ref);
         EXPECT_LT(bar->GetTransform()->Position().y, 4.0f);
     } else {

@@ -32,12 +32,13 @@ TEST_P(CombineTest, TheLaterModeOfThePairWins) {
     EXPECT_FLOAT_EQ(PhysicMaterial::Combine(k.b, k.modeB, k.a, k.modeA), k.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, CombineTest,
-                         ::testing::Values(CombineCase{"Average", 0.2f, M::Average, 0.6f, M::Average, 0.4f},
-                                           CombineCase{"MultiplyBeatsAverage", 0.5f, M::Average, 0.6f, M::Multiply, 0.3f},
-                                           CombineCase{"MinimumBeatsMultiply", 0.5f, M::Minimum, 0.6f, M::Multiply, 0.5f},
-                                           CombineCase{"MaximumBeatsAll", 0.1f, M::Minimum, 0.9f, M::Maximum, 0.9f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CombineTest,
+    ::testing::Values(CombineCase{"Average", 0.2f, M::Average, 0.6f, M::Average, 0.4f},
+                      CombineCase{"MultiplyBeatsAverage", 0.5f, M::Average, 0.6f, M::Multiply, 0.3f},
+                      CombineCase{"MinimumBeatsMultiply", 0.5f, M::Minimum, 0.6f, M::Multiply, 0.5f},
+                      CombineCase{"MaximumBeatsAll", 0.1f, M::Minimum, 0.9f, M::Maximum, 0.9f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SlideCase {
     const char* name;
@@ -57,8 +58,10 @@ TEST_P(FrictionTest, FrictionDecidesWhetherASlidingBoxStops) {
     Steps(5);
     Body(box)->SetVelocity({4, 0, 0});
     Steps(50);
-    if (GetParam().keepsSliding) EXPECT_GT(Body(box)->Velocity().x, 3.9f);
-    else EXPECT_LT(Body(box)->Velocity().x, 0.1f);
+    if (GetParam().keepsSliding)
+        EXPECT_GT(Body(box)->Velocity().x, 3.9f);
+    else
+        EXPECT_LT(Body(box)->Velocity().x, 0.1f);
     DestroyImmediate(box);
     delete surface;
 }
@@ -88,7 +91,7 @@ TEST_F(PhysicsTest, BouncinessSendsABallBackUp) {
 }
 
 class MaterialAssetTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         root_ = std::filesystem::temp_directory_path() / ("dunor_physics_" + std::to_string(::getpid()));
@@ -101,7 +104,9 @@ protected:
         std::filesystem::remove_all(root_);
         PhysicsTest::TearDown();
     }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(root_ / "physics" / name) << text; }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(root_ / "physics" / name) << text;
+    }
     std::filesystem::path root_;
     std::string previous_;
 };
@@ -119,7 +124,8 @@ TEST_F(MaterialAssetTest, CommittedMaterialsLoad) {
 
 TEST_F(MaterialAssetTest, FieldsAreReadAndMistakesReported) {
     Assets::SetRoot(root_.string());
-    Write("Ice.json", R"({"dynamicFriction": 0.05, "bounciness": 0.1, "bounceCombine": "Multiply", "colour": 3})");
+    Write("Ice.json",
+          R"({"dynamicFriction": 0.05, "bounciness": 0.1, "bounceCombine": "Multiply", "colour": 3})");
     Write("Broken.json", "{ not json");
     Write("Mesh.json", R"({"vertices": [[0,0,0],[1,0,0],[0,0,1]], "triangles": [0, 2, 1]})");
     Write("BadMesh.json", R"({"vertices": [[0,0,0]], "triangles": [0, 1, 2]})");

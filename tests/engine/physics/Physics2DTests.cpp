@@ -15,7 +15,7 @@ namespace physics_test {
 namespace {
 
 class Recorder2D : public Behaviour {
-public:
+  public:
     struct Entry {
         std::string kind;
         Collider2D* other = nullptr;
@@ -36,19 +36,25 @@ public:
     void OnCollisionEnter2D(const Collision2D& c) override { Add("CollisionEnter", c); }
     void OnCollisionStay2D(const Collision2D& c) override { Add("CollisionStay", c); }
     void OnCollisionExit2D(const Collision2D& c) override { Add("CollisionExit", c); }
-    void OnTriggerEnter2D(Collider2D* other) override { log.push_back(Entry{"TriggerEnter", other, {}, {}, 0}); }
-    void OnTriggerStay2D(Collider2D* other) override { log.push_back(Entry{"TriggerStay", other, {}, {}, 0}); }
-    void OnTriggerExit2D(Collider2D* other) override { log.push_back(Entry{"TriggerExit", other, {}, {}, 0}); }
+    void OnTriggerEnter2D(Collider2D* other) override {
+        log.push_back(Entry{"TriggerEnter", other, {}, {}, 0});
+    }
+    void OnTriggerStay2D(Collider2D* other) override {
+        log.push_back(Entry{"TriggerStay", other, {}, {}, 0});
+    }
+    void OnTriggerExit2D(Collider2D* other) override {
+        log.push_back(Entry{"TriggerExit", other, {}, {}, 0});
+    }
 
-private:
+  private:
     void Add(const char* kind, const Collision2D& c) {
-        log.push_back(Entry{kind, c.collider, c.relativeVelocity, c.contacts.empty() ? Vector2{} : c.contacts[0].normal,
-                            c.ContactCount()});
+        log.push_back(Entry{kind, c.collider, c.relativeVelocity,
+                            c.contacts.empty() ? Vector2{} : c.contacts[0].normal, c.ContactCount()});
     }
 };
 
 class Physics2DTest : public testing_support::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         RegisterPhysicsTypes();
@@ -72,7 +78,8 @@ protected:
         box->SetIsTrigger(trigger);
         return go;
     }
-    static GameObject* Circle2(const char* name, const Vector2& at, float radius, bool trigger, float gravityScale = 0) {
+    static GameObject* Circle2(const char* name, const Vector2& at, float radius, bool trigger,
+                               float gravityScale = 0) {
         GameObject* go = GameObject::Create(name);
         go->GetTransform()->SetPosition({at.x, at.y, 0});
         go->AddComponent<Rigidbody2D>()->SetGravityScale(gravityScale);
@@ -131,12 +138,13 @@ TEST_P(Trigger2DPairTest, OverlapsNeedADynamicSide) {
     EXPECT_EQ(probeRec->Count("TriggerEnter"), k.reports ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, Trigger2DPairTest,
-                         ::testing::Values(Pair2DCase{"DynamicInZone", false, RigidbodyType2D::Dynamic, false, true},
-                                           Pair2DCase{"TriggerInTrigger", false, RigidbodyType2D::Dynamic, true, true},
-                                           Pair2DCase{"KinematicInStaticZone", false, RigidbodyType2D::Kinematic, false, false},
-                                           Pair2DCase{"KinematicInKinematicZone", true, RigidbodyType2D::Kinematic, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, Trigger2DPairTest,
+    ::testing::Values(Pair2DCase{"DynamicInZone", false, RigidbodyType2D::Dynamic, false, true},
+                      Pair2DCase{"TriggerInTrigger", false, RigidbodyType2D::Dynamic, true, true},
+                      Pair2DCase{"KinematicInStaticZone", false, RigidbodyType2D::Kinematic, false, false},
+                      Pair2DCase{"KinematicInKinematicZone", true, RigidbodyType2D::Kinematic, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Physics2DTest, TriggerStaysEachStepAndExitsWhenLeftButNotWhenSwitchedOff) {
     GameObject* zone = Box2("Zone", {0, 0}, {2, 2}, false, RigidbodyType2D::Static, true);

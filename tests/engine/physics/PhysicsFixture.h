@@ -21,7 +21,7 @@ namespace physics_test {
 
 // A fresh runtime with the physics module, default gravity and an all-colliding layer matrix.
 class PhysicsTest : public testing_support::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         engine::RegisterPhysicsTypes();
@@ -37,8 +37,8 @@ protected:
     }
 
     // mass 0 makes a collider without a body; kinematic bodies need a mass too.
-    static engine::GameObject* Box(const std::string& name, const engine::Vector3& pos, const engine::Vector3& size,
-                                   float mass, bool trigger = false) {
+    static engine::GameObject* Box(const std::string& name, const engine::Vector3& pos,
+                                   const engine::Vector3& size, float mass, bool trigger = false) {
         auto* go = engine::GameObject::Create(name);
         go->GetTransform()->SetPosition(pos);
         if (mass > 0) go->AddComponent<engine::Rigidbody>()->SetMass(mass);
@@ -47,8 +47,8 @@ protected:
         c->SetIsTrigger(trigger);
         return go;
     }
-    static engine::GameObject* Ball(const std::string& name, const engine::Vector3& pos, float radius, float mass,
-                                    bool trigger = false) {
+    static engine::GameObject* Ball(const std::string& name, const engine::Vector3& pos, float radius,
+                                    float mass, bool trigger = false) {
         auto* go = engine::GameObject::Create(name);
         go->GetTransform()->SetPosition(pos);
         if (mass > 0) go->AddComponent<engine::Rigidbody>()->SetMass(mass);
@@ -64,7 +64,7 @@ protected:
 
 // Records every physics message with a copy of what the tests look at.
 class Recorder : public engine::Behaviour {
-public:
+  public:
     struct Entry {
         std::string kind;
         engine::Collider* other = nullptr;
@@ -100,7 +100,7 @@ public:
         log.push_back(e);
     }
 
-private:
+  private:
     void AddTrigger(const char* kind, engine::Collider* other) {
         Entry e;
         e.kind = kind;

@@ -14,7 +14,7 @@ namespace {
 // Along +z from the origin at height 1: a trigger (layer 9) from z 1.5 to 2.5, a wall (layer 8)
 // from 4.5 to 5.5, a post on layer 31 from 7.5 to 8.5; a ground slab (layer 0) with its top at 0.
 class QueryTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         Physics::SetGravity(Vector3::Zero());
@@ -62,14 +62,70 @@ constexpr uint32_t kLayer31 = 1u << 31;
 INSTANTIATE_TEST_SUITE_P(
     Cases, RaycastTest,
     ::testing::Values(
-        RayCase{"HitsTriggerByDefault", {0, 1, 0}, {0, 0, 1}, kAll, QueryTriggerInteraction::UseGlobal, true, "Trigger", 1.5f},
-        RayCase{"IgnoreSkipsTrigger", {0, 1, 0}, {0, 0, 1}, kAll, QueryTriggerInteraction::Ignore, true, "Wall", 4.5f},
-        RayCase{"GlobalOffSkipsTrigger", {0, 1, 0}, {0, 0, 1}, kAll, QueryTriggerInteraction::UseGlobal, false, "Wall", 4.5f},
-        RayCase{"CollideOverridesGlobalOff", {0, 1, 0}, {0, 0, 1}, kAll, QueryTriggerInteraction::Collide, false, "Trigger", 1.5f},
-        RayCase{"MaskOfLayer31", {0, 1, 0}, {0, 0, 1}, kLayer31, QueryTriggerInteraction::UseGlobal, true, "Post", 7.5f},
-        RayCase{"MaskWithoutHitLayers", {0, 1, 0}, {0, 0, 1}, 1u << 3, QueryTriggerInteraction::UseGlobal, true, nullptr, 0},
-        RayCase{"StartInsideSkipsThatCollider", {0, 1, 5}, {0, 0, 1}, kAll, QueryTriggerInteraction::UseGlobal, true, "Post", 2.5f},
-        RayCase{"UnnormalisedDirection", {0, 3, 0}, {0, -7, 0}, kAll, QueryTriggerInteraction::UseGlobal, true, "Ground", 3.0f},
+        RayCase{"HitsTriggerByDefault",
+                {0, 1, 0},
+                {0, 0, 1},
+                kAll,
+                QueryTriggerInteraction::UseGlobal,
+                true,
+                "Trigger",
+                1.5f},
+        RayCase{"IgnoreSkipsTrigger",
+                {0, 1, 0},
+                {0, 0, 1},
+                kAll,
+                QueryTriggerInteraction::Ignore,
+                true,
+                "Wall",
+                4.5f},
+        RayCase{"GlobalOffSkipsTrigger",
+                {0, 1, 0},
+                {0, 0, 1},
+                kAll,
+                QueryTriggerInteraction::UseGlobal,
+                false,
+                "Wall",
+                4.5f},
+        RayCase{"CollideOverridesGlobalOff",
+                {0, 1, 0},
+                {0, 0, 1},
+                kAll,
+                QueryTriggerInteraction::Collide,
+                false,
+                "Trigger",
+                1.5f},
+        RayCase{"MaskOfLayer31",
+                {0, 1, 0},
+                {0, 0, 1},
+                kLayer31,
+                QueryTriggerInteraction::UseGlobal,
+                true,
+                "Post",
+                7.5f},
+        RayCase{"MaskWithoutHitLayers",
+                {0, 1, 0},
+                {0, 0, 1},
+                1u << 3,
+                QueryTriggerInteraction::UseGlobal,
+                true,
+                nullptr,
+                0},
+        RayCase{"StartInsideSkipsThatCollider",
+                {0, 1, 5},
+                {0, 0, 1},
+                kAll,
+                QueryTriggerInteraction::UseGlobal,
+                true,
+                "Post",
+                2.5f},
+        RayCase{"UnnormalisedDirection",
+                {0, 3, 0},
+                {0, -7, 0},
+                kAll,
+                QueryTriggerInteraction::UseGlobal,
+                true,
+                "Ground",
+                3.0f},
         RayCase{"Miss", {0, 1, 0}, {1, 0, 0}, kAll, QueryTriggerInteraction::UseGlobal, true, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -85,11 +141,14 @@ TEST_F(QueryTest, RaycastAllReturnsEachColliderOnce) {
         std::sort(n.begin(), n.end());
         return n;
     };
-    EXPECT_EQ(names(Physics::RaycastAll({0, 1, -1}, {0, 0, 1}, 20)), (std::vector<std::string>{"Post", "Trigger", "Wall"}));
-    EXPECT_EQ(names(Physics::RaycastAll({0, 1, -1}, {0, 0, 1}, 20, LayerMask::All(), QueryTriggerInteraction::Ignore)),
+    EXPECT_EQ(names(Physics::RaycastAll({0, 1, -1}, {0, 0, 1}, 20)),
+              (std::vector<std::string>{"Post", "Trigger", "Wall"}));
+    EXPECT_EQ(names(Physics::RaycastAll({0, 1, -1}, {0, 0, 1}, 20, LayerMask::All(),
+                                        QueryTriggerInteraction::Ignore)),
               (std::vector<std::string>{"Post", "Wall"}));
     for (const RaycastHit& h : Physics::RaycastAll({0, 1, -1}, {0, 0, 1}, 20))
-        EXPECT_NEAR(h.distance, h.collider->GetTransform()->Position().z - h.collider->GetBounds().extents.z + 1, 1e-3f);
+        EXPECT_NEAR(h.distance,
+                    h.collider->GetTransform()->Position().z - h.collider->GetBounds().extents.z + 1, 1e-3f);
     RaycastHit buffer[2];
     EXPECT_EQ(Physics::RaycastNonAlloc({0, 1, -1}, {0, 0, 1}, buffer, 20), 2);
 }
@@ -121,23 +180,26 @@ TEST_P(ShapeCastTest, StopsWhereTheShapeFirstTouches) {
     bool found = false;
     if (k.shape == 0) found = Physics::SphereCast(k.origin, 0.5f, {0, 0, 1}, hit, 20, LayerMask::All(), k.q);
     if (k.shape == 1)
-        found = Physics::CapsuleCast(k.origin + Vector3{-0.5f, 0, 0}, k.origin + Vector3{0.5f, 0, 0}, 0.5f, {0, 0, 1}, hit,
-                                     20, LayerMask::All(), k.q);
+        found = Physics::CapsuleCast(k.origin + Vector3{-0.5f, 0, 0}, k.origin + Vector3{0.5f, 0, 0}, 0.5f,
+                                     {0, 0, 1}, hit, 20, LayerMask::All(), k.q);
     if (k.shape == 2)
-        found = Physics::BoxCast(k.origin, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit, Quaternion::Identity(), 20, LayerMask::All(), k.q);
+        found = Physics::BoxCast(k.origin, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit, Quaternion::Identity(), 20,
+                                 LayerMask::All(), k.q);
     ASSERT_TRUE(found);
     EXPECT_EQ(hit.collider->GetGameObject()->GetName(), k.expected);
     EXPECT_NEAR(hit.distance, k.distance, 0.02f);
     EXPECT_NEAR(hit.point.z, k.origin.z + k.distance + 0.5f, 0.02f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ShapeCastTest,
-                         ::testing::Values(CastCase{"Sphere", 0, {0, 1, 0}, QueryTriggerInteraction::UseGlobal, "Trigger", 1.0f},
-                                           CastCase{"SphereIgnoringTriggers", 0, {0, 1, 0}, QueryTriggerInteraction::Ignore, "Wall", 4.0f},
-                                           CastCase{"SphereStartingInTrigger", 0, {0, 1, 2}, QueryTriggerInteraction::UseGlobal, "Wall", 2.0f},
-                                           CastCase{"Capsule", 1, {0, 1, 0}, QueryTriggerInteraction::UseGlobal, "Trigger", 1.0f},
-                                           CastCase{"Box", 2, {0, 1, 0}, QueryTriggerInteraction::UseGlobal, "Trigger", 1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShapeCastTest,
+    ::testing::Values(
+        CastCase{"Sphere", 0, {0, 1, 0}, QueryTriggerInteraction::UseGlobal, "Trigger", 1.0f},
+        CastCase{"SphereIgnoringTriggers", 0, {0, 1, 0}, QueryTriggerInteraction::Ignore, "Wall", 4.0f},
+        CastCase{"SphereStartingInTrigger", 0, {0, 1, 2}, QueryTriggerInteraction::UseGlobal, "Wall", 2.0f},
+        CastCase{"Capsule", 1, {0, 1, 0}, QueryTriggerInteraction::UseGlobal, "Trigger", 1.0f},
+        CastCase{"Box", 2, {0, 1, 0}, QueryTriggerInteraction::UseGlobal, "Trigger", 1.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueryTest, SphereCastAllListsEveryColliderAhead) {
     const auto hits = Physics::SphereCastAll({0, 1, 0}, 0.25f, {0, 0, 1}, 20);
@@ -162,7 +224,8 @@ TEST_P(OverlapTest, TestsTheShapesNotTheirBoxes) {
     Tick();
     std::vector<Collider*> found;
     if (k.shape == 0) found = Physics::OverlapSphere(k.at, k.size);
-    if (k.shape == 1) found = Physics::OverlapBox(k.at, Vector3::One() * k.size, Quaternion::Euler(45, 45, 0));
+    if (k.shape == 1)
+        found = Physics::OverlapBox(k.at, Vector3::One() * k.size, Quaternion::Euler(45, 45, 0));
     if (k.shape == 2) found = Physics::OverlapCapsule(k.at, k.at + Vector3{0, 2, 0}, k.size);
     EXPECT_EQ(found.size(), k.hits ? 1u : 0u);
     if (k.hits && !found.empty()) {
@@ -176,18 +239,20 @@ TEST_P(OverlapTest, TestsTheShapesNotTheirBoxes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OverlapTest,
-                         ::testing::Values(OverlapCase{"SphereNearCorner", 0, {1, 1, 1}, 0.8f, false},
-                                           OverlapCase{"SphereOverCorner", 0, {1, 1, 1}, 0.9f, true},
-                                           OverlapCase{"TurnedBoxNearCorner", 1, {1.2f, 1.2f, 1.2f}, 0.5f, false},
-                                           OverlapCase{"TurnedBoxOverCorner", 1, {0.7f, 0.7f, 0.7f}, 0.5f, true},
-                                           OverlapCase{"CapsuleBesideEdge", 2, {0.9f, 0.9f, 0}, 0.5f, false},
-                                           OverlapCase{"CapsuleOverEdge", 2, {0.9f, 0.6f, 0}, 0.5f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverlapTest,
+    ::testing::Values(OverlapCase{"SphereNearCorner", 0, {1, 1, 1}, 0.8f, false},
+                      OverlapCase{"SphereOverCorner", 0, {1, 1, 1}, 0.9f, true},
+                      OverlapCase{"TurnedBoxNearCorner", 1, {1.2f, 1.2f, 1.2f}, 0.5f, false},
+                      OverlapCase{"TurnedBoxOverCorner", 1, {0.7f, 0.7f, 0.7f}, 0.5f, true},
+                      OverlapCase{"CapsuleBesideEdge", 2, {0.9f, 0.9f, 0}, 0.5f, false},
+                      OverlapCase{"CapsuleOverEdge", 2, {0.9f, 0.6f, 0}, 0.5f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueryTest, OverlapsFollowMaskAndTriggerPolicyAndFillBuffers) {
     EXPECT_EQ(Physics::OverlapSphere({0, 1, 2}, 0.5f).size(), 1u);
-    EXPECT_TRUE(Physics::OverlapSphere({0, 1, 2}, 0.5f, LayerMask::All(), QueryTriggerInteraction::Ignore).empty());
+    EXPECT_TRUE(
+        Physics::OverlapSphere({0, 1, 2}, 0.5f, LayerMask::All(), QueryTriggerInteraction::Ignore).empty());
     EXPECT_TRUE(Physics::OverlapSphere({0, 1, 8}, 0.5f, LayerMask(1u << 8)).empty());
     EXPECT_EQ(Physics::OverlapSphere({0, 1, 8}, 0.5f, LayerMask(kLayer31)).size(), 1u);
     Collider* buffer[1];
@@ -222,8 +287,8 @@ TEST_F(QueryTest, QueriesIgnoreWheelsAndCanIgnoreAHierarchy) {
     ASSERT_TRUE(Physics::Raycast({0, 3, 12}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider->GetGameObject(), car);
     EXPECT_EQ(hit.rigidbody, Body(car));
-    ASSERT_TRUE(Physics::Raycast({0, 3, 12}, {0, -1, 0}, hit, 10, LayerMask::All(), QueryTriggerInteraction::UseGlobal,
-                                 car->GetTransform()));
+    ASSERT_TRUE(Physics::Raycast({0, 3, 12}, {0, -1, 0}, hit, 10, LayerMask::All(),
+                                 QueryTriggerInteraction::UseGlobal, car->GetTransform()));
     EXPECT_EQ(hit.collider->GetGameObject(), ground);
 }
 

@@ -9,7 +9,7 @@ namespace physics_test {
 namespace {
 
 class BodyTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         Physics::SetGravity(Vector3::Zero());
@@ -46,12 +46,13 @@ TEST_P(ForceModeTest, VelocityChangeAfterOneStepMatchesTheMode) {
     EXPECT_NEAR(rb->Velocity().x, GetParam().expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
-                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 10.0f / 2 * 0.02f, 1.0f / 0.2f * 0.02f},
-                                           ForceCase{"Acceleration", ForceMode::Acceleration, 10.0f * 0.02f, 0.02f},
-                                           ForceCase{"Impulse", ForceMode::Impulse, 10.0f / 2, 1.0f / 0.2f},
-                                           ForceCase{"VelocityChange", ForceMode::VelocityChange, 10.0f, 1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ForceModeTest,
+    ::testing::Values(ForceCase{"Force", ForceMode::Force, 10.0f / 2 * 0.02f, 1.0f / 0.2f * 0.02f},
+                      ForceCase{"Acceleration", ForceMode::Acceleration, 10.0f * 0.02f, 0.02f},
+                      ForceCase{"Impulse", ForceMode::Impulse, 10.0f / 2, 1.0f / 0.2f},
+                      ForceCase{"VelocityChange", ForceMode::VelocityChange, 10.0f, 1.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BodyTest, RelativeForceAndForceAtPositionUseTheBodysFrame) {
     Rigidbody* rb = FreeBall();
@@ -79,14 +80,15 @@ TEST_P(DragTest, EachStepDividesVelocityByOnePlusDtTimesDrag) {
     rb->SetVelocity({10, 0, 0});
     rb->SetAngularVelocity({0, 2, 0});
     Steps(GetParam().steps);
-    const float factor = std::pow(1.0f / (1.0f + 0.02f * GetParam().drag), static_cast<float>(GetParam().steps));
+    const float factor =
+        std::pow(1.0f / (1.0f + 0.02f * GetParam().drag), static_cast<float>(GetParam().steps));
     EXPECT_NEAR(rb->Velocity().x, 10 * factor, 1e-3f);
     EXPECT_NEAR(rb->AngularVelocity().y, 2 * factor, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, DragTest,
-                         ::testing::Values(DragCase{"None", 0, 10}, DragCase{"Light", 0.5f, 10}, DragCase{"Heavy", 20, 5},
-                                           DragCase{"Huge", 1000, 1}),
+                         ::testing::Values(DragCase{"None", 0, 10}, DragCase{"Light", 0.5f, 10},
+                                           DragCase{"Heavy", 20, 5}, DragCase{"Huge", 1000, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BodyTest, WritingTheTransformTeleportsAndKeepsVelocity) {
@@ -188,7 +190,8 @@ TEST_F(BodyTest, RotationFreezeIsAboutTheBodysOwnAxis) {
     EXPECT_NEAR(Vector3::Dot(w, go->GetTransform()->Forward()), 0.0f, 1e-4f);
     EXPECT_GT(std::fabs(Vector3::Dot(w, go->GetTransform()->Right())), 0.5f);
     // Turning about its right axis tips the forward axis out of the ground plane, never sideways.
-    EXPECT_NEAR(Vector3::Dot(Vector3::Cross(forward, go->GetTransform()->Forward()), Vector3::Up()), 0.0f, 1e-3f);
+    EXPECT_NEAR(Vector3::Dot(Vector3::Cross(forward, go->GetTransform()->Forward()), Vector3::Up()), 0.0f,
+                1e-3f);
     rb->SetConstraints(RigidbodyConstraints::None);
     rb->AddTorque(go->GetTransform()->Forward() * 2.0f, ForceMode::VelocityChange);
     EXPECT_GT(Vector3::Dot(rb->AngularVelocity(), go->GetTransform()->Forward()), 1.9f);
@@ -268,7 +271,8 @@ TEST_F(BodyTest, ExplosionPushesAwayAndFadesWithDistance) {
     Rigidbody* nearBall = FreeBall({2, 0, 0});
     Rigidbody* farBall = FreeBall({-6, 0, 0});
     Rigidbody* outside = FreeBall({0, 0, 11});
-    for (Rigidbody* rb : {nearBall, farBall, outside}) rb->AddExplosionForce(10, Vector3::Zero(), 10, 0, ForceMode::Impulse);
+    for (Rigidbody* rb : {nearBall, farBall, outside})
+        rb->AddExplosionForce(10, Vector3::Zero(), 10, 0, ForceMode::Impulse);
     EXPECT_GT(nearBall->Velocity().x, 0.0f);
     EXPECT_LT(farBall->Velocity().x, 0.0f);
     EXPECT_GT(nearBall->Velocity().Magnitude(), farBall->Velocity().Magnitude());

@@ -7,7 +7,7 @@ namespace physics_test {
 namespace {
 
 class TriggerTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         Physics::SetGravity(Vector3::Zero());
@@ -37,7 +37,8 @@ TEST_P(TriggerPairTest, OverlapReportsToBothSidesWhenAllowed) {
     GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, k.zoneHasBody ? 1.0f : 0.0f, true);
     if (k.zoneHasBody) Body(zone)->SetIsKinematic(true);
     zone->SetLayer(k.zoneLayer);
-    GameObject* probe = k.probeHasBody ? Probe({0.5f, 0, 0}, k.probeIsTrigger) : Ball("Probe", {0.5f, 0, 0}, 0.25f, 0, k.probeIsTrigger);
+    GameObject* probe = k.probeHasBody ? Probe({0.5f, 0, 0}, k.probeIsTrigger)
+                                       : Ball("Probe", {0.5f, 0, 0}, 0.25f, 0, k.probeIsTrigger);
     probe->SetLayer(k.probeLayer);
     auto* zoneRec = zone->AddComponent<Recorder>();
     auto* probeRec = probe->AddComponent<Recorder>();
@@ -133,8 +134,10 @@ TEST_P(TriggerSwitchTest, SwitchingOffSendsNoExitAndOnEntersAgain) {
     auto* zoneRec = zone->AddComponent<Recorder>();
     auto* probeRec = probe->AddComponent<Recorder>();
     auto setOn = [&](bool on) {
-        if (GetParam().deactivateObject) probe->SetActive(on);
-        else Col(probe)->SetEnabled(on);
+        if (GetParam().deactivateObject)
+            probe->SetActive(on);
+        else
+            Col(probe)->SetEnabled(on);
     };
     Steps(2);
     ASSERT_EQ(zoneRec->Count("TriggerEnter"), 1);
@@ -152,7 +155,8 @@ TEST_P(TriggerSwitchTest, SwitchingOffSendsNoExitAndOnEntersAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, TriggerSwitchTest,
-                         ::testing::Values(SwitchCase{"DeactivateObject", true}, SwitchCase{"DisableCollider", false}),
+                         ::testing::Values(SwitchCase{"DeactivateObject", true},
+                                           SwitchCase{"DisableCollider", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerTest, ObjectActivatedInsideATriggerEntersOnTheNextStep) {

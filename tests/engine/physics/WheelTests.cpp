@@ -10,13 +10,14 @@ namespace physics_test {
 namespace {
 
 class CarTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         Box("Ground", {0, -0.5f, 0}, {400, 1, 400}, 0);
         car = Box("Car", {0, 1.0f, 0}, {1.8f, 0.5f, 4}, 1000);
         body = Body(car);
-        const Vector3 places[4] = {{-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f}, {0.9f, -0.3f, -1.4f}};
+        const Vector3 places[4] = {
+            {-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f}, {0.9f, -0.3f, -1.4f}};
         for (int i = 0; i < 4; ++i) {
             GameObject* w = GameObject::Create(i < 2 ? "Front" : "Rear");
             w->GetTransform()->SetParent(car->GetTransform(), false);
