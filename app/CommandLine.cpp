@@ -51,6 +51,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
             o.dataDir = *v;
+        } else if (a == "--camera-path") {
+            o.cameraPath = true;
         } else if (a == "--scene") {
             const std::string* v = value("a scene name");
             if (!v) return std::nullopt;
@@ -71,7 +73,8 @@ std::string UsageText() {
            "  --seconds N      quit after N seconds of frames\n"
            "  --seed S         seed the random source\n"
            "  --data-dir DIR   keep saves, logs and screenshots in DIR\n"
-           "  --scene NAME     start in this scene instead of the first one\n";
+           "  --scene NAME     start in this scene instead of the first one\n"
+           "  --camera-path    move the camera along the scene's camera path (always on headless)\n";
 }
 
 }  // namespace app

@@ -14,6 +14,7 @@ struct Options {
     std::optional<unsigned> seed;
     std::string dataDir;           // persistent data folder; empty means the default
     std::string scene;             // start here instead of the first scene
+    bool cameraPath = false;       // fly the scene's camera path, as headless runs do
 };
 
 // Parses the command line; on a bad argument returns nothing and fills `error`.

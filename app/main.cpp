@@ -6,6 +6,7 @@
 
 #include "app/Boot.h"
 #include "app/CommandLine.h"
+#include "app/Smoke.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -15,6 +16,7 @@
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneManager.h"
 #include "engine/render/Window.h"
+#include "game/core/DebugFlyCamera.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ std::string StartScene(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (int code = 0; app::RunSmokeIfAsked(argc, argv, code)) return code;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = app::ParseCommandLine(args, error);
@@ -65,12 +68,17 @@ int main(int argc, char** argv) {
         engine::Runtime runtime;
         app::InstallModules(runtime, boot);
         const bool headless = engine::Window::IsHeadless();
+        DunorGame::GlobalComponent::CameraPathFollower::Requested = headless || options->cameraPath;
 
         std::string scene = StartScene(*options);
         if (scene.empty()) {
             engine::Log::Error("no scene to start with: the project settings list none");
             exitCode = 1;
         } else {
+            // The first scene holds the services that outlive scenes (the profile store, the main-thread
+            // executer), so a run that starts elsewhere loads it first.
+            const engine::SceneEntry* first = engine::ProjectSettings::FirstScene();
+            if (first && first->name != scene) engine::SceneManager::LoadImmediately(first->name);
             engine::SceneManager::LoadImmediately(scene);
         }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/core/MainThreadExecuter.h"
+#include "game/core/DebugFlyCamera.h"
 #include "game/core/PseudoDynamicObject.h"
 #include "game/core/BaseProfile.h"
 #include "game/core/BaseProfileExecutor.h"
@@ -38,6 +39,8 @@ void RegisterGameCoreTypes() {
     DunorGame::GlobalComponent::FpsTest::Register(r);
     DunorGame::GlobalComponent::InstantiateTest::Register(r);
     DunorGame::GlobalComponent::PseudoDynamicObject::Register(r);
+    DunorGame::GlobalComponent::DebugFlyCamera::Register(r);
+    DunorGame::GlobalComponent::CameraPathFollower::Register(r);
 }
 
 }  // namespace DunorGame

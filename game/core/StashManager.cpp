@@ -89,6 +89,14 @@ std::vector<GameObject*> StashManager::ObjectsOf(int sector) const {
     return out;
 }
 
+int StashManager::ActiveObjectCount() const {
+    int n = 0;
+    for (const auto& [sector, objects] : objectsMap_)
+        for (const Ref<GameObject>& ref : objects)
+            if (GameObject* go = ref.Get(); go && go->ActiveSelf()) ++n;
+    return n;
+}
+
 void StashManager::UpdateObjects() {
     const engine::TypeInfo* prop = engine::TypeRegistry::FindByName(kPropType);
     const engine::TypeInfo* respawner = engine::TypeRegistry::FindByName(kRespawnerType);

@@ -28,6 +28,8 @@ public:
 
     // The managed objects filed under a sector (-1: outside the grid).
     std::vector<engine::GameObject*> ObjectsOf(int sector) const;
+    // Managed objects switched on now.
+    int ActiveObjectCount() const;
 
     void Awake() override;
     void Start() override;

@@ -1,0 +1,2 @@
+list(APPEND GAME_CORE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/DebugFlyCamera.cpp)
+list(APPEND GAME_CORE_LIBS engine_input)
