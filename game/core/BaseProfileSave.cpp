@@ -59,9 +59,12 @@ void ApplyWrite(const std::string& key, uint64_t generation, uint64_t epoch, con
 
 void ApplyFlush(uint64_t epoch) {
     State& s = TheState();
-    PreferenceStore::Instance().Save();
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    prefs.Save();
     if (epoch != s.epoch) return;
-    engine::Log::Info(engine::Format("BaseProfile: saved {0} keys", s.writtenSinceFlush));
+    // Once this line is out, the values of the first <registered> registry entries are on disk.
+    const int registered = prefs.GetInt(kRegistryKey + BaseProfile::ArrayLengthInteline, 0);
+    engine::Log::Info(engine::Format("BaseProfile: saved {0} keys; {1} keys registered", s.writtenSinceFlush, registered));
     s.writtenSinceFlush = 0;
 }
 

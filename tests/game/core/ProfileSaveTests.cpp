@@ -57,7 +57,7 @@ TEST_F(ProfileTest, EachCycleLogsTheKeysItWrote) {
     BaseProfile::StoreValue(2, "B");
     BaseProfile::StoreValue(3, "A");  // changed twice within a cycle, written once
     SaveCycle();
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "BaseProfile: saved 2 keys"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "BaseProfile: saved 2 keys; 2 keys registered"));
     EXPECT_EQ(Stored("A"), R"({"$content":3,"$type":"System.Int32"})");
 }
 

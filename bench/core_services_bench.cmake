@@ -1,0 +1,3 @@
+add_executable(core_services_bench ${CMAKE_CURRENT_LIST_DIR}/core_services_bench.cpp)
+target_link_libraries(core_services_bench PRIVATE game_core benchmark::benchmark)
+set_target_properties(core_services_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
