@@ -12,7 +12,7 @@ import os
 import struct
 import zlib
 
-WIDTH, HEIGHT = 192, 128
+WIDTH, HEIGHT = 288, 112
 RADIUS = 18
 LEVELS = ["low", "mid", "high", "ultra"]
 
@@ -50,12 +50,12 @@ def rounded_distance(x, y):
 
 def bar_at(x, y):
     """Index 0..3 of the bar covering the pixel (bottom right, rising left to right), or None."""
-    base, width, gap = 118, 10, 5
-    left0 = WIDTH - 24 - 4 * width - 3 * gap
+    base, width, gap = HEIGHT - 14, 12, 6
+    left0 = WIDTH - 28 - 4 * width - 3 * gap
     for i in range(4):
         left = left0 + i * (width + gap)
-        top = base - 14 - i * 10
-        if left <= x < left + width and top <= y < base - 8:
+        top = base - 22 - i * 14
+        if left <= x < left + width and top <= y < base - 4:
             return i
     return None
 
