@@ -2,9 +2,9 @@
 """Writes the city of the "Game" scene (committed; rerun after changing this, then refresh the stash list).
 
     python3 tools/city/gen_city.py [--seed N] [--assets DIR]
-    <build>/dunor_stash_update Game          # fills StashManager.ObjectsToManage in the scene
+    <build>/dunor_stash_update Game          # regathers StashManager.ObjectsToManage ("Added 0" when current)
 
-Outputs, under assets/:
+Root objects that others added to the scene are kept. Outputs, under assets/:
     scenes/Game.json            the scene: camera, managers, ground, lake, streets, blocks, props
     city/streets.json           street centre lines, widths and junctions, for the lane graph
     templates/props/*.json      the pseudo-dynamic props (lamp post, bench, bin, hydrant)
@@ -381,8 +381,33 @@ def streets_json():
 CAMERA_PATH = [(0, 22, -460), (0, 22, 190), (-200, 22, 200), (-400, 22, 200), (-400, 22, -400), (0, 22, -400)]
 
 
+def managed_paths(blocks):
+    """The props in hierarchy order, as StashManager.UpdateObjects gathers them (dunor_stash_update checks)."""
+    return ["RootCity/%s/%s" % (b["name"], p["name"]) for b in blocks for p in b["children"]]
+
+
+def keep_foreign(objects, path):
+    """Root objects that others put into the scene (the HUD, the quality manager...) stay where they are;
+    ours replace their earlier versions in place."""
+    if not os.path.exists(path):
+        return objects
+    with open(path, encoding="utf-8") as f:
+        old = json.load(f).get("objects", [])
+    ours = {o["name"]: o for o in objects}
+    kept = [ours.get(o.get("name"), o) for o in old]
+    names = {o.get("name") for o in kept}
+    return kept + [o for o in objects if o["name"] not in names]
+
+
+def format_stash_list(text, paths):
+    """The managed objects one per line, as dunor_stash_update writes them, so that it changes nothing."""
+    body = ",\n    ".join(json.dumps(p) for p in paths)
+    listed = '"ObjectsToManage": [\n    %s\n  ]' % body if paths else '"ObjectsToManage": []'
+    return text.replace('"ObjectsToManage": []', listed, 1)
+
+
 def scene(rnd):
-    blocks, props, parks = block_objects(rnd)
+    blocks, props, _ = block_objects(rnd)
     path = [vec(*p) for p in CAMERA_PATH]
     objects = [
         {"name": "Main Camera", "tag": "MainCamera",
@@ -399,12 +424,13 @@ def scene(rnd):
         {"name": "PoolManager", "components": [{"$type": "DunorGame.GlobalComponent.PoolManager"}]},
         {"name": "SectorManager", "components": [{"$type": "DunorGame.GlobalComponent.SectorManager"}]},
         {"name": "StashManager",
-         "components": [{"$type": "DunorGame.GlobalComponent.StashManager", "RootCity": "RootCity", "ObjectsToManage": []},
+         "components": [{"$type": "DunorGame.GlobalComponent.StashManager", "RootCity": "RootCity",
+                         "ObjectsToManage": []},
                         {"$type": "DunorGame.GlobalComponent.StashHelper"}]},
         group("City", [ground_objects(), lake_objects(), street_objects(), group("Blocks", blocks)]),
         group("RootCity", props),
     ]
-    return {"name": "Game", "objects": objects}, parks
+    return {"name": "Game", "objects": objects}, managed_paths(props)
 
 
 # ---- output ----
@@ -460,9 +486,12 @@ def main():
     for name, t in PROPS.items():
         write(os.path.join(args.assets, "templates", "props", name + ".json"), dump_objects(t))
     write(os.path.join(args.assets, "city", "streets.json"), dump(streets_json(), flat_below=2))
-    game, parks = scene(rnd)
-    write(os.path.join(args.assets, "scenes", "Game.json"), dump_objects(game))
-    print("Game: %d blocks (%d parks)" % (len(game["objects"][6]["children"][3]["children"]), len(parks)))
+    game, managed = scene(rnd)
+    scene_path = os.path.join(args.assets, "scenes", "Game.json")
+    game["objects"] = keep_foreign(game["objects"], scene_path)
+    write(scene_path, format_stash_list(dump_objects(game), managed))
+    city = next(o for o in game["objects"] if o["name"] == "City")
+    print("Game: %d blocks, %d props" % (len(city["children"][3]["children"]), len(managed)))
 
 
 if __name__ == "__main__":
