@@ -1,0 +1,410 @@
+#include "app/Smoke.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Boot.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/data/Device.h"
+#include "engine/data/PreferenceStore.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/data/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/core/BaseProfile.h"
+#include "game/core/InGameLogManager.h"
+
+namespace app {
+
+namespace {
+
+using DunorGame::GlobalComponent::BaseProfile;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWaitFrames = 1200;  // 20 s of frames for anything to come true
+constexpr int kSettleFrames = 3;   // after an input: press, release, and the frame that reacts
+
+// Steps:
+//   # text                          a comment
+//   print TEXT
+//   profile-set KEY bool|int VALUE  stores a profile value (set-up before the menus appear)
+//   wait-scene NAME                 until NAME is the active scene
+//   wait-active PATH                until the object is active in the hierarchy
+//   wait-seconds S                  frames for S seconds
+//   click PATH                      presses and releases the pointer on the middle of a UI object
+//   key KEY                         taps a key ("Escape", "Keypad0", "space")
+//   send PATH METHOD                calls a registered method on the object's components
+//   hud-message TYPE TEXT           a line on the HUD log (a MessageType member name)
+//   expect-timescale VALUE
+//   expect-profile KEY VALUE        true/false or a whole number
+//   expect-interactable PATH true|false
+//   screenshot NAME                 NAME.png in the shots folder (needs a window)
+// Paths start at a root object's name; "#N" stands for the N-th child.
+constexpr const char* kMenuToWin = R"(# first scene -> Menu -> level 1 -> Game -> pause -> resume -> win -> level list
+# The first-run performance check has tests of its own; this run goes straight to the menu.
+profile-set PerformanceDetected bool true
+wait-scene Menu
+wait-active MenuCanvas/MainPanel
+wait-seconds 0.5
+screenshot menu
+click MenuCanvas/MainPanel/Buttons/Play
+wait-active MenuCanvas/LevelsPanel
+screenshot levels
+expect-interactable MenuCanvas/LevelsPanel/Card/Grid/#0 true
+expect-interactable MenuCanvas/LevelsPanel/Card/Grid/#1 false
+click MenuCanvas/LevelsPanel/Card/Grid/#0
+wait-active MenuCanvas/LoadingPanel
+wait-scene Game
+wait-active GameHUD/Main/HudPanel
+expect-timescale 1
+hud-message Money 250
+hud-message QuestStart Chase
+wait-seconds 1.5
+screenshot hud
+click GameHUD/Main/HudPanel/PauseButton
+wait-active GameHUD/Main/PausePanel
+expect-timescale 0
+screenshot pause
+click GameHUD/Main/PausePanel/Card/Resume
+wait-active GameHUD/Main/HudPanel
+expect-timescale 1
+send GameHUD Win
+wait-active GameHUD/Main/WinPanel
+expect-timescale 0
+screenshot win
+expect-profile LevelInfo_1_LevelInfo.StarsCount 2
+expect-profile LevelInfo_2_LevelInfo.isAvaiable true
+click GameHUD/Main/WinPanel/Card/Continue
+wait-scene Menu
+wait-active MenuCanvas/LevelsPanel
+expect-interactable MenuCanvas/LevelsPanel/Card/Grid/#1 true
+)";
+
+struct Args {
+    std::string script;
+    std::string dataDir;
+    std::string shotsDir;
+    bool window = false;
+};
+
+std::vector<std::string> Split(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The object at a path of names from a root object; "#N" picks a child by index. Inactive
+// objects are found too.
+engine::GameObject* Resolve(const std::string& path) {
+    std::vector<std::string> parts;
+    std::stringstream in(path);
+    for (std::string p; std::getline(in, p, '/');) parts.push_back(p);
+    if (parts.empty()) return nullptr;
+    engine::GameObject* go = nullptr;
+    engine::Runtime::Get().ForEachObject(true, [&](engine::GameObject* o) {
+        if (!o->GetTransform()->Parent() && o->GetName() == parts[0]) go = o;
+        return go == nullptr;
+    });
+    for (size_t i = 1; go && i < parts.size(); ++i) {
+        engine::Transform* t = go->GetTransform();
+        engine::Transform* next = nullptr;
+        if (parts[i].size() > 1 && parts[i][0] == '#') {
+            const int index = std::atoi(parts[i].c_str() + 1);
+            if (index >= 0 && index < t->ChildCount()) next = t->GetChild(index);
+        } else {
+            next = t->Find(parts[i]);
+        }
+        go = next ? next->GetGameObject() : nullptr;
+    }
+    return go;
+}
+
+class Runner {
+public:
+    Runner(engine::Runtime& runtime, const Args& args) : runtime_(runtime), args_(args) {}
+
+    bool Run(const std::string& script) {
+        std::istringstream lines(script);
+        int n = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const std::vector<std::string> w = Split(line);
+            if (w.empty() || w[0][0] == '#') continue;
+            ++n;
+            std::printf("smoke: step %d: %s\n", n, line.c_str());
+            std::fflush(stdout);
+            std::string problem;
+            if (!Step(w, line, problem)) {
+                std::printf("smoke: step %d failed: %s\n", n, problem.c_str());
+                return false;
+            }
+        }
+        std::printf("smoke: passed (%d steps, %d frames, scene %s)\n", n, frames_,
+                    engine::SceneManager::ActiveSceneName().c_str());
+        return true;
+    }
+
+private:
+    void Tick() {
+        runtime_.Tick(kFrame);
+        ++frames_;
+    }
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) Tick();
+    }
+    bool WaitFor(const std::function<bool()>& condition) {
+        for (int i = 0; i < kWaitFrames; ++i) {
+            if (condition()) return true;
+            Tick();
+        }
+        return condition();
+    }
+
+    bool Step(const std::vector<std::string>& w, const std::string& line, std::string& problem) {
+        const std::string& cmd = w[0];
+        auto need = [&](size_t count) {
+            if (w.size() >= count) return true;
+            problem = "the step needs " + std::to_string(count - 1) + " argument(s)";
+            return false;
+        };
+        if (cmd == "print") {
+            std::printf("smoke: %s\n", line.substr(line.find("print") + 5).c_str());
+            return true;
+        }
+        if (cmd == "profile-set") {
+            if (!need(4)) return false;
+            if (w[2] == "bool") BaseProfile::StoreValue<bool>(w[3] == "true", w[1]);
+            else BaseProfile::StoreValue<int>(std::atoi(w[3].c_str()), w[1]);
+            return true;
+        }
+        if (cmd == "wait-scene") {
+            if (!need(2)) return false;
+            if (WaitFor([&] { return engine::SceneManager::ActiveSceneName() == w[1]; })) return true;
+            problem = "the active scene is still " + engine::SceneManager::ActiveSceneName();
+            return false;
+        }
+        if (cmd == "wait-active") {
+            if (!need(2)) return false;
+            if (WaitFor([&] {
+                    engine::GameObject* go = Resolve(w[1]);
+                    return go && go->ActiveInHierarchy();
+                }))
+                return true;
+            problem = Resolve(w[1]) ? "the object stayed inactive" : "no such object";
+            return false;
+        }
+        if (cmd == "wait-seconds") {
+            if (!need(2)) return false;
+            Ticks(static_cast<int>(std::atof(w[1].c_str()) / kFrame + 0.5));
+            return true;
+        }
+        if (cmd == "click") {
+            if (!need(2)) return false;
+            engine::GameObject* go = Resolve(w[1]);
+            auto* rect = go ? dynamic_cast<engine::RectTransform*>(go->GetTransform()) : nullptr;
+            if (!rect || !go->ActiveInHierarchy()) {
+                problem = rect ? "the object is not shown" : "no such UI object";
+                return false;
+            }
+            engine::Canvas::ForceUpdateCanvases();
+            // Overlay canvases place their rectangles in screen pixels, y up, as the pointer is given.
+            const std::array<engine::Vector3, 4> c = rect->GetWorldCorners();
+            const engine::Vector2 centre((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
+            std::printf("smoke:   pointer at (%.0f, %.0f)\n", centre.x, centre.y);
+            engine::InputScript s;
+            s.MouseMove(engine::Time::FrameCount() + 1, centre).Click(engine::Time::FrameCount() + 2, centre);
+            engine::Input::RunScript(s);
+            Ticks(kSettleFrames + 1);
+            return true;
+        }
+        if (cmd == "key") {
+            if (!need(2)) return false;
+            engine::KeyCode key;
+            if (!engine::KeyCodeFromName(w[1], key)) {
+                problem = "unknown key " + w[1];
+                return false;
+            }
+            engine::InputScript s;
+            s.Tap(engine::Time::FrameCount() + 1, key);
+            engine::Input::RunScript(s);
+            Ticks(kSettleFrames);
+            return true;
+        }
+        if (cmd == "send") {
+            if (!need(3)) return false;
+            engine::GameObject* go = Resolve(w[1]);
+            if (!go) {
+                problem = "no such object";
+                return false;
+            }
+            engine::Ref<engine::GameObject> target = go;
+            const std::string method = w[2];
+            engine::InputScript s;
+            s.Do(engine::Time::FrameCount() + 1, [target, method] {
+                if (engine::GameObject* o = target.Get()) o->SendMessage(method);
+            });
+            engine::Input::RunScript(s);
+            Ticks(kSettleFrames);
+            return true;
+        }
+        if (cmd == "hud-message") {
+            if (!need(3)) return false;
+            using DunorGame::GlobalComponent::InGameLogManager;
+            using DunorGame::GlobalComponent::MessageType;
+            const engine::TypeInfo* type = engine::TypeRegistry::Of<MessageType>();
+            long long value = 0;
+            if (!type || !type->EnumValue(w[1], value)) {
+                problem = "unknown message type " + w[1];
+                return false;
+            }
+            if (!InGameLogManager::HasInstance()) {
+                problem = "the scene has no HUD log";
+                return false;
+            }
+            InGameLogManager::Instance().RegisterNewMessage(static_cast<MessageType>(value), line.substr(line.find(w[2])));
+            return true;
+        }
+        if (cmd == "expect-timescale") {
+            if (!need(2)) return false;
+            const float want = static_cast<float>(std::atof(w[1].c_str()));
+            if (engine::Time::TimeScale() == want) return true;
+            problem = "the time scale is " + std::to_string(engine::Time::TimeScale());
+            return false;
+        }
+        if (cmd == "expect-profile") {
+            if (!need(3)) return false;
+            try {
+                const bool flag = w[2] == "true" || w[2] == "false";
+                const bool ok = flag ? BaseProfile::GetValue<bool>(w[1]) == (w[2] == "true")
+                                     : BaseProfile::GetValue<int>(w[1]) == std::atoi(w[2].c_str());
+                if (ok) return true;
+                problem = "the profile holds another value";
+            } catch (const std::exception&) {
+                problem = "the profile holds no value under that key";
+            }
+            return false;
+        }
+        if (cmd == "expect-interactable") {
+            if (!need(3)) return false;
+            engine::GameObject* go = Resolve(w[1]);
+            auto* s = go ? go->GetComponent<engine::Selectable>() : nullptr;
+            if (!s) {
+                problem = "no selectable there";
+                return false;
+            }
+            if (s->Interactable() == (w[2] == "true")) return true;
+            problem = std::string("interactable is ") + (s->Interactable() ? "true" : "false");
+            return false;
+        }
+        if (cmd == "screenshot") {
+            if (!need(2)) return false;
+            if (engine::Window::IsHeadless()) {
+                std::printf("smoke:   no window: no screenshot\n");
+                return true;
+            }
+            const std::string path = args_.shotsDir + "/" + w[1] + ".png";
+            engine::ScreenCapture::CaptureScreenshot(path);
+            Ticks(2);
+            std::printf("smoke:   saved %s\n", path.c_str());
+            return true;
+        }
+        problem = "unknown step";
+        return false;
+    }
+
+    engine::Runtime& runtime_;
+    const Args& args_;
+    int frames_ = 0;
+};
+
+bool ReadScript(const std::string& nameOrFile, std::string& out) {
+    if (nameOrFile == "menu-to-win") {
+        out = kMenuToWin;
+        return true;
+    }
+    std::ifstream in(nameOrFile);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+}  // namespace
+
+bool RunSmokeIfAsked(int argc, char** argv, int& exitCode) {
+    Args args;
+    bool asked = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        if (a == "--smoke") {
+            asked = true;
+            args.script = value();
+        } else if (a == "--data-dir") {
+            args.dataDir = value();
+        } else if (a == "--shots") {
+            args.shotsDir = value();
+        } else if (a == "--window") {
+            args.window = true;
+        }
+    }
+    if (!asked) return false;
+
+    std::string script;
+    if (args.script.empty() || !ReadScript(args.script, script)) {
+        std::fprintf(stderr, "dunor: --smoke needs \"menu-to-win\" or a readable script file\n");
+        exitCode = 2;
+        return true;
+    }
+    if (!args.dataDir.empty()) engine::Application::SetPersistentDataPath(args.dataDir);
+    const std::string data = engine::Application::PersistentDataPath();
+    if (args.shotsDir.empty()) args.shotsDir = data;
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    std::filesystem::create_directories(args.shotsDir, ec);
+    engine::Log::SetFile(data + "/dunor.log");
+    engine::PreferenceStore::SetDefaultPath(data + "/prefs.sqlite");
+
+    RegisterAllTypes();
+    engine::TypeRegistry::Instance().Freeze();
+    ApplyProjectSettings();
+
+    bool passed = false;
+    {
+        engine::Runtime runtime;
+        BootOptions boot;
+        boot.headless = !args.window || NoDisplay();
+        InstallModules(runtime, boot);
+        std::printf("smoke: %s, %dx%d\n", engine::Window::IsHeadless() ? "headless" : "window",
+                    engine::Screen::Width(), engine::Screen::Height());
+        const engine::SceneEntry* first = engine::ProjectSettings::FirstScene();
+        if (first && engine::SceneManager::LoadImmediately(first->name)) {
+            std::printf("smoke: first scene %s\n", first->name.c_str());
+            Runner runner(runtime, args);
+            passed = runner.Run(script);
+        } else {
+            std::printf("smoke: the first scene could not be loaded\n");
+        }
+        runtime.Shutdown();
+    }
+    exitCode = passed ? 0 : 1;
+    return true;
+}
+
+}  // namespace app
