@@ -46,7 +46,8 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   wait-scene NAME                 until NAME is the active scene
 //   wait-active PATH                until the object is active in the hierarchy
 //   wait-seconds S                  frames for S seconds
-//   click PATH                      presses and releases the pointer on the middle of a UI object
+//   click PATH                      presses and releases the mouse on the middle of a UI object
+//   tap PATH                        the same with a finger; from then on the UI follows touches only
 //   key KEY                         taps a key ("Escape", "Keypad0", "space")
 //   send PATH METHOD                calls a registered method on the object's components
 //   hud-message TYPE TEXT           a line on the HUD log (a MessageType member name)
@@ -89,10 +90,12 @@ expect-timescale 0
 screenshot win
 expect-profile LevelInfo_1_LevelInfo.StarsCount 2
 expect-profile LevelInfo_2_LevelInfo.isAvaiable true
-click GameHUD/Main/WinPanel/Card/Continue
+tap GameHUD/Main/WinPanel/Card/Continue
 wait-scene Menu
 wait-active MenuCanvas/LevelsPanel
 expect-interactable MenuCanvas/LevelsPanel/Card/Grid/#1 true
+tap MenuCanvas/LevelsPanel/Card/Back
+wait-active MenuCanvas/MainPanel
 )";
 
 struct Args {
@@ -213,7 +216,7 @@ private:
             Ticks(static_cast<int>(std::atof(w[1].c_str()) / kFrame + 0.5));
             return true;
         }
-        if (cmd == "click") {
+        if (cmd == "click" || cmd == "tap") {
             if (!need(2)) return false;
             engine::GameObject* go = Resolve(w[1]);
             auto* rect = go ? dynamic_cast<engine::RectTransform*>(go->GetTransform()) : nullptr;
@@ -226,8 +229,12 @@ private:
             const std::array<engine::Vector3, 4> c = rect->GetWorldCorners();
             const engine::Vector2 centre((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
             std::printf("smoke:   pointer at (%.0f, %.0f)\n", centre.x, centre.y);
+            const int frame = engine::Time::FrameCount() + 1;
             engine::InputScript s;
-            s.MouseMove(engine::Time::FrameCount() + 1, centre).Click(engine::Time::FrameCount() + 2, centre);
+            if (cmd == "tap")
+                s.Touch(frame, 0, engine::TouchPhase::Began, centre).Touch(frame + 1, 0, engine::TouchPhase::Ended, centre);
+            else
+                s.MouseMove(frame, centre).Click(frame + 1, centre);
             engine::Input::RunScript(s);
             Ticks(kSettleFrames + 1);
             return true;

@@ -6,6 +6,7 @@
 
 #include "app/Boot.h"
 #include "app/CommandLine.h"
+#include "app/Smoke.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -32,6 +33,7 @@ std::string StartScene(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (int code = 0; app::RunSmokeIfAsked(argc, argv, code)) return code;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = app::ParseCommandLine(args, error);
