@@ -17,6 +17,19 @@
 #include "game/core/PerformanceTest.h"
 #include "game/core/FpsTest.h"
 #include "game/core/InstantiateTest.h"
+#include "game/core/AmbientSoundPoint.h"
+#include "game/core/ActivateOnTriggerStayHack.h"
+#include "game/core/BackgroundMusic.h"
+#include "game/core/BaseSoundController.h"
+#include "game/core/CreditsManager.h"
+#include "game/core/LocalSoundManager.h"
+#include "game/core/PlaySoundOnAnimation.h"
+#include "game/core/PlaySoundTypeOnAnimation.h"
+#include "game/core/PointSoundManager.h"
+#include "game/core/RadioManager.h"
+#include "game/core/SoundButtonToggle.h"
+#include "game/core/SoundManager.h"
+#include "game/core/SoundSliderController.h"
 
 namespace DunorGame {
 
@@ -41,6 +54,19 @@ void RegisterGameCoreTypes() {
     DunorGame::GlobalComponent::PseudoDynamicObject::Register(r);
     DunorGame::GlobalComponent::DebugFlyCamera::Register(r);
     DunorGame::GlobalComponent::CameraPathFollower::Register(r);
+    ::SoundManager::Register(r);
+    DunorGame::GlobalComponent::BaseSoundController::Register(r);
+    DunorGame::GlobalComponent::LocalSoundManager::Register(r);
+    DunorGame::GlobalComponent::SoundButtonToggle::Register(r);
+    DunorGame::GlobalComponent::SoundSliderController::Register(r);
+    DunorGame::GlobalComponent::PlaySoundTypeOnAnimation::Register(r);
+    DunorGame::GlobalComponent::PlaySoundOnAnimation::Register(r);
+    DunorGame::GlobalComponent::ActivateOnTriggerStayHack::Register(r);
+    DunorGame::GlobalComponent::BackgroundMusic::Register(r);
+    DunorGame::GlobalComponent::RadioManager::Register(r);
+    DunorGame::GlobalComponent::PointSoundManager::Register(r);
+    DunorGame::GlobalComponent::AmbientSoundPoint::Register(r);
+    DunorGame::GlobalComponent::CreditsManager::Register(r);
 }
 
 }  // namespace DunorGame
