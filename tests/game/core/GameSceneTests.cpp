@@ -1,23 +1,19 @@
-// The committed "Game" scene: its stash list is up to date, its content sits on the layers the game
-// expects, and the headless camera path switches sectors and the city's props with them.
+// The committed "Game" scene, booted as the game boots it (every module's types and modules, headless):
+// its stash list is up to date, its content sits on the layers the game expects, and the headless
+// camera path switches sectors and the city's props with them.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 
-#include "engine/core/CoreTypes.h"
+#include "app/Boot.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/data/DataTypes.h"
-#include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsModule.h"
-#include "engine/render/RenderTypes.h"
 #include "game/core/DebugFlyCamera.h"
-#include "game/core/GameCoreTypes.h"
 #include "game/core/PseudoDynamicObject.h"
 #include "game/core/SectorManager.h"
 #include "game/core/StashManager.h"
@@ -32,16 +28,12 @@ namespace {
 class GameScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::RegisterCoreTypes();
-        engine::RegisterDataTypes();
-        engine::RegisterPhysicsTypes();
-        engine::RegisterRenderTypes();
-        DunorGame::RegisterGameCoreTypes();
-        ASSERT_TRUE(engine::ProjectSettings::Load());
-        engine::ProjectSettings::Apply();
+        app::RegisterAllTypes();
+        app::ApplyProjectSettings();
         runtime_ = std::make_unique<engine::Runtime>();
-        engine::SceneManager::Install(*runtime_);
-        engine::PhysicsModule::Install(*runtime_);
+        app::BootOptions boot;
+        boot.headless = true;
+        app::InstallModules(*runtime_, boot);
         LogCapture log;
         ASSERT_TRUE(engine::SceneManager::LoadImmediately("Game"));
         ASSERT_EQ(log.CountLevel(LogLevel::Error) + log.CountLevel(LogLevel::Warning), 0);

@@ -2,4 +2,4 @@ list(APPEND GAME_CORE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PropTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameSceneTests.cpp
 )
-list(APPEND GAME_CORE_TEST_LIBS engine_anim engine_render)
+list(APPEND GAME_CORE_TEST_LIBS engine_anim dunor_boot)
