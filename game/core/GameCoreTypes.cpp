@@ -30,6 +30,22 @@
 #include "game/core/SoundButtonToggle.h"
 #include "game/core/SoundManager.h"
 #include "game/core/SoundSliderController.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/AsyncSceneLoader.h"
+#include "game/core/BackButton.h"
+#include "game/core/Constants.h"
+#include "game/core/DangerIndicator.h"
+#include "game/core/InGameLogManager.h"
+#include "game/core/LevelButtonController.h"
+#include "game/core/LevelSelectManager.h"
+#include "game/core/LoadSceneController.h"
+#include "game/core/LogLineMotion.h"
+#include "game/core/MenuPanelManager.h"
+#include "game/core/MenuPreSetter.h"
+#include "game/core/SkyboxRotate.h"
+#include "game/core/UIGame.h"
+#include "game/core/UISetUpHelper.h"
+#include "game/core/WinnerStarsController.h"
 
 namespace DunorGame {
 
@@ -67,6 +83,23 @@ void RegisterGameCoreTypes() {
     DunorGame::GlobalComponent::PointSoundManager::Register(r);
     DunorGame::GlobalComponent::AmbientSoundPoint::Register(r);
     DunorGame::GlobalComponent::CreditsManager::Register(r);
+    DunorGame::GlobalComponent::Constants::Register(r);
+    DunorGame::GlobalComponent::LoadSceneController::Register(r);
+    DunorGame::GlobalComponent::LoadSceneOnStart::Register(r);
+    DunorGame::GlobalComponent::AsyncSceneLoader::Register(r);
+    DunorGame::GlobalComponent::BackButton::Register(r);
+    DunorGame::GlobalComponent::UISetUpHelper::Register(r);
+    DunorGame::GlobalComponent::MenuPanelManager::Register(r);
+    DunorGame::GlobalComponent::MenuPreSetter::Register(r);
+    DunorGame::GlobalComponent::LevelButtonController::Register(r);
+    DunorGame::GlobalComponent::LevelSelectManager::Register(r);
+    DunorGame::GlobalComponent::WinnerStarsController::Register(r);
+    Game::UI::UIGame::Register(r);
+    Game::UI::DangerIndicator::Register(r);
+    DunorGame::GlobalComponent::SkyboxRotate::Register(r);
+    DunorGame::GlobalComponent::InGameLogManager::Register(r);
+    DunorGame::GlobalComponent::LogLineMotion::Register(r);
+    ::AdsManager::Register(r);
 }
 
 }  // namespace DunorGame

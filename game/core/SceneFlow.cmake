@@ -14,6 +14,8 @@ list(APPEND GAME_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LevelButtonController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelSelectManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WinnerStarsController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameplayUtils.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UIGame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DangerIndicator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SkyboxRotate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InGameLogManager.cpp

@@ -20,7 +20,9 @@
 #include "engine/ui/UiTypes.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/BackButton.h"
+#include "game/core/GameplayUtils.h"
 #include "game/core/MApplication.h"
+#include "game/core/SoundManager.h"
 #include "tests/game/core/ProfileFixture.h"
 
 namespace sceneflow_test {
@@ -63,12 +65,15 @@ protected:
         ProfileTest::SetUp();
         engine::Screen::Reset();
         DunorGame::GlobalComponent::MApplication::Reset();
+        DunorGame::GlobalComponent::GameplayUtils::Reset();
         DunorGame::GlobalComponent::BackButton::BackButtonsActive = true;
+        SoundManager::ResetInstance();
         AdsManager::SetController(nullptr);
         AdsManager::BannerEnabled = false;
     }
     void TearDown() override {
         AdsManager::SetController(nullptr);
+        SoundManager::ResetInstance();
         ProfileTest::TearDown();
         if (!assetRoot_.empty()) {
             engine::Assets::ClearCache();

@@ -1,0 +1,135 @@
+// Runs the game binary on its scripted smoke run: first scene, menu, level 1, the game, pause,
+// resume, a win and back to the level list; in a virtual display it also saves screenshots of the
+// menu and the HUD, which must show a real picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#include "engine/render/Texture.h"
+
+namespace smoke_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string output;
+};
+
+Result RunCommand(const std::string& command) {
+    Result r;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class Smoke : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("dunor-smoke-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+    std::string Game(const std::string& args) const {
+        return std::string("'") + DUNOR_BINARY + "' " + args + " --data-dir '" + dir_.string() + "'";
+    }
+    // Each text appears, in this order.
+    static void ExpectInOrder(const std::string& output, const std::vector<std::string>& texts) {
+        size_t at = 0;
+        for (const std::string& t : texts) {
+            const size_t found = output.find(t, at);
+            ASSERT_NE(found, std::string::npos) << "missing or out of order: " << t << "\n" << output;
+            at = found + t.size();
+        }
+    }
+    fs::path dir_;
+};
+
+const std::vector<std::string> kSteps = {
+    "smoke: first scene Start",
+    "wait-scene Menu",
+    "click MenuCanvas/MainPanel/Buttons/Play",
+    "wait-active MenuCanvas/LevelsPanel",
+    "click MenuCanvas/LevelsPanel/Card/Grid/#0",
+    "wait-scene Game",
+    "click GameHUD/Main/HudPanel/PauseButton",
+    "expect-timescale 0",
+    "click GameHUD/Main/PausePanel/Card/Resume",
+    "expect-timescale 1",
+    "send GameHUD Win",
+    "expect-profile LevelInfo_2_LevelInfo.isAvaiable true",
+    "tap GameHUD/Main/WinPanel/Card/Continue",
+    "wait-scene Menu",
+    "wait-active MenuCanvas/LevelsPanel",
+    "expect-interactable MenuCanvas/LevelsPanel/Card/Grid/#1 true",
+    "tap MenuCanvas/LevelsPanel/Card/Back",
+    "wait-active MenuCanvas/MainPanel",
+    "smoke: passed",
+};
+
+TEST_F(Smoke, MenuToWinHeadless) {
+    const Result r = RunCommand(Game("--smoke menu-to-win"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("smoke: headless"), std::string::npos) << r.output;
+    ExpectInOrder(r.output, kSteps);
+    EXPECT_EQ(r.output.find("failed"), std::string::npos) << r.output;
+}
+
+TEST_F(Smoke, AStepThatDoesNotComeTrueFailsTheRun) {
+    const fs::path script = dir_ / "wrong.smoke";
+    std::ofstream(script) << "# the game starts running\nexpect-timescale 0.5\nprint never reached\n";
+    const Result r = RunCommand(Game("--smoke '" + script.string() + "'"));
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("smoke: step 1 failed: the time scale is 1"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("never reached"), std::string::npos) << r.output;
+}
+
+// A picture of the expected size that is not one flat colour: many distinct colours, and no single
+// colour covering nearly all of it.
+void ExpectRealPicture(const fs::path& file) {
+    SCOPED_TRACE(file.string());
+    engine::Texture2D image;
+    std::string error;
+    ASSERT_TRUE(image.LoadFromFile(file.string(), error)) << error;
+    EXPECT_EQ(image.Width(), 1280);
+    EXPECT_EQ(image.Height(), 720);
+    std::map<uint32_t, int> counts;
+    for (const engine::Color32& c : image.GetPixels32())
+        ++counts[(uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b];
+    int most = 0;
+    for (const auto& [colour, n] : counts) most = std::max(most, n);
+    EXPECT_GT(counts.size(), 200u);
+    EXPECT_LT(most, image.Width() * image.Height() * 9 / 10);
+}
+
+TEST_F(Smoke, MenuToWinInAWindowSavesTheMenuAndTheHud) {
+    const char* xvfb = std::getenv("XVFB_RUN");
+    if (!xvfb || !*xvfb) GTEST_SKIP() << "no virtual display";
+    const fs::path shots = dir_ / "shots";
+    const Result r = RunCommand(std::string("'") + xvfb + "' -a -s '-screen 0 1280x720x24' " +
+                         Game("--smoke menu-to-win --window --shots '" + shots.string() + "'"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_NE(r.output.find("smoke: window, 1280x720"), std::string::npos) << r.output;
+    ExpectInOrder(r.output, kSteps);
+    ExpectRealPicture(shots / "menu.png");
+    ExpectRealPicture(shots / "hud.png");
+}
+
+}  // namespace
+}  // namespace smoke_test
