@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace DunorGame::GlobalComponent {
 
@@ -37,12 +38,9 @@ bool Matches(const engine::Component* c, std::type_index type) {
     return wanted && actual && actual->IsA(wanted);
 }
 
-// The body reached by name, so that the pool works without the physics module linked in.
+// A body spun or reshaped by its last owner starts the next take with the inertia of its colliders.
 void ResetInertia(GameObject* o) {
-    static const engine::TypeInfo* rigidbody = engine::TypeRegistry::FindByName("Engine.Rigidbody");
-    if (!rigidbody) return;
-    if (engine::Component* body = o->GetComponent(*rigidbody))
-        engine::Runtime::Get().CallMethod(body, "ResetInertiaTensor", {}, false);
+    if (auto* body = o->GetComponent<engine::Rigidbody>()) body->ResetInertiaTensor();
 }
 
 }  // namespace

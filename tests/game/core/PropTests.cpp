@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/core/PoolManager.h"
 #include "game/core/PseudoDynamicObject.h"
 #include "game/core/StashManager.h"
 #include "tests/support/RuntimeFixture.h"
@@ -150,6 +151,20 @@ TEST_F(PropTest, AnAnimatedPropStopsItsAnimationWhileDynamic) {
     EXPECT_FALSE(animation->Enabled());
     lamp->SetActive(false);
     EXPECT_TRUE(animation->Enabled());
+}
+
+TEST_F(PropTest, APooledBodyGoesBackWithTheInertiaOfItsColliders) {
+    GameObject* crate = GameObject::Create("Crate", Rt().AssetScene());
+    crate->AddComponent<engine::BoxCollider>()->SetSize(Vector3(1, 2, 3));
+    crate->AddComponent<Rigidbody>()->SetMass(10);
+    auto* pool = GameObject::Create("Pool")->AddComponent<DunorGame::GlobalComponent::PoolManager>();
+    GameObject* o = pool->GetFromPool(crate);
+    Tick();
+    auto* body = o->GetComponent<Rigidbody>();
+    const Vector3 computed = body->InertiaTensor();
+    body->SetInertiaTensor(Vector3(50, 50, 50));
+    ASSERT_TRUE(pool->ReturnToPool(o));
+    EXPECT_TRUE(body->InertiaTensor() == computed);
 }
 
 TEST_F(PropTest, StashUpdateGathersPropsBelowTheCityRootOnce) {
