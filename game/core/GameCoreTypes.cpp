@@ -46,6 +46,8 @@
 #include "game/core/UIGame.h"
 #include "game/core/UISetUpHelper.h"
 #include "game/core/WinnerStarsController.h"
+#include "game/core/PerformanceDetecting.h"
+#include "game/core/PerformanceDetectingManager.h"
 
 namespace DunorGame {
 
@@ -100,6 +102,8 @@ void RegisterGameCoreTypes() {
     DunorGame::GlobalComponent::InGameLogManager::Register(r);
     DunorGame::GlobalComponent::LogLineMotion::Register(r);
     ::AdsManager::Register(r);
+    DunorGame::GlobalComponent::PerformanceDetecting::Register(r);
+    DunorGame::GlobalComponent::PerformanceDetectingManager::Register(r);
 }
 
 }  // namespace DunorGame
