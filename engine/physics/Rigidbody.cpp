@@ -169,14 +169,18 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
 
 namespace {
 // Continuous modes act during the next step; a body outside the world has none.
-bool Applies(const Rigidbody& rb, bool registered, ForceMode mode) {
+bool Applies(const Rigidbody& rb, const BodyState& state, ForceMode mode) {
     if (rb.IsKinematic()) return false;
-    return registered || mode == ForceMode::Impulse || mode == ForceMode::VelocityChange;
+    // A body added or changed this frame is rebuilt at the next step; build it now, so that a push
+    // given right after adding the body acts on its real mass.
+    if (state.registered && state.dirty)
+        if (PhysicsWorld* w = PhysicsWorld::Current()) w->Flush();
+    return state.registered || mode == ForceMode::Impulse || mode == ForceMode::VelocityChange;
 }
 }  // namespace
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (!Applies(*this, state_->registered, mode)) return;
+    if (!Applies(*this, *state_, mode)) return;
     btRigidBody& b = *state_->body;
     switch (mode) {
         case ForceMode::Force:
@@ -200,7 +204,7 @@ void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (!Applies(*this, state_->registered, mode)) return;
+    if (!Applies(*this, *state_, mode)) return;
     btRigidBody& b = *state_->body;
     const btMatrix3x3 basis = b.getWorldTransform().getBasis();
     switch (mode) {
@@ -233,7 +237,7 @@ void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
-    if (!Applies(*this, state_->registered, mode)) return;
+    if (!Applies(*this, *state_, mode)) return;
     btRigidBody& b = *state_->body;
     const btVector3 rel = ToBt(position) - b.getCenterOfMassPosition();
     switch (mode) {

@@ -65,6 +65,15 @@ TEST_F(BodyTest, RelativeForceAndForceAtPositionUseTheBodysFrame) {
     EXPECT_NEAR(rb->GetPointVelocity(rb->WorldCenterOfMass() + Vector3{0, 1, 0}).z, 0.5f + 5.0f, 1e-3f);
 }
 
+TEST_F(BodyTest, BodyAddedAtRunTimeTakesItsMassBeforeItsFirstStep) {
+    GameObject* go = Ball("Late", Vector3::Zero(), 0.5f, 0);  // a static ball first
+    Tick();
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetMass(100);
+    rb->AddForce({1000, 0, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->Velocity().x, 10.0f, 1e-3f) << "the impulse acts on the mass just set, not on 1 kg";
+}
+
 struct DragCase {
     const char* name;
     float drag;
