@@ -45,25 +45,16 @@ void PseudoDynamicObject::ReplaceOnDynamic(const engine::Vector3& force, const e
         engine::Rigidbody* body = ownRigidbody_.Get();
         if (!body) return;
         body->SetMass(static_cast<float>(BodyMass));
-        bodySteps_ = 0;
-        pendingAngularImpulse_ = engine::Vector3::Zero();
     }
     engine::Rigidbody* body = ownRigidbody_.Get();
     if (!body) return;
-    // The impulse as the velocity change it makes at the body's mass: exact also before the simulation
-    // has taken in the new mass, which it does only at the body's first step.
-    body->AddForce(force / body->Mass(), engine::ForceMode::VelocityChange);
-    if (bodySteps_ > 0) body->AddTorque(direction, engine::ForceMode::Impulse);
-    else pendingAngularImpulse_ += direction;
+    body->AddForce(force, engine::ForceMode::Impulse);
+    body->AddTorque(direction, engine::ForceMode::Impulse);
 }
 
 void PseudoDynamicObject::FixedUpdate() {
     engine::Rigidbody* body = ownRigidbody_.Get();
     if (!alreadyDynamic_ || !body) return;
-    if (bodySteps_++ == 1 && !(pendingAngularImpulse_ == engine::Vector3::Zero())) {
-        body->AddTorque(pendingAngularImpulse_, engine::ForceMode::Impulse);
-        pendingAngularImpulse_ = engine::Vector3::Zero();
-    }
     const engine::Vector3 v = body->Velocity();
     const float speed = v.Magnitude();
     if (speed > MaxVelocity) body->SetVelocity(v * (MaxVelocity / speed));

@@ -41,9 +41,6 @@ private:
     engine::Quaternion initialRotation_;
     engine::Ref<engine::Rigidbody> ownRigidbody_;
     bool alreadyDynamic_ = false;
-    // An added body takes its mass and inertia at its first physics step; angular impulses wait for it.
-    engine::Vector3 pendingAngularImpulse_;
-    int bodySteps_ = 0;
 };
 
 }  // namespace DunorGame::GlobalComponent
