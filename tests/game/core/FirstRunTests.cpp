@@ -69,9 +69,11 @@ protected:
     fs::path dir_;
 };
 
-// Headless frames run at a fixed 60 a second, so the measurement always ends at the Ultra level.
+// Headless frames run at a fixed 60 a second, so the measurement always ends at the Ultra level. They
+// also run faster than real time while the first scene loads the menu in the background, so both
+// launches get ample game time.
 TEST_F(FirstRun, HeadlessMeasuresOnceThenGoesStraightToTheMenu) {
-    const std::string first = Launch("--headless", 20);
+    const std::string first = Launch("--headless", 30);
     EXPECT_EQ(Count(first, kLoaded), 1) << first;
     EXPECT_EQ(Count(first, "PerformanceDetecting: score"), 1) << first;
     EXPECT_NE(first.find("quality UltraQuality (9)"), std::string::npos) << first;
@@ -84,7 +86,7 @@ TEST_F(FirstRun, HeadlessMeasuresOnceThenGoesStraightToTheMenu) {
         EXPECT_EQ(StoredContent(store, "FarClipPlane"), "650");
     }
 
-    const std::string second = Launch("--headless", 5);
+    const std::string second = Launch("--headless", 30);
     EXPECT_EQ(Count(second, kLoaded), 0) << second;
     EXPECT_NE(second.find("scene: Menu"), std::string::npos) << second;
     EXPECT_EQ(Errors(second), "");
