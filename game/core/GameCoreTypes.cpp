@@ -1,6 +1,7 @@
 #include "game/core/GameCoreTypes.h"
 
 #include "engine/core/Reflect.h"
+#include "game/core/HumanoidShowcase.h"
 #include "game/core/MainThreadExecuter.h"
 #include "game/core/DebugFlyCamera.h"
 #include "game/core/PseudoDynamicObject.h"
@@ -102,6 +103,7 @@ void RegisterGameCoreTypes() {
     DunorGame::GlobalComponent::InGameLogManager::Register(r);
     DunorGame::GlobalComponent::LogLineMotion::Register(r);
     ::AdsManager::Register(r);
+    DunorGame::GlobalComponent::HumanoidShowcase::Register(r);
     DunorGame::GlobalComponent::PerformanceDetecting::Register(r);
     DunorGame::GlobalComponent::PerformanceDetectingManager::Register(r);
 }

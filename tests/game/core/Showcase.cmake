@@ -1,0 +1,2 @@
+list(APPEND GAME_CORE_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/HumanoidShowcaseTests.cpp)
+list(APPEND GAME_CORE_TEST_LIBS dunor_boot)
