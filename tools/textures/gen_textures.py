@@ -10,26 +10,12 @@ run from the top, as the format has them.
 import argparse
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from png import write_png  # noqa: E402
 
 
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a) in 0..255, y from the top."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)  # no filter
-        for x in range(width):
-            raw.extend(bytes(max(0, min(255, int(round(c)))) for c in pixel(x, y)))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def smoothstep(a, b, x):

@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the quality settings' button faces next to this file (committed; rerun after a change).
+"""Writes the quality settings' button faces into assets/textures/quality (committed; rerun after a change).
 
 One face per level (low, mid, high, ultra) in two states: "on" for the chosen level, "off" for the
 others. A face is a rounded plate with one to four rising bars, so that the level reads without its
 label. Everything is computed from formulas: a rerun gives the same files byte for byte.
 
-    python3 assets/textures/quality/generate.py
+    python3 tools/quality/gen_quality_textures.py
 """
 
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from png import write_png  # noqa: E402
 
 WIDTH, HEIGHT = 288, 112
 RADIUS = 18
@@ -23,21 +25,8 @@ STYLES = {
 }
 
 
-def write_png(path, pixel):
-    raw = bytearray()
-    for y in range(HEIGHT):
-        raw.append(0)
-        for x in range(WIDTH):
-            raw.extend(bytes(max(0, min(255, int(round(c)))) for c in pixel(x, y)))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 6, 0, 0, 0)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+def write_face(path, pixel):
+    write_png(path, WIDTH, HEIGHT, pixel)
 
 
 def rounded_distance(x, y):
@@ -81,10 +70,10 @@ def face(level, style):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "textures", "quality")
     for level, name in enumerate(LEVELS):
         for style in STYLES:
-            write_png(os.path.join(here, "%s_%s.png" % (name, style)), face(level, style))
+            write_face(os.path.join(out, "%s_%s.png" % (name, style)), face(level, style))
 
 
 if __name__ == "__main__":
