@@ -118,6 +118,45 @@ void ExpectRealPicture(const fs::path& file) {
     EXPECT_LT(most, image.Width() * image.Height() * 9 / 10);
 }
 
+// Where the run's click on `target` went, in the picture's pixel rows (top down).
+bool ClickPoint(const std::string& output, const std::string& target, int height, int& x, int& row) {
+    size_t at = output.find("click " + target);
+    if (at == std::string::npos) return false;
+    at = output.find("pointer at (", at);
+    if (at == std::string::npos) return false;
+    float px = 0, py = 0;
+    if (std::sscanf(output.c_str() + at, "pointer at (%f, %f)", &px, &py) != 2) return false;
+    x = static_cast<int>(px);
+    row = height - 1 - static_cast<int>(py);  // the engine's pointer counts from the bottom
+    return true;
+}
+
+// The menu's play button is orange ("#F0983A" under its sprite's shading): its left part, clear of the
+// label, must show that colour where the click landed.
+void ExpectPlayButtonAt(const fs::path& file, const std::string& output) {
+    engine::Texture2D image;
+    std::string error;
+    ASSERT_TRUE(image.LoadFromFile(file.string(), error)) << error;
+    int x = 0, row = 0;
+    ASSERT_TRUE(ClickPoint(output, "MenuCanvas/MainPanel/Buttons/Play", image.Height(), x, row)) << output;
+    const std::vector<engine::Color32> pixels = image.GetPixels32();
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -150; dx <= -130; ++dx) {
+            int px = x + dx, py = row + dy;
+            if (px < 0 || py < 0 || px >= image.Width() || py >= image.Height()) continue;
+            // Rows of the loaded picture run bottom up, like textures.
+            const engine::Color32& c = pixels[(image.Height() - 1 - py) * image.Width() + px];
+            r += c.r, g += c.g, b += c.b, ++n;
+        }
+    ASSERT_GT(n, 0);
+    r /= n, g /= n, b /= n;
+    EXPECT_GT(r, 150) << "mean colour " << r << ", " << g << ", " << b;
+    EXPECT_GT(r - g, 30);
+    EXPECT_GT(g - b, 30);
+}
+
 TEST_F(Smoke, MenuToWinInAWindowSavesTheMenuAndTheHud) {
     const char* xvfb = std::getenv("XVFB_RUN");
     if (!xvfb || !*xvfb) GTEST_SKIP() << "no virtual display";
@@ -129,6 +168,7 @@ TEST_F(Smoke, MenuToWinInAWindowSavesTheMenuAndTheHud) {
     ExpectInOrder(r.output, kSteps);
     ExpectRealPicture(shots / "menu.png");
     ExpectRealPicture(shots / "hud.png");
+    ExpectPlayButtonAt(shots / "menu.png", r.output);
 }
 
 }  // namespace
