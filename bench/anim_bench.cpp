@@ -111,6 +111,7 @@ void BM_Crowd200Animators(benchmark::State& state) {
         a->SetAvatar(avatar);
         a->SetRuntimeAnimatorController(controller);
         a->applyRootMotion = true;
+        a->fireEvents = false;  // nobody listens for footsteps here, and the baseline fires none either
         scene.animators.push_back(a);
         scene.bones.push_back(std::move(made));
     }
