@@ -1,6 +1,7 @@
 #include "engine/render/gl/Device.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -44,6 +45,26 @@ GLint WrapOf(TextureWrapMode w) {
         default:
             return GL_REPEAT;
     }
+}
+
+void VertexAttribute(GLuint index, GLint components, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, sizeof(StreamVertex),
+                          reinterpret_cast<void*>(offset));
+}
+
+// A vertex array over a fresh vertex/index buffer pair in the StreamVertex layout; left bound.
+void CreateVertexArray(uint32_t& vao, uint32_t& vbo, uint32_t& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    VertexAttribute(0, 3, offsetof(StreamVertex, position));
+    VertexAttribute(1, 3, offsetof(StreamVertex, normal));
+    VertexAttribute(2, 4, offsetof(StreamVertex, color));
+    VertexAttribute(3, 2, offsetof(StreamVertex, uv));
 }
 
 }  // namespace
@@ -146,21 +167,7 @@ bool Device::Init(std::string& error) {
     if (!BuildProgram(ProgramId::LineProgress, "#define PROGRESS\n", error)) return false;
     if (!BuildProgram(ProgramId::Projector, "#define PROJECTOR\n", error)) return false;
 
-    glGenVertexArrays(1, &streamVao_);
-    glGenBuffers(1, &streamVbo_);
-    glGenBuffers(1, &streamIbo_);
-    glBindVertexArray(streamVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
-    const GLsizei stride = sizeof(StreamVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, uv)));
+    CreateVertexArray(streamVao_, streamVbo_, streamIbo_);
     glBindVertexArray(0);
     glGenVertexArrays(1, &emptyVao_);
 
@@ -321,22 +328,8 @@ bool Device::BindMesh(const Mesh& mesh) {
     if (g.context != g_serial) g = Mesh::Gpu{};
     if (mesh.VertexCount() == 0) return false;
     if (!g.vao) {
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
+        CreateVertexArray(g.vao, g.vbo, g.ibo);
         g.context = g_serial;
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        const GLsizei stride = sizeof(StreamVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, uv)));
     } else {
         glBindVertexArray(g.vao);
     }
