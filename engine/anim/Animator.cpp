@@ -18,9 +18,6 @@ Animator::RootMotionHandler& RootMotionHandlerSlot() {
 Animator::Animator() : rt_(std::make_unique<AnimatorRuntime>(*this)) {}
 Animator::~Animator() = default;
 
-AnimatorRuntime& Animator::Rt() const {
-    return *rt_;
-}
 AnimatorRuntime* Animator::Bound() const {
     return rt_->EnsureBound() ? rt_.get() : nullptr;
 }
@@ -218,58 +215,40 @@ bool Animator::HasState(int layer, int stateId) const {
     return rt && rt->Controller()->FindState(layer, stateId) >= 0;
 }
 
-namespace {
-struct Target {
-    int layer = -1;
-    int state = -1;
-};
-}  // namespace
-
-static Target FindTarget(const AnimatorController* c, int stateId, int layer) {
-    if (!c) return {};
-    if (layer >= 0) return {layer, c->FindState(layer, stateId)};
-    for (int l = 0; l < static_cast<int>(c->layers.size()); ++l)
-        if (int s = c->FindState(l, stateId); s >= 0) return {l, s};
-    return {};
+LayerRuntime* Animator::TargetLayer(int stateId, int layer, const char* action, int& state) {
+    const AnimatorRuntime* rt = Bound();
+    const AnimatorController* c = rt ? rt->Controller() : nullptr;
+    state = -1;
+    if (c && layer >= 0) state = c->FindState(layer, stateId);
+    for (int l = 0; c && layer < 0 && l < static_cast<int>(c->layers.size()); ++l) {
+        if (int s = c->FindState(l, stateId); s >= 0) {
+            layer = l;
+            state = s;
+        }
+    }
+    LayerRuntime* lr = state >= 0 ? rt_->Layer(layer) : nullptr;
+    if (!lr)
+        Log::Warning(Format("Animator on {0}: no state with id {1} {2}", GetGameObject()->GetName(), stateId, action),
+                     this);
+    return lr;
 }
 
 void Animator::Play(int stateId, int layer, float normalizedTime) {
-    const AnimatorRuntime* rt = Bound();
-    Target t = FindTarget(rt ? rt->Controller() : nullptr, stateId, layer);
-    LayerRuntime* lr = t.state >= 0 ? rt_->Layer(t.layer) : nullptr;
-    if (!lr) {
-        Log::Warning(
-            Format("Animator on {0}: no state with id {1} to play", GetGameObject()->GetName(), stateId),
-            this);
-        return;
-    }
-    lr->request = {true, t.state, normalizedTime, false, false, 0};
+    int state = -1;
+    if (LayerRuntime* lr = TargetLayer(stateId, layer, "to play", state))
+        lr->request = {true, state, normalizedTime, false, false, 0};
 }
 
 void Animator::CrossFade(int stateId, float normalizedDuration, int layer, float normalizedOffset) {
-    const AnimatorRuntime* rt = Bound();
-    Target t = FindTarget(rt ? rt->Controller() : nullptr, stateId, layer);
-    LayerRuntime* lr = t.state >= 0 ? rt_->Layer(t.layer) : nullptr;
-    if (!lr) {
-        Log::Warning(Format("Animator on {0}: no state with id {1} to cross-fade to",
-                            GetGameObject()->GetName(), stateId),
-                     this);
-        return;
-    }
-    lr->request = {true, t.state, normalizedOffset, true, false, normalizedDuration};
+    int state = -1;
+    if (LayerRuntime* lr = TargetLayer(stateId, layer, "to cross-fade to", state))
+        lr->request = {true, state, normalizedOffset, true, false, normalizedDuration};
 }
 
 void Animator::CrossFadeInFixedTime(int stateId, float seconds, int layer, float normalizedOffset) {
-    const AnimatorRuntime* rt = Bound();
-    Target t = FindTarget(rt ? rt->Controller() : nullptr, stateId, layer);
-    LayerRuntime* lr = t.state >= 0 ? rt_->Layer(t.layer) : nullptr;
-    if (!lr) {
-        Log::Warning(Format("Animator on {0}: no state with id {1} to cross-fade to",
-                            GetGameObject()->GetName(), stateId),
-                     this);
-        return;
-    }
-    lr->request = {true, t.state, normalizedOffset, true, true, seconds};
+    int state = -1;
+    if (LayerRuntime* lr = TargetLayer(stateId, layer, "to cross-fade to", state))
+        lr->request = {true, state, normalizedOffset, true, true, seconds};
 }
 
 int Animator::LayerCount() const {

@@ -16,6 +16,7 @@ namespace engine {
 
 class AnimatorController;
 class AnimatorRuntime;
+struct LayerRuntime;
 class Avatar;
 struct AnimatorParameter;
 
@@ -140,8 +141,10 @@ class Animator : public Behaviour, public AnimatorIKGoals {
 
   private:
     friend class AnimatorRuntime;
-    AnimatorRuntime& Rt() const;
     AnimatorRuntime* Bound() const;  // binds on first use; null without a controller
+    // The layer whose request a Play or cross-fade fills, with the state (layer -1: the first
+    // layer that has it); warns and returns null when there is none.
+    LayerRuntime* TargetLayer(int stateId, int layer, const char* action, int& state);
 
     mutable std::unique_ptr<AnimatorRuntime> rt_;
     bool wasDisabled_ = false;
