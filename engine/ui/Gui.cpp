@@ -17,24 +17,34 @@ using namespace gui;
 
 namespace {
 
+// A clickable item at a screen box, with ImGui's press state; false when clipped away.
+struct Press {
+    bool pressed = false, hovered = false, held = false;
+};
+
+bool PressItem(GuiState& s, const ImRect& bb, Press& out, ImGuiButtonFlags flags = 0) {
+    const ImGuiID id = NextId(s);
+    // Absolute items still grow the window's content, so scrolling reaches them.
+    ImGuiWindow* w = ImGui::GetCurrentWindow();
+    w->DC.CursorMaxPos = ImMax(w->DC.CursorMaxPos, bb.Max);
+    if (!ImGui::ItemAdd(bb, id)) return false;
+    out.pressed = ImGui::ButtonBehavior(bb, id, &out.hovered, &out.held, flags);
+    return true;
+}
+
 bool DoButton(const Rect& r, const GUIContent& content, const GUIStyle& style, bool repeat) {
     GuiState* s = Pass();
     if (!s) return false;
     ControlScope scope(*s);
     const ImRect bb = ScreenRect(*s, r);
-    const ImGuiID id = NextId(*s);
     s->lastRect = r;
-    ImGuiWindow* w = ImGui::GetCurrentWindow();
-    w->DC.CursorMaxPos = ImMax(w->DC.CursorMaxPos, bb.Max);
-    if (!ImGui::ItemAdd(bb, id)) return false;
-    bool hovered = false, held = false;
-    const bool pressed =
-        ImGui::ButtonBehavior(bb, id, &hovered, &held, repeat ? ImGuiButtonFlags_PressedOnClick : 0);
+    Press p;
+    if (!PressItem(*s, bb, p, repeat ? ImGuiButtonFlags_PressedOnClick : 0)) return false;
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    const GUIStyleState& st = StateOf(style, hovered, held, false);
+    const GUIStyleState& st = StateOf(style, p.hovered, p.held, false);
     DrawBackground(dl, bb, st, *s);
     DrawContent(dl, bb, content, style, st, *s);
-    const bool result = s->enabled && (repeat ? held : pressed);
+    const bool result = s->enabled && (repeat ? p.held : p.pressed);
     if (result) s->changed = true;
     return result;
 }
@@ -185,19 +195,15 @@ bool GUI::Toggle(const Rect& r, bool value, const GUIContent& c, const GUIStyle&
     if (!s) return value;
     ControlScope scope(*s);
     const ImRect bb = ScreenRect(*s, r);
-    const ImGuiID id = NextId(*s);
     s->lastRect = r;
-    ImGuiWindow* w = ImGui::GetCurrentWindow();
-    w->DC.CursorMaxPos = ImMax(w->DC.CursorMaxPos, bb.Max);
-    if (!ImGui::ItemAdd(bb, id)) return value;
-    bool hovered = false, held = false;
-    const bool pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held);
-    const bool result = pressed && s->enabled ? !value : value;
+    Press p;
+    if (!PressItem(*s, bb, p)) return value;
+    const bool result = p.pressed && s->enabled ? !value : value;
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    const GUIStyleState& st = StateOf(style, hovered, held, result);
+    const GUIStyleState& st = StateOf(style, p.hovered, p.held, result);
     const float box = std::min(bb.GetHeight(), FontSize(style) + 4);
     const ImRect check(bb.Min, ImVec2(bb.Min.x + box, bb.Min.y + box));
-    const GUIStyleState& boxState = StateOf(style, hovered, held, false);
+    const GUIStyleState& boxState = StateOf(style, p.hovered, p.held, false);
     DrawBackground(dl, check, boxState.background.a > 0 ? boxState : SkinOf(*s).textField.normal, *s);
     if (result)
         ImGui::RenderCheckMark(dl, ImVec2(check.Min.x + 3, check.Min.y + 3), Col(st.textColor * s->color),
@@ -223,13 +229,10 @@ int GUI::SelectionGrid(const Rect& r, int selected, const std::vector<std::strin
     for (size_t i = 0; i < texts.size(); ++i) {
         const Rect cell{r.x + (i % xCount) * (cw + kGap), r.y + (i / xCount) * (ch + kGap), cw, ch};
         const ImRect bb = ScreenRect(*s, cell);
-        const ImGuiID id = NextId(*s);
-        ImGuiWindow* w = ImGui::GetCurrentWindow();
-        w->DC.CursorMaxPos = ImMax(w->DC.CursorMaxPos, bb.Max);
-        if (!ImGui::ItemAdd(bb, id)) continue;
-        bool hovered = false, held = false;
-        if (ImGui::ButtonBehavior(bb, id, &hovered, &held) && s->enabled) result = static_cast<int>(i);
-        const GUIStyleState& st = StateOf(style, hovered, held, static_cast<int>(i) == selected);
+        Press p;
+        if (!PressItem(*s, bb, p)) continue;
+        if (p.pressed && s->enabled) result = static_cast<int>(i);
+        const GUIStyleState& st = StateOf(style, p.hovered, p.held, static_cast<int>(i) == selected);
         ImDrawList* dl = ImGui::GetWindowDrawList();
         DrawBackground(dl, bb, st, *s);
         DrawContent(dl, bb, texts[i], style, st, *s);
