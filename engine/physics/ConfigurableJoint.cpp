@@ -1,6 +1,5 @@
 #include "engine/physics/ConfigurableJoint.h"
-
-#include <numbers>
+#include "engine/core/Mathf.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
@@ -9,7 +8,6 @@
 namespace engine {
 
 namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 // Bullet reads lower > upper as a free axis.
 void Range(ConfigurableJointMotion motion, float low, float high, float& lower, float& upper) {
@@ -86,12 +84,12 @@ btTypedConstraint* ConfigurableJoint::CreateConstraint(btRigidBody& connected, b
     Range(zMotion_, -l, l, lower[2], upper[2]);
     c->setLinearLowerLimit(lower);
     c->setLinearUpperLimit(upper);
-    Range(angularXMotion_, lowAngularXLimit_.limit * kDegToRad, highAngularXLimit_.limit * kDegToRad,
-          lower[0], upper[0]);
-    Range(angularYMotion_, -angularYLimit_.limit * kDegToRad, angularYLimit_.limit * kDegToRad, lower[1],
-          upper[1]);
-    Range(angularZMotion_, -angularZLimit_.limit * kDegToRad, angularZLimit_.limit * kDegToRad, lower[2],
-          upper[2]);
+    Range(angularXMotion_, lowAngularXLimit_.limit * Mathf::Deg2Rad,
+          highAngularXLimit_.limit * Mathf::Deg2Rad, lower[0], upper[0]);
+    Range(angularYMotion_, -angularYLimit_.limit * Mathf::Deg2Rad, angularYLimit_.limit * Mathf::Deg2Rad,
+          lower[1], upper[1]);
+    Range(angularZMotion_, -angularZLimit_.limit * Mathf::Deg2Rad, angularZLimit_.limit * Mathf::Deg2Rad,
+          lower[2], upper[2]);
     c->setAngularLowerLimit(lower);
     c->setAngularUpperLimit(upper);
     return c;

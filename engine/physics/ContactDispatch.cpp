@@ -57,7 +57,7 @@ GameObject* ObjectOf(Object* side) {
 PhysicsWorld::PairState& PhysicsWorld::TouchCollision(Object* s0, bool body0, Object* s1, bool body1,
                                                       bool& swapped) {
     const PairKey key = KeyOf(s0->Id(), s1->Id());
-    swapped = key.a != ((uint64_t(s0->Id().index) << 32) | s0->Id().generation);
+    swapped = key.a != contact_pairs::Pack(s0->Id());
     auto [it, inserted] = collisionPairs_.try_emplace(key);
     PairState& ps = it->second;
     if (inserted) {
@@ -87,7 +87,7 @@ void PhysicsWorld::TouchTrigger(Collider* c0, Collider* c1) {
     auto [it, inserted] = triggerPairs_.try_emplace(key);
     PairState& ps = it->second;
     if (inserted) {
-        const bool swapped = key.a != ((uint64_t(c0->Id().index) << 32) | c0->Id().generation);
+        const bool swapped = key.a != contact_pairs::Pack(c0->Id());
         ps.a = ps.lastA = swapped ? c1 : c0;
         ps.b = ps.lastB = swapped ? c0 : c1;
         ps.ida = ps.lastIdA = ps.a->Id();
@@ -173,52 +173,28 @@ void PhysicsWorld::Gather() {
         ps->lastB = first.cb;
         ps->lastIdA = first.ca->Id();
         ps->lastIdB = first.cb->Id();
-        events_.push_back(Event{ps->touching ? EventKind::CollisionStay : EventKind::CollisionEnter, ps->a,
-                                ps->b, ps->ida, ps->idb, ps->aBody, ps->bBody, first.ca, first.cb,
-                                ps->lastIdA, ps->lastIdB, ps->first, ps->count,
-                                SideVelocity(ps->a, ps->aBody), SideVelocity(ps->b, ps->bBody)});
+        events_.push_back(PairEvent(ps->touching ? EventKind::CollisionStay : EventKind::CollisionEnter, *ps,
+                                    ps->first, ps->count));
         ps->touching = true;
     }
     EndStalePairs(collisionPairs_, [&](const PairState& ps) {
-        events_.push_back(Event{EventKind::CollisionExit, ps.a, ps.b, ps.ida, ps.idb, ps.aBody, ps.bBody,
-                                ps.lastA, ps.lastB, ps.lastIdA, ps.lastIdB, 0, 0,
-                                SideVelocity(ps.a, ps.aBody), SideVelocity(ps.b, ps.bBody)});
+        events_.push_back(PairEvent(EventKind::CollisionExit, ps, 0, 0));
     });
     for (PairState* ps : touchedTriggers_) {
-        events_.push_back(Event{ps->touching ? EventKind::TriggerStay : EventKind::TriggerEnter,
-                                ps->a,
-                                ps->b,
-                                ps->ida,
-                                ps->idb,
-                                false,
-                                false,
-                                ps->lastA,
-                                ps->lastB,
-                                ps->lastIdA,
-                                ps->lastIdB,
-                                0,
-                                0,
-                                {},
-                                {}});
+        events_.push_back(
+            PairEvent(ps->touching ? EventKind::TriggerStay : EventKind::TriggerEnter, *ps, 0, 0));
         ps->touching = true;
     }
     EndStalePairs(triggerPairs_, [&](const PairState& ps) {
-        events_.push_back(Event{EventKind::TriggerExit,
-                                ps.a,
-                                ps.b,
-                                ps.ida,
-                                ps.idb,
-                                false,
-                                false,
-                                ps.lastA,
-                                ps.lastB,
-                                ps.lastIdA,
-                                ps.lastIdB,
-                                0,
-                                0,
-                                {},
-                                {}});
+        events_.push_back(PairEvent(EventKind::TriggerExit, ps, 0, 0));
     });
+}
+
+// Trigger pairs have colliders on both sides, so their velocities come out zero.
+PhysicsWorld::Event PhysicsWorld::PairEvent(EventKind kind, const PairState& ps, int first, int count) {
+    const Vector3 va = SideVelocity(ps.a, ps.aBody), vb = SideVelocity(ps.b, ps.bBody);
+    return Event{kind,     ps.a,       ps.b,       ps.ida, ps.idb, ps.aBody, ps.bBody, ps.lastA,
+                 ps.lastB, ps.lastIdA, ps.lastIdB, first,  count,  va,       vb};
 }
 
 uint32_t PhysicsWorld::Generation(const Object* side, bool isBody) {

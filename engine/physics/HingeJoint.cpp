@@ -1,6 +1,5 @@
 #include "engine/physics/HingeJoint.h"
-
-#include <numbers>
+#include "engine/core/Mathf.h"
 
 #include "engine/core/Time.h"
 #include "engine/physics/internal/BulletMath.h"
@@ -8,7 +7,6 @@
 namespace engine {
 
 namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 // Bullet's hinge turns about the frame's z; ours about its x.
 btTransform AxisOnZ(const btTransform& frame) {
@@ -39,7 +37,7 @@ void HingeJoint::SetMotor(const JointMotor& motor) {
 
 float HingeJoint::Angle() const {
     auto* h = static_cast<btHingeConstraint*>(Constraint());
-    return h ? h->getHingeAngle() / kDegToRad : 0.0f;
+    return h ? h->getHingeAngle() / Mathf::Deg2Rad : 0.0f;
 }
 
 float HingeJoint::Velocity() const {
@@ -48,7 +46,7 @@ float HingeJoint::Velocity() const {
     const btVector3 axis =
         h->getRigidBodyA().getWorldTransform().getBasis() * h->getAFrame().getBasis().getColumn(2);
     const btVector3 w = h->getRigidBodyB().getAngularVelocity() - h->getRigidBodyA().getAngularVelocity();
-    return w.dot(axis) / kDegToRad;
+    return w.dot(axis) / Mathf::Deg2Rad;
 }
 
 btTypedConstraint* HingeJoint::CreateConstraint(btRigidBody& connected, btRigidBody& own,
@@ -62,10 +60,10 @@ btTypedConstraint* HingeJoint::CreateConstraint(btRigidBody& connected, btRigidB
 
 void HingeJoint::ConfigureHinge(btHingeConstraint& h, float dt) const {
     if (useLimits_)
-        h.setLimit(limits_.min * kDegToRad, limits_.max * kDegToRad, 0.9f, 0.3f, 1.0f);
+        h.setLimit(limits_.min * Mathf::Deg2Rad, limits_.max * Mathf::Deg2Rad, 0.9f, 0.3f, 1.0f);
     else
         h.setLimit(1.0f, -1.0f);
-    h.enableAngularMotor(useMotor_, motor_.targetVelocity * kDegToRad, motor_.force * dt);
+    h.enableAngularMotor(useMotor_, motor_.targetVelocity * Mathf::Deg2Rad, motor_.force * dt);
 }
 
 void HingeJoint::ApplySettings(float dt) {
@@ -85,7 +83,7 @@ void HingeJoint::BeforeStep(float) {
     const float angle = h->getHingeAngle();
     const float velocity = (b.getAngularVelocity() - a.getAngularVelocity()).dot(axis);
     const float torque =
-        spring_.spring * (spring_.targetPosition * kDegToRad - angle) - spring_.damper * velocity;
+        spring_.spring * (spring_.targetPosition * Mathf::Deg2Rad - angle) - spring_.damper * velocity;
     b.applyTorque(axis * torque);
     if (!a.isStaticOrKinematicObject()) a.applyTorque(axis * -torque);
     b.activate(true);

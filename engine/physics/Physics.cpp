@@ -27,13 +27,8 @@ PhysicsWorld* QueryWorld() {
     return w;
 }
 
-int CopyOut(const std::vector<RaycastHit>& hits, std::span<RaycastHit> results) {
-    const size_t n = std::min(hits.size(), results.size());
-    std::copy_n(hits.begin(), n, results.begin());
-    return static_cast<int>(n);
-}
-
-int CopyOut(const std::vector<Collider*>& found, std::span<Collider*> results) {
+template <class T>
+int CopyOut(const std::vector<T>& found, std::span<T> results) {
     const size_t n = std::min(found.size(), results.size());
     std::copy_n(found.begin(), n, results.begin());
     return static_cast<int>(n);
@@ -50,7 +45,7 @@ btCapsuleShape CapsuleBetween(const Vector3& p0, const Vector3& p1, float radius
 std::vector<Collider*> OverlapWith(btCollisionShape& shape, const btTransform& pose, LayerMask mask,
                                    QueryTriggerInteraction q) {
     std::vector<Collider*> out;
-    if (PhysicsWorld* w = QueryWorld()) w->Overlap(shape, pose, Filter(mask, q), out, false);
+    if (PhysicsWorld* w = QueryWorld()) w->Overlap(shape, pose, Filter(mask, q), out);
     return out;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/physics/Physics2D.h"
-
-#include <numbers>
+#include "engine/core/Mathf.h"
 
 #include "engine/physics/internal/Physics2DWorld.h"
 
@@ -13,8 +12,7 @@ std::vector<Collider2D*> OverlapWith(const b2Shape& shape, const Vector2& at, fl
                                      LayerMask mask) {
     std::vector<Collider2D*> out;
     if (Physics2DWorld* w = Physics2DWorld::Current())
-        w->Overlap(shape,
-                   b2Transform(b2Vec2(at.x, at.y), b2Rot(angleDegrees * std::numbers::pi_v<float> / 180.0f)),
+        w->Overlap(shape, b2Transform(b2Vec2(at.x, at.y), b2Rot(angleDegrees * Mathf::PI / 180.0f)),
                    mask.value, Physics2D::queriesHitTriggers, out);
     return out;
 }

@@ -19,10 +19,6 @@ namespace {
 
 constexpr float kMaxRay = 100000.0f;
 
-uint64_t Pack(ObjectId id) {
-    return (uint64_t(id.index) << 32) | id.generation;
-}
-
 bool Accepts(const Collider2D* c, const b2Fixture* f, uint32_t mask, bool triggers) {
     if (!c || (f->IsSensor() && !triggers)) return false;
     const int layer = c->GetGameObject()->Layer();
@@ -53,9 +49,9 @@ void Physics2DWorld::Gather() {
         Collider2D* ca = ColliderOf(contact->GetFixtureA());
         Collider2D* cb = ColliderOf(contact->GetFixtureB());
         if (!ca || !cb) continue;
-        const bool swapped = Pack(ca->Id()) > Pack(cb->Id());
+        const PairKey key = contact_pairs::KeyOf(ca->Id(), cb->Id());
+        const bool swapped = key.a != contact_pairs::Pack(ca->Id());
         if (swapped) std::swap(ca, cb);
-        const PairKey key{Pack(ca->Id()), Pack(cb->Id())};
         auto [it, inserted] = pairs_.try_emplace(key);
         Pair& p = it->second;
         if (inserted) {

@@ -1,10 +1,10 @@
 // The 2D world on Box2D: bodies follow their transforms' x, y and z-turn; every collider is a
 // fixture on its body (or on a static body of its own).
 #include "engine/physics/internal/Physics2DWorld.h"
+#include "engine/core/Mathf.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -19,7 +19,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kMinHalfSize = 0.001f;
 
 b2Vec2 ToB2(const Vector2& v) {
@@ -29,7 +28,7 @@ Vector2 FromB2(const b2Vec2& v) {
     return Vector2{v.x, v.y};
 }
 float AngleOf(const Transform& t) {
-    return t.EulerAngles().z / kRadToDeg;
+    return t.EulerAngles().z / Mathf::Rad2Deg;
 }
 
 bool Has(RigidbodyConstraints2D set, RigidbodyConstraints2D flag) {
@@ -104,7 +103,7 @@ void Physics2DWorld::CreateBody(Body2DState& b) {
     def.position = ToB2(Vector2(t.Position()));
     def.angle = AngleOf(t);
     def.linearVelocity = ToB2(b.velocity);
-    def.angularVelocity = b.angularVelocity / kRadToDeg;
+    def.angularVelocity = b.angularVelocity / Mathf::Rad2Deg;
     def.linearDamping = rb.Drag();
     def.angularDamping = rb.AngularDrag();
     def.gravityScale = rb.GravityScale();
@@ -121,7 +120,7 @@ void Physics2DWorld::RemoveBody(Rigidbody2D& rb) {
     if (!b.registered) return;
     if (b.body) {
         b.velocity = FromB2(b.body->GetLinearVelocity());
-        b.angularVelocity = b.body->GetAngularVelocity() * kRadToDeg;
+        b.angularVelocity = b.body->GetAngularVelocity() * Mathf::Rad2Deg;
     }
     for (Collider2D* c : std::vector<Collider2D*>(b.colliders)) {
         DropFixture(*c->state_);
@@ -296,7 +295,7 @@ void Physics2DWorld::Step(float dt) {
     Flush();
     for (Body2DState* b : bodies_) b->preVelocity = FromB2(b->body->GetLinearVelocity());
     world_.Step(dt, 8, 3);
-    WriteBack(dt);
+    WriteBack();
     Gather();
 }
 
@@ -343,7 +342,7 @@ void Physics2DWorld::Sync(float dt) {
     }
 }
 
-void Physics2DWorld::WriteBack(float) {
+void Physics2DWorld::WriteBack() {
     for (Body2DState* b : bodies_) {
         Rigidbody2D& rb = *b->owner;
         b2Body& body = *b->body;
@@ -363,7 +362,7 @@ void Physics2DWorld::WriteBack(float) {
         Transform& t = *rb.GetTransform();
         const Vector3 e = t.EulerAngles();
         t.SetPositionAndRotation({p.x, p.y, t.Position().z},
-                                 Quaternion::Euler(e.x, e.y, body.GetAngle() * kRadToDeg));
+                                 Quaternion::Euler(e.x, e.y, body.GetAngle() * Mathf::Rad2Deg));
         b->version = t.Version();
         for (Collider2D* c : b->colliders) c->state_->version = c->GetTransform()->Version();
     }

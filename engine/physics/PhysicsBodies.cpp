@@ -1,6 +1,5 @@
 // Bodies in the world: their compound shape, centre of mass, inertia and solver flags.
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -15,11 +14,6 @@ namespace {
 
 constexpr float kLinearSleep = 0.05f;   // m/s
 constexpr float kAngularSleep = 0.05f;  // rad/s
-
-bool NearlyIdentity(const btTransform& t) {
-    const btQuaternion q = t.getRotation();
-    return t.getOrigin().length2() < 1e-10f && std::fabs(std::fabs(q.w()) - 1.0f) < 1e-6f;
-}
 
 }  // namespace
 
@@ -151,7 +145,8 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
     const btTransform toCom = b.com.inverse();
     btCollisionShape* shape = nullptr;
     std::unique_ptr<btCompoundShape> old = std::move(b.compound);
-    if (b.children.size() == 1 && NearlyIdentity(toCom * b.children[0]->state_->local)) {
+    if (b.children.size() == 1 &&
+        SamePose(toCom * b.children[0]->state_->local, btTransform::getIdentity())) {
         shape = b.children[0]->state_->shape.get();
     } else {
         b.compound =

@@ -220,7 +220,7 @@ bool PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& from, co
     float length;
     if (!Direction(dir, maxDistance, unit, length)) return false;
     std::vector<Collider*> startOverlaps;
-    Overlap(const_cast<btConvexShape&>(shape), from, f, startOverlaps, false);
+    Overlap(const_cast<btConvexShape&>(shape), from, f, startOverlaps);
     btTransform to = from;
     to.setOrigin(from.getOrigin() + ToBt(unit * length));
     SweepCollector cb(f, length, startOverlaps, all);
@@ -232,7 +232,7 @@ bool PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& from, co
 }
 
 void PhysicsWorld::Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& f,
-                           std::vector<Collider*>& out, bool) {
+                           std::vector<Collider*>& out) {
     out.clear();
     btCollisionObject probe;
     probe.setCollisionShape(&shape);

@@ -1,6 +1,5 @@
 // One fixed step: game-side changes in, one Bullet step, poses out.
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -13,15 +12,6 @@
 #include "engine/physics/internal/WheelSimulation.h"
 
 namespace engine {
-
-namespace {
-
-bool SamePose(const btTransform& a, const btTransform& b) {
-    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
-           std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-6f;
-}
-
-}  // namespace
 
 void PhysicsWorld::Step(float dt) {
     ++stepIndex_;
@@ -70,9 +60,9 @@ void PhysicsWorld::SyncBody(BodyState& b, bool forQuery) {
         const btTransform toObject = PoseOf(t).inverse();
         for (Collider* c : b.children) {
             ColliderState& cs = *c->state_;
-            if (!SamePose(cs.local, toObject * ShapeBuilder::WorldPose(*c, cs.desc)) ||
-                !(c->GetTransform()->LossyScale() == cs.builtScale)) {
-                cs.shapeDirty = !(c->GetTransform()->LossyScale() == cs.builtScale);
+            const bool rescaled = !(c->GetTransform()->LossyScale() == cs.builtScale);
+            if (rescaled || !SamePose(cs.local, toObject * ShapeBuilder::WorldPose(*c, cs.desc))) {
+                cs.shapeDirty = rescaled;
                 RebuildBody(b);
                 return;
             }

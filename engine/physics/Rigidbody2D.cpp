@@ -1,7 +1,7 @@
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Mathf.h"
 
 #include <algorithm>
-#include <numbers>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/internal/Physics2DWorld.h"
@@ -9,7 +9,6 @@
 namespace engine {
 
 namespace {
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 void Changed(Rigidbody2D& rb) {
     if (Physics2DWorld* w = Physics2DWorld::Current()) w->BodyChanged(rb);
@@ -77,12 +76,12 @@ void Rigidbody2D::SetVelocity(const Vector2& velocity) {
 
 float Rigidbody2D::AngularVelocity() const {
     const b2Body* b = state_->body;
-    return b ? b->GetAngularVelocity() * kRadToDeg : state_->angularVelocity;
+    return b ? b->GetAngularVelocity() * Mathf::Rad2Deg : state_->angularVelocity;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     state_->angularVelocity = degreesPerSecond;
-    if (b2Body* b = state_->body) b->SetAngularVelocity(degreesPerSecond / kRadToDeg);
+    if (b2Body* b = state_->body) b->SetAngularVelocity(degreesPerSecond / Mathf::Rad2Deg);
 }
 
 Vector2 Rigidbody2D::Position() const {
@@ -92,12 +91,12 @@ Vector2 Rigidbody2D::Position() const {
 
 float Rigidbody2D::Rotation() const {
     const b2Body* b = state_->body;
-    return b ? b->GetAngle() * kRadToDeg : GetTransform()->EulerAngles().z;
+    return b ? b->GetAngle() * Mathf::Rad2Deg : GetTransform()->EulerAngles().z;
 }
 
 void Rigidbody2D::MovePosition(const Vector2& position) {
     Body2DState& s = *state_;
-    if (!s.moveTarget) s.targetAngle = Rotation() / kRadToDeg;
+    if (!s.moveTarget) s.targetAngle = Rotation() / Mathf::Rad2Deg;
     s.target = b2Vec2(position.x, position.y);
     s.moveTarget = true;
 }
@@ -105,7 +104,7 @@ void Rigidbody2D::MovePosition(const Vector2& position) {
 void Rigidbody2D::MoveRotation(float degrees) {
     Body2DState& s = *state_;
     if (!s.moveTarget) s.target = b2Vec2(Position().x, Position().y);
-    s.targetAngle = degrees / kRadToDeg;
+    s.targetAngle = degrees / Mathf::Rad2Deg;
     s.moveTarget = true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -16,12 +15,20 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 // Hulls grow by their margin; keep it small so that contacts and queries match the mesh.
 constexpr float kHullMargin = 0.01f;
 
 Vector3 Abs(const Vector3& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+// Scaled sizes; `scale` is the transform's absolute lossy scale.
+Vector3 BoxHalfExtents(const ColliderShape& d, const Vector3& scale) {
+    return Vector3::Scale(Abs(d.size) * 0.5f, scale);
+}
+
+float SphereRadius(const ColliderShape& d, const Vector3& scale) {
+    return std::fabs(d.radius) * std::max({scale.x, scale.y, scale.z});
 }
 
 struct CapsuleDims {
@@ -57,15 +64,15 @@ void ShapeBuilder::Build(ColliderState& c) {
     c.volume = 0;
     switch (d.kind) {
         case ColliderShape::Kind::Box: {
-            const Vector3 he = Vector3::Scale(Abs(d.size) * 0.5f, s);
+            const Vector3 he = BoxHalfExtents(d, s);
             c.shape = std::make_unique<btBoxShape>(ToBt(he));
             c.volume = 8 * he.x * he.y * he.z;
             break;
         }
         case ColliderShape::Kind::Sphere: {
-            const float r = std::fabs(d.radius) * std::max({s.x, s.y, s.z});
+            const float r = SphereRadius(d, s);
             c.shape = std::make_unique<btSphereShape>(r);
-            c.volume = 4.0f / 3.0f * kPi * r * r * r;
+            c.volume = 4.0f / 3.0f * Mathf::PI * r * r * r;
             break;
         }
         case ColliderShape::Kind::Capsule: {
@@ -77,7 +84,7 @@ void ShapeBuilder::Build(ColliderState& c) {
                 c.shape = std::make_unique<btCapsuleShape>(k.radius, length);
             else
                 c.shape = std::make_unique<btCapsuleShapeZ>(k.radius, length);
-            c.volume = kPi * k.radius * k.radius * (length + 4.0f / 3.0f * k.radius);
+            c.volume = Mathf::PI * k.radius * k.radius * (length + 4.0f / 3.0f * k.radius);
             break;
         }
         case ColliderShape::Kind::ConvexMesh: {
@@ -133,9 +140,9 @@ Bounds ShapeBuilder::WorldBounds(const Collider& collider, const ColliderShape& 
     };
     switch (d.kind) {
         case ColliderShape::Kind::Box:
-            return boxAround(Vector3::Scale(Abs(d.size) * 0.5f, s));
+            return boxAround(BoxHalfExtents(d, s));
         case ColliderShape::Kind::Sphere: {
-            const float r = std::fabs(d.radius) * std::max({s.x, s.y, s.z});
+            const float r = SphereRadius(d, s);
             return Bounds(c, Vector3::One() * (2 * r));
         }
         case ColliderShape::Kind::Capsule: {
@@ -165,14 +172,14 @@ Vector3 ShapeBuilder::ClosestPoint(const Collider& collider, const ColliderShape
     const Quaternion q = t.Rotation();
     switch (d.kind) {
         case ColliderShape::Kind::Box: {
-            const Vector3 he = Vector3::Scale(Abs(d.size) * 0.5f, s);
+            const Vector3 he = BoxHalfExtents(d, s);
             Vector3 local = Quaternion::Inverse(q) * (p - c);
             local = {Mathf::Clamp(local.x, -he.x, he.x), Mathf::Clamp(local.y, -he.y, he.y),
                      Mathf::Clamp(local.z, -he.z, he.z)};
             return c + q * local;
         }
         case ColliderShape::Kind::Sphere: {
-            const float r = std::fabs(d.radius) * std::max({s.x, s.y, s.z});
+            const float r = SphereRadius(d, s);
             const Vector3 off = p - c;
             const float len = off.Magnitude();
             return len <= r ? p : c + off * (r / len);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -14,7 +13,6 @@
 namespace engine {
 
 namespace {
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 // Below this ground speed slips are measured against it, so that starting and stopping stay finite.
 constexpr float kSlipReferenceSpeed = 1.0f;
 // How much stiffer the suspension gets past full compression.
@@ -48,7 +46,7 @@ void WheelCollider::SetMotorTorque(float torque) {
 }
 
 float WheelCollider::Rpm() const {
-    return angularVelocity_ * 60.0f / (2.0f * std::numbers::pi_v<float>);
+    return angularVelocity_ * 60.0f / (2.0f * Mathf::PI);
 }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
@@ -94,7 +92,7 @@ void WheelSimulation::Step(WheelCollider& w, BodyState& b, PhysicsWorld& world, 
     if (!w.grounded_) {
         w.compression_ = 0;
         w.hit_ = WheelHit{};
-        w.spinAngle_ = std::fmod(w.spinAngle_ + w.angularVelocity_ * dt * kRadToDeg, 360.0f);
+        w.spinAngle_ = std::fmod(w.spinAngle_ + w.angularVelocity_ * dt * Mathf::Rad2Deg, 360.0f);
         return;
     }
     const Vector3 contact = ground.point;
@@ -149,7 +147,7 @@ void WheelSimulation::Step(WheelCollider& w, BodyState& b, PhysicsWorld& world, 
         fy *= grip / total;
     }
     if (!held) w.angularVelocity_ -= fx * r / inertia * dt;
-    w.spinAngle_ = std::fmod(w.spinAngle_ + w.angularVelocity_ * dt * kRadToDeg, 360.0f);
+    w.spinAngle_ = std::fmod(w.spinAngle_ + w.angularVelocity_ * dt * Mathf::Rad2Deg, 360.0f);
 
     const Vector3 force = up * load + forward * fx + sideways * fy;
     const Vector3 at = contact + up * w.forceAppPointDistance_;

@@ -4,6 +4,7 @@
 // quaternions and cross products), so values map one to one.
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include <btBulletDynamicsCommon.h>
@@ -33,6 +34,12 @@ inline btTransform MakePose(const Vector3& p, const Quaternion& q) {
 // World position and rotation of a transform, without scale.
 inline btTransform PoseOf(const Transform& t) {
     return MakePose(t.Position(), t.Rotation());
+}
+
+// Equal within float noise (a turn of q or -q is the same).
+inline bool SamePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-6f;
 }
 
 // Bullet's filter words are int; our masks are uint32 with layer 31 as the sign bit.

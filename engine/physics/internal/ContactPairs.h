@@ -3,13 +3,13 @@
 // Internal to engine/physics: the records the world keeps for touching pairs and their messages.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/PairKey.h"
 
 namespace engine {
 
@@ -17,15 +17,6 @@ class Collider;
 
 namespace contact_pairs {
 
-struct PairKey {
-    uint64_t a, b;
-    bool operator==(const PairKey&) const = default;
-};
-struct PairKeyHash {
-    size_t operator()(const PairKey& k) const noexcept {
-        return std::hash<uint64_t>()(k.a * 0x9e3779b97f4a7c15ull ^ k.b);
-    }
-};
 struct RawContact {
     Vector3 point, normal;  // normal points towards side a
     float separation, impulse;
@@ -74,10 +65,5 @@ struct RetiredShape {
     std::vector<btVector3> vertices;
     std::vector<int> indices;
 };
-inline PairKey KeyOf(ObjectId a, ObjectId b) {
-    uint64_t x = (uint64_t(a.index) << 32) | a.generation, y = (uint64_t(b.index) << 32) | b.generation;
-    return x < y ? PairKey{x, y} : PairKey{y, x};
-}
-
 }  // namespace contact_pairs
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/internal/PairKey.h"
 
 namespace engine {
 
@@ -83,15 +84,8 @@ class Physics2DWorld {
     }
 
   private:
-    struct PairKey {
-        uint64_t a, b;
-        bool operator==(const PairKey&) const = default;
-    };
-    struct PairKeyHash {
-        size_t operator()(const PairKey& k) const noexcept {
-            return std::hash<uint64_t>()(k.a * 0x9e3779b97f4a7c15ull ^ k.b);
-        }
-    };
+    using PairKey = contact_pairs::PairKey;
+    using PairKeyHash = contact_pairs::PairKeyHash;
     struct Pair {
         Collider2D* a = nullptr;
         Collider2D* b = nullptr;
@@ -117,7 +111,7 @@ class Physics2DWorld {
     void CreateBody(Body2DState& b);
     void UpdateMass(Body2DState& b);
     void Sync(float dt);
-    void WriteBack(float dt);
+    void WriteBack();
     void Gather();
     void Purge(const Collider2D* c);
     bool Alive(const Collider2D* c, ObjectId id) const;

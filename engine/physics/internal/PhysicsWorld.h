@@ -69,7 +69,7 @@ class PhysicsWorld {
     bool Sweep(const btConvexShape& shape, const btTransform& from, const Vector3& dir, float maxDistance,
                const QueryFilter& f, RaycastHit* closest, std::vector<RaycastHit>* all);
     void Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& f,
-                 std::vector<Collider*>& out, bool firstOnly);
+                 std::vector<Collider*>& out);
 
     btDiscreteDynamicsWorld& Bullet() { return world_; }
     int64_t StepIndex() const { return stepIndex_; }
@@ -137,6 +137,7 @@ class PhysicsWorld {
     static uint32_t Generation(const Object* side, bool isBody);
     static Vector3 SideVelocity(const Object* side, bool isBody);
     static bool SideAlive(const Object* side, ObjectId id, bool isBody);
+    static Event PairEvent(EventKind kind, const PairState& ps, int first, int count);
     void DeliverCollision(const Event& e, bool toA);
     void DeliverTrigger(const Event& e, bool toA);
     bool EventAlive(const Event& e) const;
