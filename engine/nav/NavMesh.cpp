@@ -24,11 +24,6 @@ bool Open(int areaMask, Context& c) {
     return true;
 }
 
-int MaskOf(const NavMeshWorld& world, dtPolyRef ref) {
-    const int area = world.AreaOf(ref);
-    return area >= 0 ? 1 << area : 0;
-}
-
 }  // namespace
 
 bool NavMesh::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask) {
@@ -43,7 +38,7 @@ bool NavMesh::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDi
     hit.position = nearest;
     hit.normal = c.world->PolygonNormal(ref);
     hit.distance = distance;
-    hit.mask = MaskOf(*c.world, ref);
+    hit.mask = c.world->AreaMaskOf(ref);
     hit.hit = true;
     return true;
 }
@@ -75,7 +70,7 @@ bool NavMesh::Raycast(const Vector3& source, const Vector3& target, NavMeshHit& 
     hit.position = end;
     hit.normal = blocked ? FromRaw(normal) : Vector3::Zero();
     hit.distance = Vector3::Distance(start, end);
-    hit.mask = MaskOf(*c.world, last);
+    hit.mask = c.world->AreaMaskOf(last);
     hit.hit = blocked;
     return blocked;
 }
@@ -105,7 +100,7 @@ bool NavMesh::FindClosestEdge(const Vector3& source, NavMeshHit& hit, int areaMa
     hit.position = FromRaw(pos);
     hit.normal = FromRaw(normal);
     hit.distance = distance;
-    hit.mask = MaskOf(*c.world, startRef);
+    hit.mask = c.world->AreaMaskOf(startRef);
     hit.hit = true;
     return true;
 }

@@ -56,10 +56,10 @@ void NavMeshAgent::Clear() const {
     if (s.placed) s.corridor.reset(s.corridor.getFirstPoly(), Raw(s.position));
 }
 
-bool NavMeshAgent::Require(const char* operation) const {
-    if (IsActiveAndEnabled() && EnsurePlaced()) return true;
+NavMeshWorld* NavMeshAgent::Require(const char* operation) const {
+    if (NavMeshWorld* world = EnsurePlaced()) return world;
     Log::Error(std::string(operation) + " needs an active agent placed on a navigation mesh", this);
-    return false;
+    return nullptr;
 }
 
 NavMeshWorld* NavMeshAgent::EnsurePlaced() const {
@@ -143,9 +143,9 @@ void NavMeshAgent::SyncFromTransform(NavMeshWorld& world) const {
 }
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
-    if (!Require("SetDestination")) return false;
+    NavMeshWorld* world = Require("SetDestination");
+    if (!world) return false;
     State& s = *state_;
-    NavMeshWorld* world = EnsurePlaced();
     SyncFromTransform(*world);
     Vector3 end;
     if (!world->FindNearest(target, NavMeshWorld::kQueryExtents, s.filter, end)) return false;
@@ -163,16 +163,16 @@ Vector3 NavMeshAgent::Destination() const {
 
 bool NavMeshAgent::CalculatePath(const Vector3& target, NavMeshPath& path) {
     path.ClearCorners();
-    if (!Require("CalculatePath")) return false;
-    NavMeshWorld* world = EnsurePlaced();
+    NavMeshWorld* world = Require("CalculatePath");
+    if (!world) return false;
     SyncFromTransform(*world);
     const State& s = *state_;
     return world->PlanPathFrom(s.corridor.getFirstPoly(), s.position, target, s.filter, s.generation, path);
 }
 
 bool NavMeshAgent::SetPath(const NavMeshPath& path) {
-    if (!Require("SetPath")) return false;
-    NavMeshWorld* world = EnsurePlaced();
+    NavMeshWorld* world = Require("SetPath");
+    if (!world) return false;
     SyncFromTransform(*world);
     State& s = *state_;
     if (path.status_ == NavMeshPathStatus::PathInvalid || path.polygons_.empty() || path.corners_.empty() ||

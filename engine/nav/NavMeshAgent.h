@@ -95,7 +95,8 @@ private:
     void Steer(NavMeshWorld& world, float dt);
     void WriteTransform() const;
     void Clear() const;
-    bool Require(const char* operation) const;
+    // The mesh, with the agent placed on it; null (and an error logged) when it cannot be.
+    NavMeshWorld* Require(const char* operation) const;
 
     std::unique_ptr<State> state_;
 };

@@ -190,10 +190,6 @@ bool NavMeshAgent::SamplePathPosition(int mask, float maxDistance, NavMeshHit& h
     NavMeshWorld* world = EnsurePlaced();
     if (!world) return false;
     const State& s = *state_;
-    auto maskOf = [&](dtPolyRef ref) {
-        const int area = world->AreaOf(ref);
-        return area >= 0 ? 1 << area : 0;
-    };
     const int count = s.hasPath ? s.corridor.getPathCount() : 0;
     std::vector<float> verts;
     std::vector<dtPolyRef> refs;
@@ -210,7 +206,7 @@ bool NavMeshAgent::SamplePathPosition(int mask, float maxDistance, NavMeshHit& h
     if (n < 2) {
         hit.position = s.position;
         hit.distance = 0;
-        hit.mask = maskOf(s.corridor.getFirstPoly());
+        hit.mask = world->AreaMaskOf(s.corridor.getFirstPoly());
         hit.hit = true;
         return true;
     }
@@ -219,7 +215,7 @@ bool NavMeshAgent::SamplePathPosition(int mask, float maxDistance, NavMeshHit& h
         // Segment i runs inside the polygon entered at corner i.
         const Vector3 a = FromRaw(&verts[static_cast<size_t>(i) * 3]);
         const Vector3 b = FromRaw(&verts[static_cast<size_t>(i + 1) * 3]);
-        const int areaMaskHere = maskOf(refs[static_cast<size_t>(i)]);
+        const int areaMaskHere = world->AreaMaskOf(refs[static_cast<size_t>(i)]);
         hit.mask = areaMaskHere;
         if (!(mask & areaMaskHere)) {
             hit.position = a;

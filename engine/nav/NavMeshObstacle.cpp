@@ -74,7 +74,7 @@ float NavMeshObstacle::Difference(const Footprint& a, const Footprint& b) {
     return d;
 }
 
-void NavMeshObstacle::Carve(NavMeshWorld& world) {
+void NavMeshObstacle::Carve(NavMeshWorld& world, const Footprint& now) {
     const NavMeshBuildSettings& s = world.Settings();
     const Transform* t = GetTransform();
     const Vector3 scale = Abs(t->LossyScale());
@@ -93,11 +93,10 @@ void NavMeshObstacle::Carve(NavMeshWorld& world) {
             const Vector3 half{h.x + s.agentRadius, h.y + drop * 0.5f, h.z + s.agentRadius};
             ref = world.AddBox(c - Vector3{0, drop * 0.5f, 0}, half, yaw);
         } else {
-            const Footprint f = Measure();
-            Vector3 lo{INFINITY, f.minY - drop, INFINITY}, hi{-INFINITY, f.maxY, -INFINITY};
+            Vector3 lo{INFINITY, now.minY - drop, INFINITY}, hi{-INFINITY, now.maxY, -INFINITY};
             // A tilted box: its top-view outline's bounds, plus the corners below and above.
             const Vector3 ay = up * h.y;
-            for (const Vector3& p : f.corners)
+            for (const Vector3& p : now.corners)
                 for (const Vector3& q : {p + ay, p - ay}) {
                     lo.x = std::min(lo.x, q.x), lo.z = std::min(lo.z, q.z);
                     hi.x = std::max(hi.x, q.x), hi.z = std::max(hi.z, q.z);
@@ -115,7 +114,7 @@ void NavMeshObstacle::Carve(NavMeshWorld& world) {
     }
     obstacleRef_ = ref;
     carved_ = true;
-    carvedShape_ = Measure();
+    carvedShape_ = now;
 }
 
 void NavMeshObstacle::Uncarve(NavMeshWorld* world) {
@@ -140,7 +139,7 @@ void NavMeshObstacle::UpdateCarving(NavModule& module, NavMeshWorld& world, floa
         anchor_ = now;
         if (!carved_ || Difference(now, carvedShape_) > carvingMoveThreshold) {
             Uncarve(&world);
-            Carve(world);
+            Carve(world, now);
         }
         return;
     }
@@ -156,7 +155,7 @@ void NavMeshObstacle::UpdateCarving(NavModule& module, NavMeshWorld& world, floa
     } else {
         stillTime_ += dt;
     }
-    if (!carved_ && stillTime_ >= carvingTimeToStationary) Carve(world);
+    if (!carved_ && stillTime_ >= carvingTimeToStationary) Carve(world, now);
 }
 
 }  // namespace engine

@@ -49,7 +49,8 @@ private:
 
     void UpdateCarving(NavModule& module, NavMeshWorld& world, float dt);
     Footprint Measure() const;
-    void Carve(NavMeshWorld& world);
+    // `now` is Measure() as of this call.
+    void Carve(NavMeshWorld& world, const Footprint& now);
     void Uncarve(NavMeshWorld* world);
     static float Difference(const Footprint& a, const Footprint& b);
 

@@ -170,9 +170,13 @@ dtObstacleRef NavMeshWorld::Track(dtStatus status, dtObstacleRef ref) {
 }
 
 // The cache takes a bounded number of requests between updates; a full queue is drained first.
+void NavMeshWorld::MakeRoom() {
+    if (queuedRequests_ >= kMaxQueuedRequests) ApplyCarving();
+}
+
 dtObstacleRef NavMeshWorld::AddCylinder(const Vector3& bottom, float radius, float height) {
     if (!cache_) return 0;
-    if (queuedRequests_ >= 48) ApplyCarving();
+    MakeRoom();
     dtObstacleRef ref = 0;
     const dtStatus status = cache_->addObstacle(Raw(bottom), radius, height, &ref);
     return Track(status, ref);
@@ -180,7 +184,7 @@ dtObstacleRef NavMeshWorld::AddCylinder(const Vector3& bottom, float radius, flo
 
 dtObstacleRef NavMeshWorld::AddBox(const Vector3& center, const Vector3& halfExtents, float yRadians) {
     if (!cache_) return 0;
-    if (queuedRequests_ >= 48) ApplyCarving();
+    MakeRoom();
     dtObstacleRef ref = 0;
     const dtStatus status = cache_->addBoxObstacle(Raw(center), Raw(halfExtents), yRadians, &ref);
     return Track(status, ref);
@@ -188,7 +192,7 @@ dtObstacleRef NavMeshWorld::AddBox(const Vector3& center, const Vector3& halfExt
 
 dtObstacleRef NavMeshWorld::AddAabb(const Vector3& min, const Vector3& max) {
     if (!cache_) return 0;
-    if (queuedRequests_ >= 48) ApplyCarving();
+    MakeRoom();
     dtObstacleRef ref = 0;
     const dtStatus status = cache_->addBoxObstacle(Raw(min), Raw(max), &ref);
     return Track(status, ref);
@@ -196,7 +200,7 @@ dtObstacleRef NavMeshWorld::AddAabb(const Vector3& min, const Vector3& max) {
 
 void NavMeshWorld::RemoveObstacle(dtObstacleRef ref) {
     if (!cache_ || !ref) return;
-    if (queuedRequests_ >= 48) ApplyCarving();
+    MakeRoom();
     if (dtStatusSucceed(cache_->removeObstacle(ref))) ++queuedRequests_;
 }
 
@@ -224,6 +228,11 @@ int NavMeshWorld::AreaOf(dtPolyRef ref) const {
     unsigned char area = 0;
     if (!mesh_ || dtStatusFailed(mesh_->getPolyArea(ref, &area))) return -1;
     return area;
+}
+
+int NavMeshWorld::AreaMaskOf(dtPolyRef ref) const {
+    const int area = AreaOf(ref);
+    return area >= 0 ? 1 << area : 0;
 }
 
 bool NavMeshWorld::IsValid(dtPolyRef ref) const { return mesh_ && ref && mesh_->isValidPolyRef(ref); }

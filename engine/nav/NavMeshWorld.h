@@ -15,13 +15,14 @@
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavMeshSourceGeometry.h"
 #include "engine/nav/NavMeshTypes.h"
+#include "engine/nav/NavModule.h"
 
 namespace engine {
 
 static_assert(sizeof(dtPolyRef) == sizeof(uint32_t), "paths store 32-bit polygon references");
 
 // Polygon flags carry one bit per area, and Detour's flags are 16 bits wide.
-constexpr int kNavAreaCount = 16;
+constexpr int kNavAreaCount = NavModule::kAreaCount;
 constexpr int kNotWalkableArea = 1;
 
 // Recast area ids: 0 means "no surface", so area i is stored as i + 1 and "Not Walkable" as 0.
@@ -63,6 +64,7 @@ public:
     dtPolyRef FindNearest(const Vector3& p, const Vector3& halfExtents, const dtQueryFilter& filter,
                           Vector3& nearest) const;
     int AreaOf(dtPolyRef ref) const;  // -1 for a stale reference
+    int AreaMaskOf(dtPolyRef ref) const;  // the area's bit, 0 for a stale reference
     Vector3 PolygonNormal(dtPolyRef ref) const;
     bool IsValid(dtPolyRef ref) const;
 
@@ -84,6 +86,8 @@ public:
     static constexpr int kMaxSearchNodes = 32768;
     // How far from the surface a point may be and still count as on it.
     static constexpr Vector3 kQueryExtents{1.0f, 2.0f, 1.0f};
+    // Carving requests queued before they are applied; the cache itself holds 64.
+    static constexpr int kMaxQueuedRequests = 48;
 
 private:
     struct Compressor;
@@ -91,6 +95,7 @@ private:
 
     bool InitDetour(const dtTileCacheParams& cacheParams, const dtNavMeshParams& meshParams, std::string& error);
     void Release();
+    void MakeRoom();
     dtObstacleRef Track(dtStatus status, dtObstacleRef ref);
 
     NavMeshBuildSettings settings_;

@@ -104,10 +104,6 @@ void AddWaterVolume(NavMeshSourceGeometry& g, const Collider& c, int water) {
 
 }  // namespace
 
-std::vector<std::string> DefaultStaticLayerNames() {
-    return {"Default", "Terrain", "ComplexStaticObject", "SimpleStaticObject", "Water"};
-}
-
 NavMeshSourceGeometry GatherStaticColliders(Scene& scene, LayerMask staticLayers) {
     NavMeshSourceGeometry g;
     const int waterLayer = Layers::NameToLayer("Water");
@@ -132,10 +128,8 @@ NavMeshSourceGeometry GatherStaticColliders(Scene& scene, LayerMask staticLayers
 }
 
 NavMeshSourceGeometry GatherSceneGeometry(Scene& scene) {
-    LayerMask mask;
-    for (const std::string& name : DefaultStaticLayerNames())
-        if (const int layer = Layers::NameToLayer(name); layer >= 0) mask.value |= 1u << layer;
-    return GatherStaticColliders(scene, mask);
+    return GatherStaticColliders(
+        scene, LayerMask::GetMask({"Default", "Terrain", "ComplexStaticObject", "SimpleStaticObject", "Water"}));
 }
 
 }  // namespace engine
