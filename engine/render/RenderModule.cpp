@@ -39,7 +39,6 @@ RenderModule::RenderModule() {
 
 RenderModule::~RenderModule() {
     QualitySettings::Changed().Remove(qualityToken_);
-    delete scene_;
 }
 
 void RenderModule::AfterUpdate() {
@@ -81,8 +80,7 @@ void RenderModule::Render() {
         return;
     }
     if (!scene_ || sceneDevice_ != device) {
-        delete scene_;
-        scene_ = new gl::SceneRenderer(*device);
+        scene_ = std::make_unique<gl::SceneRenderer>(*device);
         sceneDevice_ = device;
     }
     device->drawCalls = 0;
@@ -105,7 +103,5 @@ void RenderModule::Render() {
     stats_.visibleRenderers = counters.visibleRenderers;
     stats_.drawCalls = device->drawCalls;
 }
-
-void RenderModule::OnQuit() {}
 
 }  // namespace engine

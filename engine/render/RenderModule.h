@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Window.h"
@@ -36,7 +37,6 @@ public:
     const char* Name() const override { return "Render"; }
     void AfterUpdate() override;
     void Render() override;
-    void OnQuit() override;
 
     bool Headless() const { return Window::IsHeadless(); }
     // Counters of the last frame, for tests and the debug overlay.
@@ -51,7 +51,7 @@ public:
 private:
     void UpdateVisibility();
     FrameStats stats_;
-    gl::SceneRenderer* scene_ = nullptr;
+    std::unique_ptr<gl::SceneRenderer> scene_;
     const gl::Device* sceneDevice_ = nullptr;  // the context scene_ was made for
     bool glErrorLogged_ = false;
     uint64_t qualityToken_ = 0;

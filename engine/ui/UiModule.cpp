@@ -182,6 +182,4 @@ void UiModule::Render() {
     if (lastFrame_ != Time::FrameCount()) RunFrame(false);
 }
 
-void UiModule::OnQuit() {}
-
 }  // namespace engine

@@ -35,7 +35,6 @@ class UiModule final : public RuntimeModule {
     const char* Name() const override { return "UI"; }
     void AfterUpdate() override;
     void Render() override;
-    void OnQuit() override;
 
     void RegisterCanvas(Canvas* c);
     void UnregisterCanvas(Canvas* c);
