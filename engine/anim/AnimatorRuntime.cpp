@@ -87,12 +87,6 @@ Transform* FindAnimatedTransform(Transform* root, const std::string& path) {
     return nullptr;
 }
 
-namespace {
-Transform* FindBelow(Transform* root, const std::string& path) {
-    return FindAnimatedTransform(root, path);
-}
-}  // namespace
-
 AnimatorRuntime::~AnimatorRuntime() = default;
 
 bool AnimatorRuntime::EnsureBound() {
@@ -191,7 +185,7 @@ void AnimatorRuntime::ResetParams() {
 }
 
 int AnimatorRuntime::FindBone(const std::string& path, bool create) {
-    return BindTransform(FindBelow(owner_.GetTransform(), path), create);
+    return BindTransform(FindAnimatedTransform(owner_.GetTransform(), path), create);
 }
 
 int AnimatorRuntime::BindTransform(Transform* t, bool create) {
@@ -222,7 +216,7 @@ void AnimatorRuntime::BindHumanoid() {
         int index = a->HumanBone(static_cast<HumanBodyBones>(role));
         if (index < 0) continue;
         const AvatarBone& bone = a->Bones()[static_cast<size_t>(index)];
-        Transform* t = FindBelow(owner_.GetTransform(), bone.path);
+        Transform* t = FindAnimatedTransform(owner_.GetTransform(), bone.path);
         if (!t) t = owner_.GetTransform()->FindDeep(bone.name);
         human_[static_cast<size_t>(role)] = t;
         // Rest rotation in the skeleton's frame, so that the facing axis holds for any pose.
@@ -259,7 +253,7 @@ void AnimatorRuntime::BindClip(const AnimationClip* clip) {
     }
     for (const PropertyCurve& curve : clip->curves) {
         CurveBinding binding;
-        Transform* t = FindBelow(owner_.GetTransform(), curve.path);
+        Transform* t = FindAnimatedTransform(owner_.GetTransform(), curve.path);
         if (t && curve.component.empty() && curve.property == "active") {
             binding.object = t->GetGameObject();
             binding.kind = CurveBinding::Kind::Active;

@@ -163,6 +163,8 @@ class AnimatorRuntime {
     void ConsumeTriggers(const AnimatorTransition& t);
     void BeginTransition(int layer, int destination, float offset, float seconds, const AnimatorTransition* t,
                          bool fromAny, std::vector<HookCall>& calls);
+    // Starts `t` from the current state (a duration relative to its length), using up its triggers.
+    void TakeTransition(int layer, const AnimatorTransition& t, bool fromAny, std::vector<HookCall>& calls);
     void CompleteTransition(int layer, std::vector<HookCall>& calls);
     bool TryInterrupt(int layer, std::vector<HookCall>& calls);
     void DispatchHooks(const std::vector<HookCall>& calls, uint32_t generation);

@@ -33,7 +33,7 @@ void AnimatorRuntime::Advance(int layer, Playback& pb, float dt) const {
 bool AnimatorRuntime::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const ParamValue& p = params_[static_cast<size_t>(c.parameter)];
-        const float value = p.type == AnimatorControllerParameterType::Int ? static_cast<float>(p.i) : p.f;
+        const float value = ParamFloat(c.parameter);
         bool ok = false;
         switch (c.mode) {
             case AnimatorConditionMode::If:
@@ -110,6 +110,15 @@ void AnimatorRuntime::BeginTransition(int layer, int destination, float offset, 
     calls.push_back({HookCall::Kind::Enter, layer, dst});
 }
 
+void AnimatorRuntime::TakeTransition(int layer, const AnimatorTransition& t, bool fromAny,
+                                     std::vector<HookCall>& calls) {
+    ConsumeTriggers(t);
+    const float seconds = t.hasFixedDuration
+                              ? t.duration
+                              : t.duration * StateLength(layer, layers_[static_cast<size_t>(layer)].current.state);
+    BeginTransition(layer, t.destination, t.offset, seconds, &t, fromAny, calls);
+}
+
 void AnimatorRuntime::CompleteTransition(int layer, std::vector<HookCall>& calls) {
     LayerRuntime& lr = layers_[static_cast<size_t>(layer)];
     calls.push_back({HookCall::Kind::Exit, layer, lr.current});
@@ -157,7 +166,6 @@ bool AnimatorRuntime::TryInterrupt(int layer, std::vector<HookCall>& calls) {
         }
     }
     if (!t) return false;
-    ConsumeTriggers(*t);
     // The state that dominates the blend becomes the source of the new transition.
     const bool keepNext = fromDestination || (fromAny && lr.transitionTime * 2 >= lr.transitionDuration);
     if (keepNext) {
@@ -169,9 +177,7 @@ bool AnimatorRuntime::TryInterrupt(int layer, std::vector<HookCall>& calls) {
     lr.next = Playback{};
     lr.inTransition = false;
     lr.running = nullptr;
-    const float seconds =
-        t->hasFixedDuration ? t->duration : t->duration * StateLength(layer, lr.current.state);
-    BeginTransition(layer, t->destination, t->offset, seconds, t, fromAny, calls);
+    TakeTransition(layer, *t, fromAny, calls);
     return true;
 }
 
@@ -229,12 +235,7 @@ void AnimatorRuntime::StepLayer(int layer, float dt, std::vector<HookCall>& call
         if (!t)
             t = FindTransition(layer, def.states[static_cast<size_t>(lr.current.state)].transitions, false,
                                &lr.current);
-        if (t) {
-            ConsumeTriggers(*t);
-            const float seconds =
-                t->hasFixedDuration ? t->duration : t->duration * StateLength(layer, lr.current.state);
-            BeginTransition(layer, t->destination, t->offset, seconds, t, fromAny, calls);
-        }
+        if (t) TakeTransition(layer, *t, fromAny, calls);
     }
     if (!lr.current.fresh) calls.push_back({HookCall::Kind::Update, layer, lr.current});
     if (lr.inTransition && !lr.next.fresh) calls.push_back({HookCall::Kind::Update, layer, lr.next});
