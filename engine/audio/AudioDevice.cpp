@@ -5,13 +5,13 @@
 #include <AL/alext.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/WavFile.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -242,12 +242,11 @@ void AudioDevice::FreeVoice(uint32_t voice) {
     alDeleteSources(1, &v);
 }
 
-bool AudioDevice::Attach(uint32_t voice, const AudioClip& clip) {
+void AudioDevice::Attach(uint32_t voice, const AudioClip& clip) {
     const uint32_t buffer = BufferFor(clip);
     alSourceStop(voice);
     alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
     voiceBuffer_[voice] = buffer;
-    return buffer != 0;
 }
 
 uint32_t AudioDevice::BufferFor(const AudioClip& clip) {
@@ -258,9 +257,7 @@ uint32_t AudioDevice::BufferFor(const AudioClip& clip) {
     const std::vector<float>& data = clip.Data();
     if (data.empty()) return 0;
     std::vector<int16_t> pcm(data.size());
-    std::transform(data.begin(), data.end(), pcm.begin(), [](float f) {
-        return static_cast<int16_t>(std::lround(std::clamp(f, -1.0f, 1.0f) * 32767.0f));
-    });
+    std::transform(data.begin(), data.end(), pcm.begin(), WavFile::ToPcm16);
     alGetError();
     ALuint id = 0;
     alGenBuffers(1, &id);

@@ -48,7 +48,7 @@ class AudioDevice {
     void Resume(uint32_t voice, double position);
     uint32_t NewVoice();
     void FreeVoice(uint32_t voice);
-    bool Attach(uint32_t voice, const AudioClip& clip);
+    void Attach(uint32_t voice, const AudioClip& clip);
     uint32_t BufferFor(const AudioClip& clip);
     void DeleteRetiredBuffers();
 

@@ -10,18 +10,14 @@
 
 namespace engine {
 
-namespace {
-
-AudioModule* CurrentModule() {
-    Runtime* rt = Runtime::Current();
-    return rt ? rt->GetModule<AudioModule>() : nullptr;
-}
-
-}  // namespace
-
 AudioModule* AudioModule::Install(Runtime& runtime, AudioOutput output) {
     if (auto* existing = runtime.GetModule<AudioModule>()) return existing;
     return static_cast<AudioModule*>(runtime.AddModule(std::make_unique<AudioModule>(output), kOrder));
+}
+
+AudioModule* AudioModule::Current() {
+    Runtime* rt = Runtime::Current();
+    return rt ? rt->GetModule<AudioModule>() : nullptr;
 }
 
 AudioModule::AudioModule(AudioOutput output) {
@@ -73,12 +69,12 @@ void AudioModule::ReleaseOutput(AudioSource& source) {
 }
 
 double AudioSettings::DspTime() {
-    AudioModule* m = CurrentModule();
+    AudioModule* m = AudioModule::Current();
     return m ? m->DspTime() : 0.0;
 }
 
 int AudioSettings::OutputSampleRate() {
-    AudioModule* m = CurrentModule();
+    AudioModule* m = AudioModule::Current();
     return m ? m->OutputFrequency() : 0;
 }
 

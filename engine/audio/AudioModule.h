@@ -25,6 +25,8 @@ class AudioModule : public RuntimeModule {
 
     // Idempotent: returns the module already installed, whatever output it was made with.
     static AudioModule* Install(Runtime& runtime, AudioOutput output = AudioOutput::Default);
+    // The module of the current runtime, or null.
+    static AudioModule* Current();
 
     explicit AudioModule(AudioOutput output = AudioOutput::Default);
     ~AudioModule() override;

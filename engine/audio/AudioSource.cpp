@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
-#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -24,11 +23,6 @@ std::vector<AudioSource*>& EnabledSources() {
 
 float Clamp01Finite(float v) {
     return v != v ? 0.0f : std::clamp(v, 0.0f, 1.0f);
-}
-
-AudioModule* CurrentModule() {
-    Runtime* rt = Runtime::Current();
-    return rt ? rt->GetModule<AudioModule>() : nullptr;
 }
 
 }  // namespace
@@ -55,7 +49,7 @@ void AudioSource::OnDisable() {
         listed_ = false;
         std::erase(EnabledSources(), this);
     }
-    if (AudioModule* m = CurrentModule()) m->ReleaseOutput(*this);
+    if (AudioModule* m = AudioModule::Current()) m->ReleaseOutput(*this);
 }
 
 void AudioSource::SetClip(AudioClip* clip) {

@@ -170,11 +170,12 @@ std::vector<uint8_t> WavFile::Encode16(const std::vector<float>& interleaved, in
     put16(16);
     tag("data");
     put32(dataBytes);
-    for (float s : interleaved) {
-        const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-        put16(static_cast<uint16_t>(static_cast<int16_t>(v)));
-    }
+    for (float s : interleaved) put16(static_cast<uint16_t>(ToPcm16(s)));
     return b;
+}
+
+int16_t WavFile::ToPcm16(float sample) {
+    return static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
 }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ class WavFile {
 
     // 16-bit PCM, for tools and tests.
     static std::vector<uint8_t> Encode16(const std::vector<float>& interleaved, int channels, int frequency);
+    // One sample as 16-bit PCM, clamped to -1..1.
+    static int16_t ToPcm16(float sample);
 };
 
 }  // namespace engine
