@@ -128,59 +128,31 @@ void Input::ResetInputAxes() {
 }
 
 void Input::SimulateKeyDown(KeyCode key) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::KeyDown;
-    e.code = static_cast<int>(key);
-    Queue(std::move(e));
+    Queue(RawInputEvent::Key(key, true));
 }
 void Input::SimulateKeyUp(KeyCode key) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::KeyUp;
-    e.code = static_cast<int>(key);
-    Queue(std::move(e));
+    Queue(RawInputEvent::Key(key, false));
 }
 void Input::SimulateMouseMove(const Vector2& position) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::MouseMove;
-    e.position = position;
-    Queue(std::move(e));
+    Queue(RawInputEvent::MouseMove(position));
 }
 void Input::SimulateMouseDelta(const Vector2& delta) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::MouseDelta;
-    e.delta = delta;
-    Queue(std::move(e));
+    Queue(RawInputEvent::MouseDelta(delta));
 }
 void Input::SimulateMouseButton(int button, bool down) {
-    if (!ValidButton(button)) return;
-    down ? SimulateKeyDown(MouseButtonKey(button)) : SimulateKeyUp(MouseButtonKey(button));
+    if (ValidButton(button)) Queue(RawInputEvent::Key(MouseButtonKey(button), down));
 }
 void Input::SimulateScroll(const Vector2& delta) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::Scroll;
-    e.delta = delta;
-    Queue(std::move(e));
+    Queue(RawInputEvent::Scroll(delta));
 }
 void Input::SimulateText(std::string text) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::Text;
-    e.text = std::move(text);
-    Queue(std::move(e));
+    Queue(RawInputEvent::Text(std::move(text)));
 }
 void Input::SimulateTouch(int finger, TouchPhase phase, const Vector2& position) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::Touch;
-    e.finger = finger;
-    e.phase = phase;
-    e.position = position;
-    Queue(std::move(e));
+    Queue(RawInputEvent::Touch(finger, phase, position));
 }
 void Input::SimulateJoystickAxis(int axis, float value) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::JoystickAxis;
-    e.code = axis;
-    e.value = value;
-    Queue(std::move(e));
+    Queue(RawInputEvent::JoystickAxis(axis, value));
 }
 
 }  // namespace engine

@@ -22,17 +22,11 @@ InputScript& InputScript::Add(int frame, RawInputEvent e) {
 }
 
 InputScript& InputScript::KeyDown(int frame, KeyCode key) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::KeyDown;
-    e.code = static_cast<int>(key);
-    return Add(frame, std::move(e));
+    return Add(frame, RawInputEvent::Key(key, true));
 }
 
 InputScript& InputScript::KeyUp(int frame, KeyCode key) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::KeyUp;
-    e.code = static_cast<int>(key);
-    return Add(frame, std::move(e));
+    return Add(frame, RawInputEvent::Key(key, false));
 }
 
 InputScript& InputScript::Tap(int frame, KeyCode key, int holdFrames) {
@@ -41,17 +35,11 @@ InputScript& InputScript::Tap(int frame, KeyCode key, int holdFrames) {
 }
 
 InputScript& InputScript::MouseMove(int frame, const Vector2& position) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::MouseMove;
-    e.position = position;
-    return Add(frame, std::move(e));
+    return Add(frame, RawInputEvent::MouseMove(position));
 }
 
 InputScript& InputScript::MouseDelta(int frame, const Vector2& delta) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::MouseDelta;
-    e.delta = delta;
-    return Add(frame, std::move(e));
+    return Add(frame, RawInputEvent::MouseDelta(delta));
 }
 
 InputScript& InputScript::MouseDown(int frame, int button) {
@@ -68,41 +56,23 @@ InputScript& InputScript::Click(int frame, const Vector2& position, int button, 
 }
 
 InputScript& InputScript::Scroll(int frame, const Vector2& delta) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::Scroll;
-    e.delta = delta;
-    return Add(frame, std::move(e));
+    return Add(frame, RawInputEvent::Scroll(delta));
 }
 
 InputScript& InputScript::Text(int frame, std::string text) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::Text;
-    e.text = std::move(text);
-    return Add(frame, std::move(e));
+    return Add(frame, RawInputEvent::Text(std::move(text)));
 }
 
 InputScript& InputScript::Touch(int frame, int finger, TouchPhase phase, const Vector2& position) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::Touch;
-    e.finger = finger;
-    e.phase = phase;
-    e.position = position;
-    return Add(frame, std::move(e));
+    return Add(frame, RawInputEvent::Touch(finger, phase, position));
 }
 
 InputScript& InputScript::JoystickAxis(int frame, int axis, float value) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::JoystickAxis;
-    e.code = axis;
-    e.value = value;
-    return Add(frame, std::move(e));
+    return Add(frame, RawInputEvent::JoystickAxis(axis, value));
 }
 
 InputScript& InputScript::Do(int frame, std::function<void()> action) {
-    RawInputEvent e;
-    e.kind = RawInputEvent::Kind::Call;
-    e.call = std::move(action);
-    return Add(frame, std::move(e));
+    return Add(frame, RawInputEvent::Call(std::move(action)));
 }
 
 void Input::RunScript(const InputScript& script) {

@@ -10,6 +10,65 @@ constexpr float kTapDistance = 50.0f;  // pixels
 constexpr int64_t kMouseFinger = -1;   // the external id of the mouse standing in for a finger
 }  // namespace
 
+RawInputEvent RawInputEvent::Key(KeyCode key, bool down) {
+    RawInputEvent e;
+    e.kind = down ? Kind::KeyDown : Kind::KeyUp;
+    e.code = static_cast<int>(key);
+    return e;
+}
+
+RawInputEvent RawInputEvent::MouseMove(const Vector2& position) {
+    RawInputEvent e;
+    e.kind = Kind::MouseMove;
+    e.position = position;
+    return e;
+}
+
+RawInputEvent RawInputEvent::MouseDelta(const Vector2& delta) {
+    RawInputEvent e;
+    e.kind = Kind::MouseDelta;
+    e.delta = delta;
+    return e;
+}
+
+RawInputEvent RawInputEvent::Scroll(const Vector2& delta) {
+    RawInputEvent e;
+    e.kind = Kind::Scroll;
+    e.delta = delta;
+    return e;
+}
+
+RawInputEvent RawInputEvent::Text(std::string text) {
+    RawInputEvent e;
+    e.kind = Kind::Text;
+    e.text = std::move(text);
+    return e;
+}
+
+RawInputEvent RawInputEvent::Touch(int finger, TouchPhase phase, const Vector2& position) {
+    RawInputEvent e;
+    e.kind = Kind::Touch;
+    e.finger = finger;
+    e.phase = phase;
+    e.position = position;
+    return e;
+}
+
+RawInputEvent RawInputEvent::JoystickAxis(int axis, float value) {
+    RawInputEvent e;
+    e.kind = Kind::JoystickAxis;
+    e.code = axis;
+    e.value = value;
+    return e;
+}
+
+RawInputEvent RawInputEvent::Call(std::function<void()> action) {
+    RawInputEvent e;
+    e.kind = Kind::Call;
+    e.call = std::move(action);
+    return e;
+}
+
 InputState::InputState() {
     axes_.SetDefinitions(InputAxisDef::Defaults());
 }

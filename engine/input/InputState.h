@@ -39,6 +39,16 @@ struct RawInputEvent {
     bool realTouch = true;
     std::string text;
     std::function<void()> call;
+
+    // The events that scripts and simulated input send.
+    static RawInputEvent Key(KeyCode key, bool down);
+    static RawInputEvent MouseMove(const Vector2& position);
+    static RawInputEvent MouseDelta(const Vector2& delta);
+    static RawInputEvent Scroll(const Vector2& delta);
+    static RawInputEvent Text(std::string text);
+    static RawInputEvent Touch(int finger, TouchPhase phase, const Vector2& position);
+    static RawInputEvent JoystickAxis(int axis, float value);
+    static RawInputEvent Call(std::function<void()> action);
 };
 
 // Everything the Input facade reads, owned by the input module.
