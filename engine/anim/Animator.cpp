@@ -1,7 +1,5 @@
 #include "engine/anim/Animator.h"
 
-#include <cmath>
-
 #include "engine/anim/AnimModule.h"
 #include "engine/anim/AnimatorRuntime.h"
 #include "engine/core/Format.h"
