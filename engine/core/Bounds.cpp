@@ -1,6 +1,5 @@
 #include "engine/core/Bounds.h"
 
-#include <cmath>
 #include <limits>
 #include <utility>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ void DebugDraw::WireSphere(const Vector3& center, float radius, const Color& col
     constexpr int kSegments = 24;
     for (int axis = 0; axis < 3; ++axis) {
         for (int i = 0; i < kSegments; ++i) {
-            float a0 = 2 * 3.14159265f * i / kSegments, a1 = 2 * 3.14159265f * (i + 1) / kSegments;
+            float a0 = 2 * Mathf::PI * i / kSegments, a1 = 2 * Mathf::PI * (i + 1) / kSegments;
             auto point = [&](float a) {
                 float c = std::cos(a) * radius, s = std::sin(a) * radius;
                 if (axis == 0) return center + Vector3(0, c, s);

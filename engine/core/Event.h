@@ -25,13 +25,10 @@ public:
     Event& operator=(const Event&) = default;
 
     // Bound to (receiver, method): removable by the same pair; skipped once an Object receiver dies.
+    // The same pair may be added twice, as with multicast delegates.
     template <class T, class M>
     void Add(T* receiver, M method) {
-        Handler h = MakeBound(receiver, method);
-        if (Find(h) != handlers_.end()) {
-            // The same (receiver, method) twice is allowed, as with multicast delegates.
-        }
-        handlers_.push_back(std::move(h));
+        handlers_.push_back(MakeBound(receiver, method));
     }
     template <class T, class M>
     bool Remove(T* receiver, M method) {

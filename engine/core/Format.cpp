@@ -1,7 +1,6 @@
 #include "engine/core/Format.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -250,20 +249,15 @@ bool TryParseInt(std::string_view text, int& result) {
     return true;
 }
 
+// ParseReal sets the result only when it reads a value (an underflow reads as zero).
 bool TryParseFloat(std::string_view text, float& result) {
-    float value;
-    RealParse r = ParseReal(text, value);
-    if (r != RealParse::Ok && r != RealParse::Underflow) return false;
-    result = value;
-    return true;
+    const RealParse r = ParseReal(text, result);
+    return r == RealParse::Ok || r == RealParse::Underflow;
 }
 
 bool TryParseDouble(std::string_view text, double& result) {
-    double value;
-    RealParse r = ParseReal(text, value);
-    if (r != RealParse::Ok && r != RealParse::Underflow) return false;
-    result = value;
-    return true;
+    const RealParse r = ParseReal(text, result);
+    return r == RealParse::Ok || r == RealParse::Underflow;
 }
 
 bool TryParseBool(std::string_view text, bool& result) {

@@ -107,19 +107,14 @@ GameObject* Runtime::InstantiateMapped(const GameObject* original, Transform* pa
         if (parent) rt->SetParent(parent, false);
         rt->SetPosition(position ? *position : ot->Position());
         rt->SetRotation(rotation ? *rotation : ot->Rotation());
-    } else if (parent) {
-        if (worldPositionStays) {
-            rt->SetLocalPosition(ot->Position());
-            rt->SetLocalRotation(ot->Rotation());
-            rt->SetLocalScale(ot->LossyScale());
-            rt->SetParent(parent, true);
-        } else {
-            rt->SetParent(parent, false);
-        }
+    } else if (parent && !worldPositionStays) {
+        rt->SetParent(parent, false);
     } else {
+        // The original's world pose, kept under the new parent if there is one.
         rt->SetLocalPosition(ot->Position());
         rt->SetLocalRotation(ot->Rotation());
         rt->SetLocalScale(ot->LossyScale());
+        if (parent) rt->SetParent(parent, true);
     }
     if (find && found) *found = ctx.Remap(const_cast<Object*>(find));
     EndCreationBatch();

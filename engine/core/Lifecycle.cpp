@@ -8,6 +8,24 @@
 
 namespace engine {
 
+namespace {
+
+// Calls the registered method on every live component of go that has it; false when none has.
+bool CallOnComponents(const GameObject& go, std::string_view method, const Value& arg) {
+    bool found = false;
+    for (Component* c : std::vector<Component*>(go.Components())) {
+        if (!c->IsAlive()) continue;
+        const TypeInfo* t = c->GetType();
+        const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
+        if (!m) continue;
+        found = true;
+        Runtime::SafeCall(c, m->name.c_str(), [&] { m->call(c, arg); });
+    }
+    return found;
+}
+
+}  // namespace
+
 // ---- Component ----
 
 Transform* Component::GetTransform() const { return gameObject_ ? gameObject_->GetTransform() : nullptr; }
@@ -179,31 +197,14 @@ GameObject* GameObject::ParentObject() const {
 }
 
 void GameObject::SendMessage(std::string_view method, const Value& arg, bool requireReceiver) {
-    bool found = false;
-    std::vector<Component*> comps = components_;
-    for (Component* c : comps) {
-        if (!c->IsAlive()) continue;
-        const TypeInfo* t = c->GetType();
-        const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
-        if (!m) continue;
-        found = true;
-        Runtime::SafeCall(c, m->name.c_str(), [&] { m->call(c, arg); });
-    }
-    if (!found && requireReceiver)
+    if (!CallOnComponents(*this, method, arg) && requireReceiver)
         Log::Error("SendMessage " + std::string(method) + " has no receiver!", this);
 }
 
 void GameObject::BroadcastMessage(std::string_view method, const Value& arg, bool requireReceiver) {
     bool found = false;
     VisitHierarchy(true, [&](const GameObject* g) {
-        for (Component* c : std::vector<Component*>(g->components_)) {
-            if (!c->IsAlive()) continue;
-            const TypeInfo* t = c->GetType();
-            const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
-            if (!m) continue;
-            found = true;
-            Runtime::SafeCall(c, m->name.c_str(), [&] { m->call(c, arg); });
-        }
+        if (CallOnComponents(*g, method, arg)) found = true;
         return true;
     });
     if (!found && requireReceiver)

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
-#include <thread>
 
 #include "engine/core/Object.h"
 

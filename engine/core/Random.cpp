@@ -21,14 +21,18 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
+// The all-zero state is the one xoshiro cannot leave.
+Random::State Usable(Random::State s) {
+    if ((s.s[0] | s.s[1] | s.s[2] | s.s[3]) == 0) s.s[0] = 1;
+    return s;
+}
+
 Random::State FromSeed(std::uint32_t seed) {
     std::uint64_t x = seed;
     std::uint64_t a = SplitMix64(x);
     std::uint64_t b = SplitMix64(x);
-    Random::State s{{static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32),
-                     static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(b >> 32)}};
-    if ((s.s[0] | s.s[1] | s.s[2] | s.s[3]) == 0) s.s[0] = 1;  // the one state xoshiro cannot leave
-    return s;
+    return Usable({{static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32),
+                    static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(b >> 32)}});
 }
 
 Random::State& Current() {
@@ -65,8 +69,7 @@ Random::State Random::GetState() {
 }
 
 void Random::SetState(const State& state) {
-    Current() = state;
-    if ((state.s[0] | state.s[1] | state.s[2] | state.s[3]) == 0) Current().s[0] = 1;
+    Current() = Usable(state);
 }
 
 std::uint32_t Random::NextUInt() {

@@ -71,7 +71,7 @@ RoutineHandle Runtime::StartRoutine(Behaviour* owner, Routine routine) {
     RoutineTask* raw = task.get();
     tasks_.push_back(std::move(task));
     ResumeTask(*raw);
-    return raw->done ? RoutineHandle(raw->id) : RoutineHandle(raw->id);
+    return RoutineHandle(raw->id);
 }
 
 void Runtime::ResumeTask(RoutineTask& task) {
@@ -142,25 +142,21 @@ void Runtime::ResumeRoutines(WaitKind phase) {
             FinishTask(t);
             continue;
         }
+        // Every wait but the fixed-step and end-of-frame ones is checked after the updates, from the
+        // frame after it was set.
+        const bool frameCheck = phase == WaitKind::NextFrame && t.stamp < time_.frameCount;
         bool due = false;
         switch (t.wait) {
             case WaitKind::FixedStep: due = phase == WaitKind::FixedStep && t.stamp < fixedPoints_; break;
             case WaitKind::EndOfFrame: due = phase == WaitKind::EndOfFrame && t.stamp < endPoints_; break;
-            case WaitKind::NextFrame: due = phase == WaitKind::NextFrame && t.stamp < time_.frameCount; break;
-            case WaitKind::Seconds:
-                due = phase == WaitKind::NextFrame && t.stamp < time_.frameCount && time_.gameTime >= t.target;
-                break;
-            case WaitKind::RealSeconds:
-                due = phase == WaitKind::NextFrame && t.stamp < time_.frameCount && time_.realTime >= t.target;
-                break;
+            case WaitKind::NextFrame: due = frameCheck; break;
+            case WaitKind::Seconds: due = frameCheck && time_.gameTime >= t.target; break;
+            case WaitKind::RealSeconds: due = frameCheck && time_.realTime >= t.target; break;
             case WaitKind::Until:
-                if (phase == WaitKind::NextFrame && t.stamp < time_.frameCount) {
-                    bool ok = false;
-                    if (!SafeCall(owner, "routine wait", [&] { ok = !t.predicate || t.predicate(); })) {
-                        FinishTask(t);
-                        continue;
-                    }
-                    due = ok;
+                if (frameCheck &&
+                    !SafeCall(owner, "routine wait", [&] { due = !t.predicate || t.predicate(); })) {
+                    FinishTask(t);
+                    continue;
                 }
                 break;
             case WaitKind::None: break;

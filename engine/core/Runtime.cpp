@@ -1,7 +1,6 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Exceptions.h"
@@ -13,8 +12,29 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 
+// Execution order first, then creation order.
 bool EntryLess(int ao, uint64_t as, int bo, uint64_t bs) { return ao != bo ? ao < bo : as < bs; }
+
+int OrderOf(const Component* c) {
+    const TypeInfo* t = c->GetType();
+    return t ? t->ExecutionOrder() : 0;
+}
+
+template <class Entry>
+bool EntryBefore(const Entry& a, const Entry& b) {
+    return EntryLess(a.order, a.seq, b.order, b.seq);
+}
+
+template <class Entry>
+void InsertSorted(std::vector<Entry>& entries, const Entry& e) {
+    entries.insert(std::upper_bound(entries.begin(), entries.end(), e, EntryBefore<Entry>), e);
+}
 }  // namespace
+
+template <class... P>
+void Runtime::CallModules(void (RuntimeModule::*hook)(P...), std::type_identity_t<P>... args) {
+    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { (m.module.get()->*hook)(args...); });
+}
 
 Runtime::Runtime() {
     if (g_current) throw InvalidOperationException("only one runtime may exist at a time");
@@ -75,7 +95,7 @@ void Runtime::Tick(double realDeltaTime) {
     time_.realTime += realDeltaTime > 0 ? realDeltaTime : 0;
     ++time_.frameCount;
 
-    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->BeginFrame(); });
+    CallModules(&RuntimeModule::BeginFrame);
 
     for (int i = 0; i < plan.fixedSteps; ++i) FixedStep();
 
@@ -84,9 +104,9 @@ void Runtime::Tick(double realDeltaTime) {
     ResumeRoutines(WaitKind::NextFrame);
     RunInvokes();
     RunTimedDestroys();
-    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->AfterUpdate(); });
+    CallModules(&RuntimeModule::AfterUpdate);
 
-    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->Animate(time_.deltaTime); });
+    CallModules(&RuntimeModule::Animate, time_.deltaTime);
 
     RunList(lateUpdate_, &Component::LateUpdate, "LateUpdate");
 
@@ -98,14 +118,14 @@ void Runtime::Tick(double realDeltaTime) {
             return true;
         });
     }
-    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->Render(); });
+    CallModules(&RuntimeModule::Render);
     if (!guiDrivenByModule) RunGuiCallbacks();
     DebugDraw::EndFrame();
 
     ResumeRoutines(WaitKind::EndOfFrame);
-    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->EndFrame(); });
+    CallModules(&RuntimeModule::EndFrame);
     FreePending();
-    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->AfterDestruction(); });
+    CallModules(&RuntimeModule::AfterDestruction);
 }
 
 void Runtime::FixedStep() {
@@ -118,8 +138,8 @@ void Runtime::FixedStep() {
     time_.fixedTime = static_cast<double>(time_.fixedStepCount) * Time::kFixedDeltaTime;
     RunPendingStarts();
     RunList(fixedUpdate_, &Component::FixedUpdate, "FixedUpdate");
-    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->PhysicsStep(Time::kFixedDeltaTime); });
-    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->AfterPhysicsStep(); });
+    CallModules(&RuntimeModule::PhysicsStep, Time::kFixedDeltaTime);
+    CallModules(&RuntimeModule::AfterPhysicsStep);
     ResumeRoutines(WaitKind::FixedStep);
 }
 
@@ -129,8 +149,7 @@ void Runtime::RunPendingStarts() {
     while (!pendingStarts_.empty()) {
         std::vector<ListEntry> batch;
         batch.swap(pendingStarts_);
-        std::stable_sort(batch.begin(), batch.end(),
-                         [](const ListEntry& a, const ListEntry& b) { return EntryLess(a.order, a.seq, b.order, b.seq); });
+        std::stable_sort(batch.begin(), batch.end(), EntryBefore<ListEntry>);
         for (const ListEntry& e : batch) {
             if (ObjectTable::Lookup(e.id) != e.c) continue;
             Component* c = e.c;
@@ -156,15 +175,8 @@ void Runtime::RunList(CallListData& list, void (Component::*fn)(), const char* n
         }
     }
     list.iterating = false;
-    if (!list.pending.empty()) {
-        for (const ListEntry& e : list.pending) {
-            auto it = std::upper_bound(list.entries.begin(), list.entries.end(), e, [](const ListEntry& a, const ListEntry& b) {
-                return EntryLess(a.order, a.seq, b.order, b.seq);
-            });
-            list.entries.insert(it, e);
-        }
-        list.pending.clear();
-    }
+    for (const ListEntry& e : list.pending) InsertSorted(list.entries, e);
+    list.pending.clear();
     if (list.dirty) CompactList(list);
 }
 
@@ -173,16 +185,9 @@ void Runtime::AddToList(CallListData& list, Component* c) {
     c->listMember_ |= list.bit;
     if (c->listPresent_ & list.bit) return;
     c->listPresent_ |= list.bit;
-    const TypeInfo* t = c->GetType();
-    ListEntry e{c, c->Id(), t ? t->ExecutionOrder() : 0, c->sequence_};
-    if (list.iterating) {
-        list.pending.push_back(e);
-        return;
-    }
-    auto it = std::upper_bound(list.entries.begin(), list.entries.end(), e, [](const ListEntry& a, const ListEntry& b) {
-        return EntryLess(a.order, a.seq, b.order, b.seq);
-    });
-    list.entries.insert(it, e);
+    const ListEntry e{c, c->Id(), OrderOf(c), c->sequence_};
+    if (list.iterating) list.pending.push_back(e);
+    else InsertSorted(list.entries, e);
 }
 
 void Runtime::RemoveFromList(CallListData& list, Component* c) {
@@ -221,8 +226,7 @@ void Runtime::EnterEnabled(Component* c) {
     AddToList(gui_, c);
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
-        const TypeInfo* t = c->GetType();
-        pendingStarts_.push_back(ListEntry{c, c->Id(), t ? t->ExecutionOrder() : 0, c->sequence_});
+        pendingStarts_.push_back(ListEntry{c, c->Id(), OrderOf(c), c->sequence_});
     }
     SafeCall(c, "OnEnable", [&] { c->OnEnable(); });
 }
@@ -243,22 +247,27 @@ void Runtime::Awaken(Component* c) {
     SafeCall(c, "Awake", [&] { c->Awake(); });
 }
 
-void Runtime::WakeSorted(std::vector<Component*>& comps) {
-    std::stable_sort(comps.begin(), comps.end(), [](Component* a, Component* b) {
-        const TypeInfo* ta = a->GetType();
-        const TypeInfo* tb = b->GetType();
-        return EntryLess(ta ? ta->ExecutionOrder() : 0, a->sequence_, tb ? tb->ExecutionOrder() : 0, b->sequence_);
-    });
+void Runtime::Wake(Component* c) {
+    Awaken(c);
+    if (c->IsAlive() && c->enabled_ && c->gameObject_->activeInHierarchy_) EnterEnabled(c);
+}
+
+void Runtime::WakeAll(const std::vector<Component*>& comps) {
+    // A callback may destroy or deactivate components later in the list.
     std::vector<ObjectId> ids;
     ids.reserve(comps.size());
     for (Component* c : comps) ids.push_back(c->Id());
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i];
-        if (ObjectTable::Lookup(ids[i]) != c) continue;
-        if (!c->gameObject_->activeInHierarchy_) continue;
-        Awaken(c);
-        if (c->IsAlive() && c->enabled_ && c->gameObject_->activeInHierarchy_) EnterEnabled(c);
+        if (ObjectTable::Lookup(ids[i]) == c && c->gameObject_->activeInHierarchy_) Wake(c);
     }
+}
+
+void Runtime::WakeSorted(std::vector<Component*>& comps) {
+    std::stable_sort(comps.begin(), comps.end(), [](Component* a, Component* b) {
+        return EntryLess(OrderOf(a), a->sequence_, OrderOf(b), b->sequence_);
+    });
+    WakeAll(comps);
 }
 
 void Runtime::OnComponentAttached(Component* c) {
@@ -267,9 +276,7 @@ void Runtime::OnComponentAttached(Component* c) {
         batchCreated_.push_back(c);
         return;
     }
-    if (!c->gameObject_->activeInHierarchy_) return;
-    Awaken(c);
-    if (c->IsAlive() && c->enabled_ && c->gameObject_->activeInHierarchy_) EnterEnabled(c);
+    if (c->gameObject_->activeInHierarchy_) Wake(c);
 }
 
 void Runtime::OnComponentEnabledChanged(Component* c) {
@@ -315,14 +322,7 @@ void Runtime::ApplyActivation(std::vector<Component*>& toWake, std::vector<GameO
         for (Component* c : go->components_)
             if (c->IsAlive() && !go->activeInHierarchy_) LeaveEnabled(c);
     }
-    std::vector<ObjectId> ids;
-    for (Component* c : toWake) ids.push_back(c->Id());
-    for (size_t i = 0; i < toWake.size(); ++i) {
-        Component* c = toWake[i];
-        if (ObjectTable::Lookup(ids[i]) != c || !c->gameObject_->activeInHierarchy_) continue;
-        Awaken(c);
-        if (c->IsAlive() && c->enabled_ && c->gameObject_->activeInHierarchy_) EnterEnabled(c);
-    }
+    WakeAll(toWake);
 }
 
 void Runtime::OnActiveChanged(GameObject* go) {
@@ -355,7 +355,7 @@ std::vector<Scene*> Runtime::LiveScenes() const {
 
 void Runtime::UnloadScene(Scene* scene) {
     if (!scene || scene == persistentScene_ || scene == assetScene_) return;
-    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->OnSceneUnloading(*scene); });
+    CallModules(&RuntimeModule::OnSceneUnloading, *scene);
     std::vector<GameObject*> roots = scene->roots_;
     for (GameObject* go : roots) DestroyTree(go);
     scene->loaded_ = false;
@@ -373,11 +373,10 @@ void Runtime::MoveToScene(GameObject* root, Scene* scene) {
     if (!root || !scene || root->transform_->parent_ || root->scene_ == scene) return;
     if (root->scene_) std::erase(root->scene_->roots_, root);
     scene->roots_.push_back(root);
-    std::function<void(GameObject*)> set = [&](GameObject* g) {
-        g->scene_ = scene;
-        for (Transform* c : g->transform_->children_) set(c->gameObject_);
-    };
-    set(root);
+    root->VisitHierarchy(true, [&](const GameObject* g) {
+        const_cast<GameObject*>(g)->scene_ = scene;
+        return true;
+    });
     OnActiveChanged(root);
 }
 
@@ -410,7 +409,7 @@ void Runtime::Shutdown() {
             if (c->IsAlive() && c->enableDelivered_) SafeCall(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
         return true;
     });
-    for (auto& m : modules_) SafeCall(nullptr, m.module->Name(), [&] { m.module->OnQuit(); });
+    CallModules(&RuntimeModule::OnQuit);
 }
 
 }  // namespace engine

@@ -190,6 +190,9 @@ private:
         double at;
     };
 
+    // One hook of every module, in module order; an exception is logged and the others still run.
+    template <class... P>
+    void CallModules(void (RuntimeModule::*hook)(P...), std::type_identity_t<P>... args);
     void FixedStep();
     void RunPendingStarts();
     void RunList(CallListData& list, void (Component::*fn)(), const char* name);
@@ -199,8 +202,9 @@ private:
     void EnterEnabled(Component* c);
     void LeaveEnabled(Component* c);
     void Awaken(Component* c);
-    void ActivateTree(GameObject* go, std::vector<Component*>& toWake);
-    void DeactivateTree(GameObject* go);
+    // Awake, then OnEnable when the component is enabled and still active.
+    void Wake(Component* c);
+    void WakeAll(const std::vector<Component*>& comps);
     void WakeSorted(std::vector<Component*>& comps);
     void DestroyTree(GameObject* go);
     void DestroyComponent(Component* c, bool fromObject);

@@ -53,7 +53,7 @@ public:
     static bool InFixedTimeStep();
     static float MaximumDeltaTime() { return Clock::kMaximumDeltaTime; }
 
-    static constexpr float kFixedDeltaTime = 0.02f;
+    static constexpr float kFixedDeltaTime = Clock::kFixedStepMicros / 1e6f;
 };
 
 // The mutable clock state the runtime owns.

@@ -176,13 +176,12 @@ Transform* Transform::FindDeep(std::string_view name) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<GameObject*>* roots = nullptr;
     if (!parent_) {
         Scene* s = GetGameObject()->GetScene();
         if (!s) return 0;
-        roots = &s->Roots();
-        auto it = std::find(roots->begin(), roots->end(), GetGameObject());
-        return it == roots->end() ? 0 : static_cast<int>(it - roots->begin());
+        const std::vector<GameObject*>& roots = s->Roots();
+        auto it = std::find(roots.begin(), roots.end(), GetGameObject());
+        return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
     }
     auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
     return static_cast<int>(it - parent_->children_.begin());
@@ -227,13 +226,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) parent->children_.push_back(this);
     else if (scene) scene->roots_.push_back(go);
     if (scene != go->scene_) {
-        std::vector<GameObject*> stack{go};
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            g->scene_ = scene;
-            for (Transform* c : g->transform_->children_) stack.push_back(c->GetGameObject());
-        }
+        go->VisitHierarchy(true, [&](const GameObject* g) {
+            const_cast<GameObject*>(g)->scene_ = scene;
+            return true;
+        });
     }
 
     if (worldPositionStays) {

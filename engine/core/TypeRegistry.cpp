@@ -1,6 +1,5 @@
 #include "engine/core/TypeRegistry.h"
 
-#include <mutex>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
