@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <mutex>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -23,14 +22,24 @@ AssetState& State() {
     return *s;
 }
 
-std::string Normalize(std::string_view path) {
+// Caches `object` under the normalised key. Assets take the key as their path and are owned here;
+// templates belong to the runtime's asset scene.
+void Remember(AssetState& s, const std::string& key, const std::type_info& type, Object* object) {
+    s.cache[std::make_pair(key, std::type_index(type))] = object->Id();
+    if (auto* a = dynamic_cast<Asset*>(object)) {
+        a->SetPath(key);
+        s.owned.push_back(object);
+    }
+}
+
+}  // namespace
+
+std::string Assets::NormalizePath(std::string_view path) {
     std::string p(path);
     while (p.rfind("./", 0) == 0) p.erase(0, 2);
     while (!p.empty() && p.front() == '/') p.erase(0, 1);
     return p;
 }
-
-}  // namespace
 
 const std::string& Assets::Root() {
     AssetState& s = State();
@@ -47,7 +56,7 @@ const std::string& Assets::Root() {
 
 void Assets::SetRoot(std::string root) { State().root = std::move(root); }
 
-std::string Assets::FullPath(std::string_view path) { return Root() + "/" + Normalize(path); }
+std::string Assets::FullPath(std::string_view path) { return Root() + "/" + NormalizePath(path); }
 
 void Assets::RegisterLoader(const std::type_info& type, Loader loader) {
     State().loaders[std::type_index(type)] = std::move(loader);
@@ -57,9 +66,8 @@ bool Assets::HasLoader(const std::type_info& type) { return State().loaders.coun
 
 Object* Assets::TryLoad(std::string_view path, const std::type_info& type, std::string& error) {
     AssetState& s = State();
-    std::string key = Normalize(path);
-    auto ck = std::make_pair(key, std::type_index(type));
-    if (auto it = s.cache.find(ck); it != s.cache.end()) {
+    const std::string key = NormalizePath(path);
+    if (auto it = s.cache.find(std::make_pair(key, std::type_index(type))); it != s.cache.end()) {
         if (Object* o = Object::FromId(it->second)) return o;
         s.cache.erase(it);
     }
@@ -73,9 +81,7 @@ Object* Assets::TryLoad(std::string_view path, const std::type_info& type, std::
         if (error.empty()) error = "cannot load " + key;
         return nullptr;
     }
-    if (auto* a = dynamic_cast<Asset*>(o)) a->SetPath(key);
-    s.cache[ck] = o->Id();
-    if (dynamic_cast<Asset*>(o)) s.owned.push_back(o);  // templates belong to the runtime's asset scene
+    Remember(s, key, type, o);
     return o;
 }
 
@@ -87,10 +93,7 @@ Object* Assets::Load(std::string_view path, const std::type_info& type) {
 }
 
 void Assets::Put(std::string_view path, const std::type_info& type, Object* asset) {
-    AssetState& s = State();
-    if (auto* a = dynamic_cast<Asset*>(asset)) a->SetPath(Normalize(path));
-    s.cache[std::make_pair(Normalize(path), std::type_index(type))] = asset->Id();
-    if (dynamic_cast<Asset*>(asset)) s.owned.push_back(asset);
+    Remember(State(), NormalizePath(path), type, asset);
 }
 
 void Assets::ClearCache() {

@@ -46,6 +46,8 @@ public:
     static const std::string& Root();
     static void SetRoot(std::string root);
     static std::string FullPath(std::string_view path);
+    // The path as the cache keys it: without leading "./" and "/".
+    static std::string NormalizePath(std::string_view path);
 
     // Registers an asset made in code under a path so that later loads find it.
     static void Put(std::string_view path, const std::type_info& type, Object* asset);

@@ -12,14 +12,8 @@ namespace engine {
 // One JSON path segment for the context's errors and for the deferred phases.
 class ContentBuilder::Scope {
   public:
-    Scope(ContentBuilder& b, std::string segment) : b_(b) {
-        b_.ctx_.Push(segment);
-        b_.path_.push_back(std::move(segment));
-    }
-    ~Scope() {
-        b_.ctx_.Pop();
-        b_.path_.pop_back();
-    }
+    Scope(ContentBuilder& b, std::string segment) : b_(b) { b_.PushPath(std::move(segment)); }
+    ~Scope() { b_.PopPath(); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 

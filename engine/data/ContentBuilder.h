@@ -55,7 +55,7 @@ class ContentBuilder {
     Object* ResolveInFile(const std::string& path, const Json* componentName, const Json* index,
                           const TypeInfo* want);
     Object* ResolveTemplate(const Json& j, const TypeInfo* want);
-    Object* ResolveAsset(const std::string& path, const Json* typeName, const std::type_info& expected);
+    Object* ResolveAsset(const std::string& path, const std::type_info& expected);
     Object* Pick(GameObject* go, const Json* componentName, const Json* index, const TypeInfo* want,
                  const std::string& where);
     GameObject* FindPath(const std::string& path) const;
@@ -69,8 +69,6 @@ class ContentBuilder {
     std::vector<GameObject*> roots_;
 };
 
-// Normalised asset path, as the asset cache keys it.
-std::string NormalizeAssetPath(std::string_view path);
 // A template by path for a reference: the root being loaded when the file refers to itself.
 GameObject* TemplateForReference(const std::string& path, std::string& error);
 // A template by path for an instance; a template cannot contain an instance of itself.

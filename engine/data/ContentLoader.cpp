@@ -48,7 +48,7 @@ Object* LoadTemplateAsset(const std::string& path, std::string& error) {
         return nullptr;
     }
 
-    const std::string key = NormalizeAssetPath(path);
+    const std::string key = Assets::NormalizePath(path);
     InProgress()[key] = nullptr;
     struct Done {
         std::string key;
@@ -75,15 +75,8 @@ Object* LoadTemplateAsset(const std::string& path, std::string& error) {
 
 }  // namespace
 
-std::string NormalizeAssetPath(std::string_view path) {
-    std::string p(path);
-    while (p.rfind("./", 0) == 0) p.erase(0, 2);
-    while (!p.empty() && p.front() == '/') p.erase(0, 1);
-    return p;
-}
-
 GameObject* TemplateForReference(const std::string& path, std::string& error) {
-    if (auto it = InProgress().find(NormalizeAssetPath(path)); it != InProgress().end()) {
+    if (auto it = InProgress().find(Assets::NormalizePath(path)); it != InProgress().end()) {
         if (it->second) return it->second;
         error = "the template refers to itself before its root exists";
         return nullptr;
@@ -92,7 +85,7 @@ GameObject* TemplateForReference(const std::string& path, std::string& error) {
 }
 
 GameObject* TemplateForInstance(const std::string& path, std::string& error) {
-    if (InProgress().count(NormalizeAssetPath(path))) {
+    if (InProgress().count(Assets::NormalizePath(path))) {
         error = "a template cannot contain an instance of itself";
         return nullptr;
     }

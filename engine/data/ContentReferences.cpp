@@ -40,7 +40,7 @@ Object* ContentBuilder::Resolve(const Json& j, const std::type_info& expected) {
     const bool sceneObject = expected == typeid(GameObject) || (want && want->IsComponent());
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
-        return sceneObject ? ResolveInFile(s, nullptr, nullptr, want) : ResolveAsset(s, nullptr, expected);
+        return sceneObject ? ResolveInFile(s, nullptr, nullptr, want) : ResolveAsset(s, expected);
     }
     if (!j.is_object()) {
         ctx_.Error("a reference is a path or an object with \"object\", \"template\" or \"asset\", got " +
@@ -71,7 +71,7 @@ Object* ContentBuilder::Resolve(const Json& j, const std::type_info& expected) {
             ctx_.Error("an asset reference is {\"asset\": path}");
             return nullptr;
         }
-        return ResolveAsset(asset->get<std::string>(), nullptr, expected);
+        return ResolveAsset(asset->get<std::string>(), expected);
     }
     ctx_.Error("a reference object needs \"object\", \"template\" or \"asset\"");
     return nullptr;
@@ -115,7 +115,7 @@ Object* ContentBuilder::ResolveTemplate(const Json& j, const TypeInfo* want) {
     return Pick(go, Member(j, "component"), Member(j, "index"), want, "template \"" + path + "\"");
 }
 
-Object* ContentBuilder::ResolveAsset(const std::string& path, const Json*, const std::type_info& expected) {
+Object* ContentBuilder::ResolveAsset(const std::string& path, const std::type_info& expected) {
     std::string error;
     Object* o = Assets::TryLoad(path, expected, error);
     if (!o) ctx_.Error("cannot load asset \"" + path + "\": " + error);

@@ -19,12 +19,12 @@ bool Refuse(const std::string& what) {
     return false;
 }
 
-bool WriteAll(const std::string& full, const char* data, size_t size) {
+bool WriteAll(const std::string& full, std::string_view data) {
     std::error_code ec;
     fs::create_directories(fs::path(full).parent_path(), ec);
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out.write(data, static_cast<std::streamsize>(size));
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
     return static_cast<bool>(out);
 }
 
@@ -84,16 +84,12 @@ std::optional<std::vector<uint8_t>> DataFolder::ReadBytes(std::string_view path)
 bool DataFolder::WriteText(std::string_view path, std::string_view text) const {
     std::optional<std::string> full = Resolve(path);
     if (!full || !CheckWritable(path)) return false;
-    if (!WriteAll(*full, text.data(), text.size())) return Refuse("cannot write " + *full);
+    if (!WriteAll(*full, text)) return Refuse("cannot write " + *full);
     return true;
 }
 
 bool DataFolder::WriteBytes(std::string_view path, const std::vector<uint8_t>& bytes) const {
-    std::optional<std::string> full = Resolve(path);
-    if (!full || !CheckWritable(path)) return false;
-    if (!WriteAll(*full, reinterpret_cast<const char*>(bytes.data()), bytes.size()))
-        return Refuse("cannot write " + *full);
-    return true;
+    return WriteText(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool DataFolder::Exists(std::string_view path) const {

@@ -110,42 +110,37 @@ SceneManager* SceneManager::Instance() {
     return g_instance;
 }
 
-void SceneManager::Request(const SceneEntry& entry, const std::shared_ptr<AsyncOperation>& op) {
+std::shared_ptr<AsyncOperation> SceneManager::Request(const SceneEntry* entry, bool async) {
+    if (!entry) return nullptr;
     Impl::Pending p;
-    p.entry = entry;
-    p.file = ProjectSettings::ScenePath(entry);
-    p.op = op;
+    p.entry = *entry;
+    p.file = ProjectSettings::ScenePath(*entry);
     p.frame = Runtime::Get().TimeData().frameCount;
-    if (op) p.parse = std::async(std::launch::async, ReadAndParse, Assets::FullPath(p.file), p.file);
+    if (async) {
+        p.op = std::make_shared<AsyncOperation>();
+        p.parse = std::async(std::launch::async, ReadAndParse, Assets::FullPath(p.file), p.file);
+    }
+    std::shared_ptr<AsyncOperation> op = p.op;
     impl_->queue.push_back(std::move(p));
+    return op;
 }
 
 void SceneManager::LoadScene(std::string_view name) {
-    SceneManager* m = Require();
-    if (const SceneEntry* e = m ? Listed(name) : nullptr) m->Request(*e, nullptr);
+    if (SceneManager* m = Require()) m->Request(Listed(name), false);
 }
 
 void SceneManager::LoadScene(int buildIndex) {
-    SceneManager* m = Require();
-    if (const SceneEntry* e = m ? Listed(buildIndex) : nullptr) m->Request(*e, nullptr);
+    if (SceneManager* m = Require()) m->Request(Listed(buildIndex), false);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     SceneManager* m = Require();
-    const SceneEntry* e = m ? Listed(name) : nullptr;
-    if (!e) return nullptr;
-    auto op = std::make_shared<AsyncOperation>();
-    m->Request(*e, op);
-    return op;
+    return m ? m->Request(Listed(name), true) : nullptr;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     SceneManager* m = Require();
-    const SceneEntry* e = m ? Listed(buildIndex) : nullptr;
-    if (!e) return nullptr;
-    auto op = std::make_shared<AsyncOperation>();
-    m->Request(*e, op);
-    return op;
+    return m ? m->Request(Listed(buildIndex), true) : nullptr;
 }
 
 bool SceneManager::LoadImmediately(std::string_view name) {

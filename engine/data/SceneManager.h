@@ -66,7 +66,8 @@ class SceneManager final : public RuntimeModule {
 
   private:
     struct Impl;
-    void Request(const SceneEntry& entry, const std::shared_ptr<AsyncOperation>& op);
+    // Queues a listed scene (nothing for null); the operation of an asynchronous load, else null.
+    std::shared_ptr<AsyncOperation> Request(const SceneEntry* entry, bool async);
     std::unique_ptr<Impl> impl_;
 };
 
