@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/DataTypes.h"
+#include "engine/data/Device.h"
+#include "engine/data/PreferenceStore.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneManager.h"
 #include "engine/input/InputModule.h"
@@ -30,6 +32,14 @@
 #include "game/core/GameCoreTypes.h"
 
 namespace app {
+
+std::string UseDataFolder(const std::string& dataDir) {
+    if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
+    const std::string folder = engine::Application::PersistentDataPath();  // creates it
+    engine::Log::SetFile(folder + "/dunor.log");
+    engine::PreferenceStore::SetDefaultPath(folder + "/prefs.sqlite");
+    return folder;
+}
 
 void RegisterAllTypes() {
     engine::RegisterCoreTypes();

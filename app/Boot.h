@@ -15,6 +15,9 @@ struct BootOptions {
     int height = 720;
 };
 
+// Points the persistent data folder at `dataDir` (the default one when empty) and the log file and the
+// preference store into it; returns the folder, created if need be.
+std::string UseDataFolder(const std::string& dataDir);
 // Every type of every module the game links, into the registry. Idempotent; the asset tests use it too.
 void RegisterAllTypes();
 // Project settings into the engine: layers, collisions, execution orders, gravity, quality presets.

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,8 +15,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/ContentContext.h"
 #include "engine/data/Device.h"
-#include "engine/data/PreferenceStore.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneManager.h"
 #include "engine/input/Input.h"
@@ -344,11 +344,9 @@ bool ReadScript(const std::string& nameOrFile, std::string& out) {
         out = kMenuToWin;
         return true;
     }
-    std::ifstream in(nameOrFile);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    std::optional<std::string> text = engine::ReadWholeFile(nameOrFile);
+    if (!text) return false;
+    out = std::move(*text);
     return true;
 }
 
@@ -379,14 +377,10 @@ bool RunSmokeIfAsked(int argc, char** argv, int& exitCode) {
         exitCode = 2;
         return true;
     }
-    if (!args.dataDir.empty()) engine::Application::SetPersistentDataPath(args.dataDir);
-    const std::string data = engine::Application::PersistentDataPath();
+    const std::string data = UseDataFolder(args.dataDir);
     if (args.shotsDir.empty()) args.shotsDir = data;
     std::error_code ec;
-    std::filesystem::create_directories(data, ec);
     std::filesystem::create_directories(args.shotsDir, ec);
-    engine::Log::SetFile(data + "/dunor.log");
-    engine::PreferenceStore::SetDefaultPath(data + "/prefs.sqlite");
 
     RegisterAllTypes();
     engine::TypeRegistry::Instance().Freeze();

@@ -1,6 +1,5 @@
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,8 +10,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/data/Device.h"
-#include "engine/data/PreferenceStore.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneManager.h"
 #include "engine/render/Window.h"
@@ -45,14 +42,7 @@ int main(int argc, char** argv) {
         std::printf("%s", app::UsageText().c_str());
         return 0;
     }
-    if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
-    {
-        std::error_code ec;
-        std::filesystem::create_directories(engine::Application::PersistentDataPath(), ec);
-        engine::Log::SetFile(engine::Application::PersistentDataPath() + "/dunor.log");
-        engine::PreferenceStore::SetDefaultPath(engine::Application::PersistentDataPath() + "/prefs.sqlite");
-    }
-    engine::Log::Info("Dunor starting; data folder " + engine::Application::PersistentDataPath());
+    engine::Log::Info("Dunor starting; data folder " + app::UseDataFolder(options->dataDir));
     if (options->seed) engine::Random::InitState(*options->seed);
 
     app::RegisterAllTypes();

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "app/Boot.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -17,7 +18,6 @@
 #include "engine/data/Device.h"
 #include "engine/data/PreferenceStore.h"
 #include "engine/data/ProjectSettings.h"
-#include "tests/assets/RegisterAll.h"
 
 namespace assettest {
 namespace {
@@ -54,7 +54,8 @@ std::string Report(const LogCapture& log) {
 class AssetTest : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
-        RegisterAllTypes();
+        // The game's own list, so that content is checked against exactly what the game registers.
+        app::RegisterAllTypes();
         // Scenes hold the persistent services, which open the data folder's store.
         dataDir_ = fs::path(::testing::TempDir()) / ("dunor-assets-" + std::to_string(::getpid()));
         fs::create_directories(dataDir_);
@@ -101,7 +102,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SceneAssetTest);
 
 // Every scene of the project's list that has a file loads; the list's first scene must have one.
 TEST(SceneListTest, FirstSceneHasAFile) {
-    RegisterAllTypes();
+    app::RegisterAllTypes();
     ASSERT_TRUE(ProjectSettings::Load());
     const SceneEntry* first = ProjectSettings::FirstScene();
     ASSERT_NE(first, nullptr);
