@@ -13,6 +13,19 @@
 
 namespace engine {
 
+namespace {
+
+// A mesh edited in place and touched (PhysicsMesh::Touch) wants its shape built again. The mesh is
+// read through the collider, since the one it was built from may have gone meanwhile.
+bool MeshEdited(const ColliderState& c) {
+    if (c.desc.kind != ColliderShape::Kind::ConvexMesh && c.desc.kind != ColliderShape::Kind::TriangleMesh)
+        return false;
+    const PhysicsMesh* mesh = c.owner->Shape().mesh;
+    return mesh && mesh == c.desc.mesh && mesh->Version() != c.meshVersion;
+}
+
+}  // namespace
+
 void PhysicsWorld::Step(float dt) {
     ++stepIndex_;
     stepDt_ = dt;
@@ -47,11 +60,15 @@ void PhysicsWorld::SyncBody(BodyState& b, bool forQuery) {
     Rigidbody& rb = *b.owner;
     Transform& t = *rb.GetTransform();
     if (!forQuery) {
-        for (Collider* c : b.children)
-            if (c->GetGameObject()->Layer() != c->state_->layer) {
+        for (Collider* c : b.children) {
+            ColliderState& cs = *c->state_;
+            const bool edited = MeshEdited(cs);
+            if (edited || c->GetGameObject()->Layer() != cs.layer) {
+                cs.shapeDirty = cs.shapeDirty || edited;
                 RebuildBody(b);
                 return;
             }
+        }
     }
     const bool moved = t.Version() != b.version;
     if (moved || ChildrenMoved(b)) {
@@ -108,16 +125,15 @@ void PhysicsWorld::SyncStandalone(ColliderState& c) {
         RebuildStandalone(c);
         return;
     }
-    if (!c.follower && t.Version() == c.version) return;
+    const bool edited = MeshEdited(c);
+    if (!edited && !c.follower && t.Version() == c.version) return;
+    if (edited) c.shapeDirty = true;
     if (!c.follower && FindBody(col) != c.attached) {
         // Reparented under a body (or away from one): place it again.
         Place(c);
         return;
     }
-    if (!(t.LossyScale() == c.builtScale) || (c.desc.mesh &&
-                                              (c.desc.kind == ColliderShape::Kind::ConvexMesh ||
-                                               c.desc.kind == ColliderShape::Kind::TriangleMesh) &&
-                                              c.desc.mesh->Version() != c.meshVersion)) {
+    if (edited || !(t.LossyScale() == c.builtScale)) {
         c.shapeDirty = true;
         Place(c);
         return;

@@ -1,4 +1,6 @@
 // Collider geometry: bounds and closest points, run-time changes, scale, and mesh colliders.
+#include <ostream>
+
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsMesh.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -129,6 +131,50 @@ TEST_F(PhysicsTest, ConvexMeshBodyLandsOnATriangleMeshFloor) {
     delete cube;
     delete floorMesh;
 }
+
+// A mesh edited in place and touched is rebuilt at the next step, whether the collider is static,
+// follows a body or is part of one.
+struct EditedMeshCase {
+    const char* name;
+    bool convex;
+    bool kinematicBody;
+};
+void PrintTo(const EditedMeshCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class EditedMeshTest : public PhysicsTest, public ::testing::WithParamInterface<EditedMeshCase> {};
+
+TEST_P(EditedMeshTest, TouchedMeshIsRebuiltAtTheNextStep) {
+    const EditedMeshCase& c = GetParam();
+    auto* mesh = c.convex
+                     ? Cube()
+                     : new PhysicsMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3});
+    GameObject* go = GameObject::Create("Edited");
+    if (c.kinematicBody) go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* collider = go->AddComponent<MeshCollider>();
+    collider->SetConvex(c.convex);
+    collider->SetSharedMesh(mesh);
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    const float before = hit.distance;
+    for (Vector3& v : mesh->vertices) v.y += 1.0f;
+    mesh->Touch();
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, before - 1.0f, 0.02f);
+    DestroyImmediate(go);
+    delete mesh;
+}
+
+const EditedMeshCase kEditedMeshes[] = {
+    {"StaticTriangles", false, false},
+    {"StaticHull", true, false},
+    {"TrianglesFollowingABody", false, true},
+    {"HullOfABody", true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Meshes, EditedMeshTest, ::testing::ValuesIn(kEditedMeshes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, MeshColliderWithoutAMeshWarnsAndTakesNoPart) {
     LogCapture logs;
