@@ -150,5 +150,19 @@ TEST_F(SoundContentTest, TheGameConfiguresEverySoundItsCallersAskFor) {
     EXPECT_TRUE(box && sphere);
 }
 
+TEST_F(SoundContentTest, TheShowcaseFootstepsFollowTheSoundVolumeAndGoQuietInThePause) {
+    LoadScene("Game");
+    engine::GameObject* showcase = engine::GameObject::Find("HumanoidShowcase");
+    ASSERT_NE(showcase, nullptr);
+    engine::AudioSource* steps = showcase->GetComponent<engine::AudioSource>();
+    ASSERT_NE(steps, nullptr);
+    Sounds().SetSoundValue(0.3f);
+    EXPECT_FLOAT_EQ(steps->volume, 0.3f);
+    Sounds().SetGameSoundMuted(true);
+    EXPECT_FLOAT_EQ(steps->volume, 0.0f);
+    Sounds().SetGameSoundMuted(false);
+    EXPECT_FLOAT_EQ(steps->volume, 0.3f);
+}
+
 }  // namespace
 }  // namespace sound_test
