@@ -77,7 +77,7 @@ engine::RectTransform* AdsManager::OfflineAds() const { return offlineAds.Get();
 
 void AdsManager::Awake() {
     Current() = this;
-    if (engine::Screen::Dpi() != 0) dpxRatio_ = engine::Screen::Dpi() / 160.0f;
+    dpxRatio_ = DunorGame::GlobalComponent::ScreenUtils::DpxRatio();
     ToggleBanner(false);
 }
 

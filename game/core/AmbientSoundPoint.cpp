@@ -137,26 +137,19 @@ void AmbientSoundPoint::StopAll() {
         if (AudioSource* s = p.AudioSource.Get()) s->Stop();
 }
 
-bool AmbientSoundPoint::FadeDown() {
-    const float t = engine::Mathf::Clamp01(engine::Time::DeltaTime() * MuteLerpSpeed);
-    for (AmbientPoint& p : AmbientPoints) {
-        AudioSource* s = p.AudioSource.Get();
-        if (!s) continue;
-        p.CurrentVolume = engine::Mathf::Lerp(p.CurrentVolume, p.MinVolume, t);
-        SetVolume(s, p.CurrentVolume * currentVolume);
-        if (!(s->volume > p.MinVolume + 0.001f)) return true;
-    }
-    return false;
-}
+bool AmbientSoundPoint::FadeDown() { return FadeTowards(&AmbientPoint::MinVolume, false); }
 
-bool AmbientSoundPoint::FadeUp() {
+bool AmbientSoundPoint::FadeUp() { return FadeTowards(&AmbientPoint::MaxVolume, true); }
+
+bool AmbientSoundPoint::FadeTowards(float AmbientPoint::*limit, bool up) {
     const float t = engine::Mathf::Clamp01(engine::Time::DeltaTime() * MuteLerpSpeed);
     for (AmbientPoint& p : AmbientPoints) {
         AudioSource* s = p.AudioSource.Get();
         if (!s) continue;
-        p.CurrentVolume = engine::Mathf::Lerp(p.CurrentVolume, p.MaxVolume, t);
+        const float target = p.*limit;
+        p.CurrentVolume = engine::Mathf::Lerp(p.CurrentVolume, target, t);
         SetVolume(s, p.CurrentVolume * currentVolume);
-        if (!(s->volume < p.MaxVolume - 0.001f)) return true;
+        if (up ? !(s->volume < target - 0.001f) : !(s->volume > target + 0.001f)) return true;
     }
     return false;
 }

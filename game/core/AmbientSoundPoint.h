@@ -87,6 +87,8 @@ class AmbientSoundPoint : public engine::Behaviour {
     // One pass over the points; true once a point has reached its limit (the rest wait a frame).
     bool FadeDown();
     bool FadeUp();
+    // Moves every point's volume towards its limit (up: the limit lies above).
+    bool FadeTowards(float AmbientPoint::*limit, bool up);
 
     engine::Ref<engine::Transform> player_;
     engine::Ref<engine::Transform> pointsParent_;

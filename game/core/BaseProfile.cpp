@@ -69,16 +69,18 @@ State& TheState() {
 
 std::string PrefKey(const std::string& key) { return BaseProfile::SerializationPrefix + key; }
 
+const std::string& RegistryKey() {
+    static const std::string key = PrefKey(BaseProfile::KeysSerializationKey);
+    return key;
+}
+
 }  // namespace profile_detail
 
 using profile_detail::PrefKey;
+using profile_detail::RegistryKey;
 using profile_detail::TheState;
 
 namespace {
-
-const std::string kRegistryKey = std::string(BaseProfile::SerializationPrefix) + BaseProfile::KeysSerializationKey;
-
-std::string SettingKey(SystemSettingsList member) { return SystemSettingsKey(member); }
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -192,10 +194,11 @@ std::string BaseProfile::ToText(const AnyValue& v) {
 void BaseProfile::Load() {
     PreferenceStore& prefs = PreferenceStore::Instance();
     profile_detail::KeyList keys;
-    const int n = prefs.GetInt(kRegistryKey + ArrayLengthInteline, 0);
+    const std::string& registry = RegistryKey();
+    const int n = prefs.GetInt(registry + ArrayLengthInteline, 0);
     if (n == 0) engine::Log::Info("List of keys is empty.");
     for (int i = 0; i < n; ++i) {
-        std::string entry = kRegistryKey + std::to_string(i);
+        const std::string entry = registry + std::to_string(i);
         if (prefs.HasKey(entry)) keys.Add(prefs.GetString(entry));
     }
 
@@ -329,16 +332,16 @@ std::vector<std::string> BaseProfile::ListOfNewKeys() { return TheState().listOf
 // ---- accessors ----
 
 float BaseProfile::SoundVolume() {
-    return static_cast<float>(ResolveValue<double>(SettingKey(SystemSettingsList::SoundVolume), 1.0));
+    return static_cast<float>(ResolveValue<double>(SystemSettingsKey(SystemSettingsList::SoundVolume), 1.0));
 }
 
 void BaseProfile::SetSoundVolume(float value) {
-    StoreValue(static_cast<double>(value), SettingKey(SystemSettingsList::SoundVolume));
+    StoreValue(static_cast<double>(value), SystemSettingsKey(SystemSettingsList::SoundVolume));
 }
 
-float BaseProfile::MusicVolume() { return ResolveValue<float>(SettingKey(SystemSettingsList::MusicVolume), 1.0f); }
+float BaseProfile::MusicVolume() { return ResolveValue<float>(SystemSettingsKey(SystemSettingsList::MusicVolume), 1.0f); }
 
-void BaseProfile::SetMusicVolume(float value) { StoreValue(value, SettingKey(SystemSettingsList::MusicVolume)); }
+void BaseProfile::SetMusicVolume(float value) { StoreValue(value, SystemSettingsKey(SystemSettingsList::MusicVolume)); }
 
 bool BaseProfile::SkipTraining() { return ResolveValue<bool>("SkipTraining", false); }
 

@@ -25,12 +25,11 @@ namespace DunorGame::GlobalComponent {
 using engine::AnyValue;
 using engine::PreferenceStore;
 using profile_detail::PrefKey;
+using profile_detail::RegistryKey;
 using profile_detail::State;
 using profile_detail::TheState;
 
 namespace {
-
-const std::string kRegistryKey = std::string(BaseProfile::SerializationPrefix) + BaseProfile::KeysSerializationKey;
 
 struct SaveItem {
     std::string key;
@@ -50,6 +49,10 @@ struct FailedKey {
     uint64_t epoch = 0;
 };
 
+void LogCannotWrite(const std::string& key, const std::exception& e) {
+    engine::Log::Warning(engine::Format("BaseProfile: cannot write the value of key = {0}: {1}", key, e.what()));
+}
+
 void ApplyWrite(const std::string& key, uint64_t generation, uint64_t epoch, const std::string& text) {
     State& s = TheState();
     if (epoch != s.epoch || generation != s.GenerationOf(key)) return;  // cleared since the snapshot
@@ -63,7 +66,7 @@ void ApplyFlush(uint64_t epoch) {
     prefs.Save();
     if (epoch != s.epoch) return;
     // Once this line is out, the values of the first <registered> registry entries are on disk.
-    const int registered = prefs.GetInt(kRegistryKey + BaseProfile::ArrayLengthInteline, 0);
+    const int registered = prefs.GetInt(RegistryKey() + BaseProfile::ArrayLengthInteline, 0);
     engine::Log::Info(engine::Format("BaseProfile: saved {0} keys; {1} keys registered", s.writtenSinceFlush, registered));
     s.writtenSinceFlush = 0;
 }
@@ -88,7 +91,7 @@ std::vector<FailedKey> Serialize(const SaveJob& job) {
             // Not retried: the same value would fail again and hold back every other key with it.
             failed = true;
             texts.emplace_back();
-            engine::Log::Warning(engine::Format("BaseProfile: cannot write the value of key = {0}: {1}", item.key, e.what()));
+            LogCannotWrite(item.key, e);
         }
     }
     if (failed) {
@@ -222,11 +225,12 @@ void PushNewKeys() {
     std::vector<std::string> keys = TheState().listOfNewKeys.Take();
     if (keys.empty()) return;
     PreferenceStore& prefs = PreferenceStore::Instance();
-    const std::string countKey = kRegistryKey + BaseProfile::ArrayLengthInteline;
+    const std::string& registry = RegistryKey();
+    const std::string countKey = registry + BaseProfile::ArrayLengthInteline;
     int c = prefs.GetInt(countKey, 0);
     if (c < 0) c = 0;
     prefs.SetInt(countKey, c + static_cast<int>(keys.size()));
-    for (size_t j = 0; j < keys.size(); ++j) prefs.SetString(kRegistryKey + std::to_string(c + j), keys[j]);
+    for (size_t j = 0; j < keys.size(); ++j) prefs.SetString(registry + std::to_string(c + j), keys[j]);
     prefs.Save();
 }
 
@@ -253,7 +257,7 @@ void BaseProfile::SlowUpdate() {
                 item.text = DunorSerializier::JSONSerialize(*value);
             } catch (const std::exception& e) {
                 engine::Log::Info("Serialization goes wrong");
-                engine::Log::Warning(engine::Format("BaseProfile: cannot write the value of key = {0}: {1}", key, e.what()));
+                LogCannotWrite(key, e);
                 continue;
             }
         } else {
@@ -278,7 +282,7 @@ void BaseProfile::MainThreadSerialize() {
             retry.push_back(key);
         } catch (const std::exception& e) {
             failed = true;
-            engine::Log::Warning(engine::Format("BaseProfile: cannot write the value of key = {0}: {1}", key, e.what()));
+            LogCannotWrite(key, e);
         }
     }
     if (failed) {

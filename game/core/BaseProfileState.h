@@ -57,6 +57,8 @@ struct State {
 State& TheState();
 
 std::string PrefKey(const std::string& key);
+// The preference key of the key registry: + "Length" for its count, + i for its i-th entry.
+const std::string& RegistryKey();
 
 // Waits for the save worker, then forgets the keys it reported as failed (BaseProfileSave.cpp).
 void ForgetWorkerState();

@@ -1,6 +1,5 @@
 #include "game/core/Constants.h"
 
-#include "engine/core/EnumNames.h"
 #include "engine/core/Reflect.h"
 
 namespace DunorGame::GlobalComponent {

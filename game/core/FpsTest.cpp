@@ -30,9 +30,8 @@ void FpsTest::ChangeFps() {
 }
 
 void FpsTest::EndTesting() {
-    IsEnd = true;
     Result = absFps_ * 100.0f / MaxFps;
-    EndTestingEvent.Invoke(Result, this);
+    CallEndTestingEvent(Result, this);
 }
 
 void FpsTest::Register(engine::TypeRegistry& r) {

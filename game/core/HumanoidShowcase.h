@@ -25,8 +25,9 @@ public:
 
     void Start() override;
     void Update() override;
-    // Called by the clips' events; the stand-in stays in place, so root motion is not applied.
+    // The stand-in stays in place: root motion is not applied.
     void OnAnimatorMove() override {}
+    // Called by the walking clips' events.
     void Footsteps();
 
     int Phase() const { return phase_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
@@ -74,10 +75,7 @@ uint64_t InGameLogManager::Key(const GameObject* line) {
 
 std::string InGameLogManager::MessageText(MessageType type, const std::string& specificString) const {
     auto it = messagePresets_.find(type);
-    std::string text = it != messagePresets_.end() ? it->second : "{0}";
-    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + specificString.size()))
-        text.replace(at, 3, specificString);
-    return text;
+    return engine::Format(it != messagePresets_.end() ? it->second : "{0}", specificString);
 }
 
 engine::Color InGameLogManager::MessageColor(MessageType type) const {

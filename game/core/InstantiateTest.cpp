@@ -70,9 +70,8 @@ bool InstantiateTest::InstantiateOne() {
 }
 
 void InstantiateTest::EndTesting() {
-    IsEnd = true;
     running_ = false;
-    EndTestingEvent.Invoke(Result, this);
+    CallEndTestingEvent(Result, this);
     engine::Log::Info(engine::Format("{0} {1}", GetName(), Result), this);
 }
 

@@ -33,15 +33,10 @@ void MenuPanelManager::OpenPanel(engine::Animator* panelAnimator) {
 
 void MenuPanelManager::SwitchPanel(engine::Animator* switchPanel) {
     if (!switchPanel) return;
-    if (switchPanel == currentPanelAnimator_.Get()) {
-        Show(switchPanel, false);
-        Show(FirstOpen.Get(), true);
-        currentPanelAnimator_ = FirstOpen;
-    } else {
-        Show(currentPanelAnimator_.Get(), false);
-        Show(switchPanel, true);
-        currentPanelAnimator_ = switchPanel;
-    }
+    engine::Animator* next = switchPanel == currentPanelAnimator_.Get() ? FirstOpen.Get() : switchPanel;
+    Show(currentPanelAnimator_.Get(), false);
+    Show(next, true);
+    currentPanelAnimator_ = next;
     PlayPanelSound();
 }
 

@@ -1,7 +1,6 @@
 #include "game/core/PerformanceDetecting.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "engine/core/Format.h"
@@ -18,6 +17,7 @@
 #include "game/core/BaseProfile.h"
 #include "game/core/LoadSceneController.h"
 #include "game/core/QualityManager.h"
+#include "game/core/SystemSettingsList.h"
 
 namespace DunorGame::GlobalComponent {
 
@@ -25,7 +25,7 @@ using Quality::QualityManager;
 
 namespace {
 
-constexpr const char* kPerformanceDetectedKey = "PerformanceDetected";
+constexpr const char* kPerformanceDetectedKey = SystemSettingsKey(SystemSettingsList::PerformanceDetected);
 
 std::function<int()>& MemorySource() {
     static std::function<int()> source;

@@ -6,11 +6,12 @@
 #include "game/core/BaseProfile.h"
 #include "game/core/LoadSceneController.h"
 #include "game/core/MenuPanelManager.h"
+#include "game/core/SystemSettingsList.h"
 
 namespace DunorGame::GlobalComponent {
 
 void PerformanceDetectingManager::Start() {
-    if (BaseProfile::ResolveValue<bool>("PerformanceDetected", false)) return;
+    if (BaseProfile::ResolveValue<bool>(SystemSettingsKey(SystemSettingsList::PerformanceDetected), false)) return;
     if (DunorGame::GlobalComponent::MenuPanelManager* panels = MenuPanelManager.Get()) {
         if (engine::Animator* first = panels->FirstOpen.Get()) first->GetGameObject()->SetActive(false);
         panels->FirstOpen = nullptr;

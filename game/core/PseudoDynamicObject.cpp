@@ -30,7 +30,6 @@ void PseudoDynamicObject::OnCollisionEnter(const engine::Collision& collision) {
     const float impulse = collision.impulse.Magnitude();
     if (IsDebug) engine::Log::Info(engine::Format("PDO collision impule = {0}", impulse), this);
     if (impulse < StayImpulse) return;
-    if (isAnimated) SetAnimationEnabled(false);
     // The striker keeps the speed it had before the impact instead of losing it to the prop.
     collision.rigidbody->SetVelocity(collision.relativeVelocity);
     ReplaceOnDynamic(engine::Vector3::Zero(), engine::Vector3::Zero());

@@ -10,13 +10,14 @@
 #include "engine/render/Renderer.h"
 #include "game/core/BaseProfile.h"
 #include "game/core/QualitySeams.h"
+#include "game/core/SystemSettingsList.h"
 
 namespace DunorGame::GlobalComponent::Quality {
 
 namespace {
 
-constexpr const char* kQualityLevelKey = "QualityLevel";
-constexpr const char* kFarClipPlaneKey = "FarClipPlane";
+constexpr const char* kQualityLevelKey = SystemSettingsKey(SystemSettingsList::QualityLevel);
+constexpr const char* kFarClipPlaneKey = SystemSettingsKey(SystemSettingsList::FarClipPlane);
 constexpr const char* kCountVehiclesKey = "MaxCountVehicles";
 constexpr const char* kCountPedestriansKey = "MaxCountPedestrians";
 constexpr int kDefaultCount = 5;
@@ -25,9 +26,6 @@ engine::Ref<QualityManager>& TheInstance() {
     static engine::Ref<QualityManager> instance;
     return instance;
 }
-
-// 10 above 10 and 3 below 4, as stored for both traffic limits.
-int ClampCount(int value, int min, int max) { return std::clamp(value, min, max); }
 
 void SetCameraFarClip(int farClip) {
     if (engine::Camera* camera = QualityManager::GameCamera()) camera->farClipPlane = static_cast<float>(farClip);
@@ -60,12 +58,12 @@ void QualityManager::StoreFarClipPlane(int value) { BaseProfile::StoreValue(valu
 
 int QualityManager::CountVehicles() { return BaseProfile::ResolveValue<int>(kCountVehiclesKey, kDefaultCount); }
 void QualityManager::StoreCountVehicles(int value) {
-    BaseProfile::StoreValue(ClampCount(value, MinCountVehicles, MaxCountVehicles), kCountVehiclesKey);
+    BaseProfile::StoreValue(std::clamp(value, MinCountVehicles, MaxCountVehicles), kCountVehiclesKey);
 }
 
 int QualityManager::CountPedestrians() { return BaseProfile::ResolveValue<int>(kCountPedestriansKey, kDefaultCount); }
 void QualityManager::StoreCountPedestrians(int value) {
-    BaseProfile::StoreValue(ClampCount(value, MinCountPedestrians, MaxCountPedestrians), kCountPedestriansKey);
+    BaseProfile::StoreValue(std::clamp(value, MinCountPedestrians, MaxCountPedestrians), kCountPedestriansKey);
 }
 
 engine::Camera* QualityManager::GameCamera() {
@@ -88,14 +86,18 @@ void QualityManager::SetQuality(int level, int farClip, bool change, bool /*forc
     if (change) ChangeFog(false);
 }
 
-void QualityManager::ChangeQuality(int level, bool setNow) {
+int QualityManager::ClipPlaneOf(int level) {
     switch (level) {
-        case LowQualityLevelIndex: SetQuality(level, LowQualityClipPlane, setNow, false); break;
-        case MidQualityLevelIndex: SetQuality(level, MidQualityClipPlane, setNow, false); break;
-        case HighQualityLevelIndex: SetQuality(level, HighQualityClipPlane, setNow, false); break;
-        case UltraQualityLevelIndex: SetQuality(level, UltraQualityClipPlane, setNow, false); break;
-        default: break;
+        case LowQualityLevelIndex: return LowQualityClipPlane;
+        case MidQualityLevelIndex: return MidQualityClipPlane;
+        case HighQualityLevelIndex: return HighQualityClipPlane;
+        case UltraQualityLevelIndex: return UltraQualityClipPlane;
+        default: return 0;
     }
+}
+
+void QualityManager::ChangeQuality(int level, bool setNow) {
+    if (const int farClip = ClipPlaneOf(level)) SetQuality(level, farClip, setNow, false);
 }
 
 void QualityManager::ChangeFog(bool disable) {

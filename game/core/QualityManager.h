@@ -50,6 +50,8 @@ public:
     static void SetQuality(int level, int farClip, bool change, bool forceMode);
     // For the four levels only, with that level's far clip; other levels change nothing.
     static void ChangeQuality(int level, bool setNow);
+    // The far clip of one of the four levels; 0 for any other level.
+    static int ClipPlaneOf(int level);
     // Fog off at the Low level or when asked; otherwise linear up to the stored far clip.
     static void ChangeFog(bool disable);
     // Applies and stores the truncated far clip at once.

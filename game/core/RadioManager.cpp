@@ -73,18 +73,10 @@ void RadioManager::EnableStation() {
     const float left = s.CurrentClipIndex >= 0 && s.CurrentClipIndex < n
                            ? ClipLength(s.AudioClips[s.CurrentClipIndex].Get()) - s.LastClipTime
                            : 0.0f;
-    float offset = 0;
-    if (elapsed + ClipOffset < left) {
-        // The clip would still be playing, with time to spare.
-        offset = s.LastClipTime + elapsed;
-        if (s.StationEnabled) {
-            PlayCurrentClip(offset);
-            s.StationEnabled = true;
-            return;
-        }
-    }
-    s.CurrentClipIndex = RandomOtherIndex(n, s.CurrentClipIndex);
-    PlayCurrentClip(offset);
+    // The clip would still be playing, with time to spare: a station played before resumes it.
+    const bool stillPlaying = elapsed + ClipOffset < left;
+    if (!stillPlaying || !s.StationEnabled) s.CurrentClipIndex = RandomOtherIndex(n, s.CurrentClipIndex);
+    PlayCurrentClip(stillPlaying ? s.LastClipTime + elapsed : 0.0f);
     s.StationEnabled = true;
 }
 

@@ -28,18 +28,15 @@ constexpr const char* kPropType = "DunorGame.GlobalComponent.PseudoDynamicObject
 constexpr const char* kRespawnerType = "DunorGame.GlobalComponent.ObjectRespawner";
 constexpr const char* kTrafficLightType = "DunorGame.Traffic.TrafficLight";
 
-bool HasActive(const GameObject* go, const engine::TypeInfo* type) {
-    if (!type || !go->ActiveInHierarchy()) return false;
-    for (const engine::Component* c : go->Components())
-        if (engine::IsAlive(c) && c->GetType() && c->GetType()->IsA(type)) return true;
-    return false;
-}
-
 int CountOf(const GameObject* go, const engine::TypeInfo* type) {
     int n = 0;
     for (const engine::Component* c : go->Components())
         if (engine::IsAlive(c) && c->GetType() && c->GetType()->IsA(type)) ++n;
     return n;
+}
+
+bool HasActive(const GameObject* go, const engine::TypeInfo* type) {
+    return type && go->ActiveInHierarchy() && CountOf(go, type) > 0;
 }
 
 }  // namespace

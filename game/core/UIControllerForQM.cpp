@@ -53,24 +53,14 @@ void UIControllerForQM::SwitchButtons(int level) {
     }
 }
 
-void UIControllerForQM::SetLowQuality() {
-    SetQualityLevel(QualityManager::LowQualityLevelIndex);
-    ChangeCameraCliping(static_cast<float>(QualityManager::LowQualityClipPlane));
-}
+void UIControllerForQM::SetLowQuality() { ChooseLevel(QualityManager::LowQualityLevelIndex); }
+void UIControllerForQM::SetMidQuality() { ChooseLevel(QualityManager::MidQualityLevelIndex); }
+void UIControllerForQM::SetHighQuality() { ChooseLevel(QualityManager::HighQualityLevelIndex); }
+void UIControllerForQM::SetUltraQuality() { ChooseLevel(QualityManager::UltraQualityLevelIndex); }
 
-void UIControllerForQM::SetMidQuality() {
-    SetQualityLevel(QualityManager::MidQualityLevelIndex);
-    ChangeCameraCliping(static_cast<float>(QualityManager::MidQualityClipPlane));
-}
-
-void UIControllerForQM::SetHighQuality() {
-    SetQualityLevel(QualityManager::HighQualityLevelIndex);
-    ChangeCameraCliping(static_cast<float>(QualityManager::HighQualityClipPlane));
-}
-
-void UIControllerForQM::SetUltraQuality() {
-    SetQualityLevel(QualityManager::UltraQualityLevelIndex);
-    ChangeCameraCliping(static_cast<float>(QualityManager::UltraQualityClipPlane));
+void UIControllerForQM::ChooseLevel(int level) {
+    SetQualityLevel(level);
+    ChangeCameraCliping(static_cast<float>(QualityManager::ClipPlaneOf(level)));
 }
 
 void UIControllerForQM::SetQualityLevel(int level) {

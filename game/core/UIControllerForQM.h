@@ -47,6 +47,8 @@ public:
     static void Register(engine::TypeRegistry& registry);
 
 private:
+    // A level button: the level and its far clip.
+    void ChooseLevel(int level);
     engine::Routine ApplyAfterTwoFrames(int level);
 };
 
