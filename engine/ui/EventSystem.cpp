@@ -101,6 +101,7 @@ RaycastResult EventSystem::FirstHit(const PointerEventData& data) const {
 }
 
 void EventSystem::Update() {
+    retired_.clear();
     const bool touch = Input::TouchSupported();
     if (touch != touchMode_) {
         ReleaseAll();
@@ -262,7 +263,10 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) 
 }
 
 void EventSystem::ReleaseAll() {
-    for (auto& [id, p] : pointers_) {
+    // A handler may release again (disabling the system from its up event): take the pointers first.
+    auto pointers = std::move(pointers_);
+    pointers_.clear();
+    for (auto& [id, p] : pointers) {
         PointerEventData& data = *p;
         if (GameObject* press = data.pointerPress.Get())
             ExecuteEvents::Execute<IPointerUpHandler>(press, data, &IPointerUpHandler::OnPointerUp);
@@ -270,7 +274,8 @@ void EventSystem::ReleaseAll() {
             ExecuteEvents::Execute<IEndDragHandler>(drag, data, &IEndDragHandler::OnEndDrag);
         HandleEnterExit(data, nullptr);
     }
-    pointers_.clear();
+    // A pointer released from inside a handler may still be in use up the stack: free it next frame.
+    for (auto& [id, p] : pointers) retired_.push_back(std::move(p));
 }
 
 }  // namespace engine

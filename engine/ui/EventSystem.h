@@ -55,6 +55,7 @@ class EventSystem : public Behaviour {
     void ReleaseAll();
 
     std::map<int, std::unique_ptr<PointerEventData>> pointers_;
+    std::vector<std::unique_ptr<PointerEventData>> retired_;
     Ref<GameObject> selected_;
     bool touchMode_ = false;
 };

@@ -91,6 +91,31 @@ TEST_F(PointerTest, TopWidgetWinsAndGetsTheWholeClick) {
     EXPECT_EQ(Take(), (Log{"Front.exit", "Back.enter"}));
 }
 
+// Switches the event system off from inside the release of its pointers.
+class DisablesEventsOnUp : public Recorder {
+  public:
+    void OnPointerUp(PointerEventData& e) override {
+        Add("up", e);
+        if (EventSystem* es = EventSystem::Current()) es->SetEnabled(false);
+    }
+};
+
+TEST_F(PointerTest, AHandlerMayDisableTheEventSystemWhileItReleasesPointers) {
+    GameObject* go = front_->GetGameObject();
+    auto* r = go->AddComponent<DisablesEventsOnUp>();
+    r->log = &log_;
+    Move({400, 300});
+    Press(true);
+    Take();
+    // The first real touch switches the system from the mouse to touches, which releases the held mouse
+    // pointer; the up handler then disables the system, which releases again from inside that release.
+    Input::SimulateTouch(0, TouchPhase::Began, {100, 100});
+    Tick();
+    const Log got = Take();
+    EXPECT_NE(std::find(got.begin(), got.end(), "Front.up"), got.end());
+    EXPECT_EQ(EventSystem::Current(), nullptr);
+}
+
 TEST_F(PointerTest, ReleaseElsewhereStillSendsUpButNoClick) {
     Move({400, 300});
     Press(true);
