@@ -26,8 +26,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/core/BaseProfile.h"
-#include "game/core/InGameLogManager.h"
+#include "game/core/profile/BaseProfile.h"
+#include "game/core/hud/InGameLogManager.h"
 
 namespace app {
 

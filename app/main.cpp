@@ -13,7 +13,7 @@
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneManager.h"
 #include "engine/render/Window.h"
-#include "game/core/DebugFlyCamera.h"
+#include "game/core/devcamera/DebugFlyCamera.h"
 
 namespace {
 

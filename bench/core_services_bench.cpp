@@ -19,12 +19,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/data/PreferenceStore.h"
-#include "game/core/BaseProfile.h"
+#include "game/core/profile/BaseProfile.h"
 #include "game/core/GameCoreTypes.h"
-#include "game/core/MainThreadExecuter.h"
-#include "game/core/PoolManager.h"
-#include "game/core/SectorManager.h"
-#include "game/core/StashManager.h"
+#include "game/core/threads/MainThreadExecuter.h"
+#include "game/core/pool/PoolManager.h"
+#include "game/core/world/SectorManager.h"
+#include "game/core/world/StashManager.h"
 
 using namespace engine;
 using namespace DunorGame::GlobalComponent;

@@ -3,7 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/data/Device.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/ScreenUtils.h"
+#include "game/core/flow/ScreenUtils.h"
 
 namespace {
 

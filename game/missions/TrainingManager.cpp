@@ -1,6 +1,6 @@
 #include "game/missions/TrainingManager.h"
 
-#include "game/core/BaseProfile.h"
+#include "game/core/profile/BaseProfile.h"
 
 namespace DunorGame::GlobalComponent::Training {
 

@@ -23,7 +23,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderTypes.h"
 #include "game/core/GameCoreTypes.h"
-#include "game/core/StashManager.h"
+#include "game/core/world/StashManager.h"
 
 namespace {
 

@@ -1,2 +1,0 @@
-list(APPEND GAME_CORE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/DebugFlyCamera.cpp)
-list(APPEND GAME_CORE_LIBS engine_input)

@@ -1,0 +1,66 @@
+#pragma once
+
+// The profile's static state, shared by BaseProfile.cpp and BaseProfileSave.cpp only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/data/AnyValue.h"
+#include "game/core/threads/SlowUpdateProc.h"
+
+namespace DunorGame::GlobalComponent::profile_detail {
+
+// A list that keeps first-insertion order and answers membership in constant time.
+class KeyList {
+public:
+    bool Contains(const std::string& key) const { return set_.count(key) != 0; }
+    // Appends unless present; true when appended.
+    bool AddOnce(const std::string& key);
+    // Appends even when present (the stored registry may list a key twice).
+    void Add(const std::string& key);
+    void Remove(const std::string& key);
+    std::vector<std::string> Take();
+    void Clear();
+    const std::vector<std::string>& Items() const { return items_; }
+    bool Empty() const { return items_.empty(); }
+
+private:
+    std::vector<std::string> items_;
+    std::unordered_multiset<std::string> set_;
+};
+
+struct State {
+    // Null stands for a key present without a value (one that failed to load).
+    std::unordered_map<std::string, engine::AnyValue> tempPrefs;
+    KeyList listOfChanges;
+    KeyList listOfKeys;
+    KeyList listOfNewKeys;
+    std::optional<SlowUpdateProc> slowUpdate;
+    bool loaded = false;
+    // A write posted by a save cycle lands only when neither its key nor the whole store was cleared
+    // since the cycle took its snapshot.
+    std::unordered_map<std::string, uint64_t> clearGeneration;
+    uint64_t epoch = 1;
+    // Writes landed since the last posted flush, for the per-cycle log line.
+    int writtenSinceFlush = 0;
+
+    uint64_t GenerationOf(const std::string& key) const {
+        auto it = clearGeneration.find(key);
+        return it == clearGeneration.end() ? 0 : it->second;
+    }
+};
+
+State& TheState();
+
+std::string PrefKey(const std::string& key);
+// The preference key of the key registry: + "Length" for its count, + i for its i-th entry.
+const std::string& RegistryKey();
+
+// Waits for the save worker, then forgets the keys it reported as failed (BaseProfileSave.cpp).
+void ForgetWorkerState();
+
+}  // namespace DunorGame::GlobalComponent::profile_detail

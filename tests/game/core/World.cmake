@@ -1,5 +1,0 @@
-list(APPEND GAME_CORE_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/PoolTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SectorTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/StashTests.cpp
-)
