@@ -26,8 +26,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/core/profile/BaseProfile.h"
 #include "game/core/hud/InGameLogManager.h"
+#include "game/core/profile/BaseProfile.h"
 
 namespace app {
 
@@ -56,7 +56,8 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   expect-interactable PATH true|false
 //   screenshot NAME                 NAME.png in the shots folder (needs a window)
 // Paths start at a root object's name; "#N" stands for the N-th child.
-constexpr const char* kMenuToWin = R"(# first scene -> Menu -> level 1 -> Game -> pause -> resume -> win -> level list
+constexpr const char* kMenuToWin =
+    R"(# first scene -> Menu -> level 1 -> Game -> pause -> resume -> win -> level list
 # The first-run performance check has tests of its own; this run goes straight to the menu.
 profile-set PerformanceDetected bool true
 wait-scene Menu
@@ -139,7 +140,7 @@ engine::GameObject* Resolve(const std::string& path) {
 }
 
 class Runner {
-public:
+  public:
     Runner(engine::Runtime& runtime, const Args& args) : runtime_(runtime), args_(args) {}
 
     bool Run(const std::string& script) {
@@ -162,7 +163,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void Tick() {
         runtime_.Tick(kFrame);
         ++frames_;
@@ -191,8 +192,10 @@ private:
         }
         if (cmd == "profile-set") {
             if (!need(4)) return false;
-            if (w[2] == "bool") BaseProfile::StoreValue<bool>(w[3] == "true", w[1]);
-            else BaseProfile::StoreValue<int>(std::atoi(w[3].c_str()), w[1]);
+            if (w[2] == "bool")
+                BaseProfile::StoreValue<bool>(w[3] == "true", w[1]);
+            else
+                BaseProfile::StoreValue<int>(std::atoi(w[3].c_str()), w[1]);
             return true;
         }
         if (cmd == "wait-scene") {
@@ -232,7 +235,8 @@ private:
             const int frame = engine::Time::FrameCount() + 1;
             engine::InputScript s;
             if (cmd == "tap")
-                s.Touch(frame, 0, engine::TouchPhase::Began, centre).Touch(frame + 1, 0, engine::TouchPhase::Ended, centre);
+                s.Touch(frame, 0, engine::TouchPhase::Began, centre)
+                    .Touch(frame + 1, 0, engine::TouchPhase::Ended, centre);
             else
                 s.MouseMove(frame, centre).Click(frame + 1, centre);
             engine::Input::RunScript(s);
@@ -283,7 +287,8 @@ private:
                 problem = "the scene has no HUD log";
                 return false;
             }
-            InGameLogManager::Instance().RegisterNewMessage(static_cast<MessageType>(value), line.substr(line.find(w[2])));
+            InGameLogManager::Instance().RegisterNewMessage(static_cast<MessageType>(value),
+                                                            line.substr(line.find(w[2])));
             return true;
         }
         if (cmd == "expect-timescale") {

@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
         }
         runtime.Shutdown();
         std::printf("scene: %s\n", engine::SceneManager::ActiveSceneName().c_str());
-        std::printf("frames: %d, fixed steps: %lld\n", frames, static_cast<long long>(runtime.FixedStepsRun()));
+        std::printf("frames: %d, fixed steps: %lld\n", frames,
+                    static_cast<long long>(runtime.FixedStepsRun()));
     }
     engine::Log::Info("Dunor stopped");
     return exitCode;

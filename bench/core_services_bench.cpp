@@ -19,10 +19,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/data/PreferenceStore.h"
-#include "game/core/profile/BaseProfile.h"
 #include "game/core/GameCoreTypes.h"
-#include "game/core/threads/MainThreadExecuter.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/core/profile/BaseProfile.h"
+#include "game/core/threads/MainThreadExecuter.h"
 #include "game/core/world/SectorManager.h"
 #include "game/core/world/StashManager.h"
 
@@ -32,10 +32,12 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-double Ns(SteadyClock::time_point a, SteadyClock::time_point b) { return std::chrono::duration<double, std::nano>(b - a).count(); }
+double Ns(SteadyClock::time_point a, SteadyClock::time_point b) {
+    return std::chrono::duration<double, std::nano>(b - a).count();
+}
 
 class Part : public Behaviour {
-public:
+  public:
     float value = 0;
 };
 
@@ -70,10 +72,12 @@ void BM_PoolAgainstInstantiate(benchmark::State& state) {
     double poolNs = 0, copyNs = 0;
     for (auto _ : state) {
         auto t0 = SteadyClock::now();
-        for (int i = 0; i < kBatch; ++i) taken[i] = pool->GetFromPool(car, Vector3(1, 0, 1), Quaternion::Identity());
+        for (int i = 0; i < kBatch; ++i)
+            taken[i] = pool->GetFromPool(car, Vector3(1, 0, 1), Quaternion::Identity());
         for (GameObject* o : taken) pool->ReturnToPool(o);
         auto t1 = SteadyClock::now();
-        for (int i = 0; i < kBatch; ++i) taken[i] = Instantiate(car, Vector3(1, 0, 1), Quaternion::Identity());
+        for (int i = 0; i < kBatch; ++i)
+            taken[i] = Instantiate(car, Vector3(1, 0, 1), Quaternion::Identity());
         for (GameObject* o : taken) DestroyImmediate(o);
         auto t2 = SteadyClock::now();
         poolNs += Ns(t0, t1);
@@ -124,7 +128,8 @@ void BM_SaveCycleOf1000Keys(benchmark::State& state) {
     const double idleFrame = idleFrames ? idleNs / idleFrames : 0;
     state.counters["ratio"] = idleFrame > 0 ? drainFrame / idleFrame : 0;
     state.counters["drain_frame_us"] = drainFrame / 1000.0;
-    state.counters["frames_to_drain"] = static_cast<double>(drainFrames) / static_cast<double>(state.iterations());
+    state.counters["frames_to_drain"] =
+        static_cast<double>(drainFrames) / static_cast<double>(state.iterations());
     state.counters["start_us"] = startNs / 1000.0 / static_cast<double>(state.iterations());
     BaseProfile::Reset();
     PreferenceStore::SetDefaultPath("");

@@ -25,7 +25,9 @@ engine::Ref<AdsManager>& Current() {
 
 }  // namespace
 
-AdsManager* AdsManager::CurrentInstance() { return Current().Get(); }
+AdsManager* AdsManager::CurrentInstance() {
+    return Current().Get();
+}
 
 void AdsManager::SetController(IAdsController* controller, const engine::Object* owner) {
     ControllerSlot& s = Slot();
@@ -41,7 +43,9 @@ IAdsController* AdsManager::Controller() {
     return s.controller;
 }
 
-void AdsManager::ShowFullscreenAd() { ShowFullscreenAd(nullptr); }
+void AdsManager::ShowFullscreenAd() {
+    ShowFullscreenAd(nullptr);
+}
 
 void AdsManager::ShowFullscreenAd(AdsCallback callback) {
     if (IAdsController* c = Controller()) c->ShowFullscreenAd(std::move(callback));
@@ -73,7 +77,9 @@ void AdsManager::PauseByAds(bool pause) {
     if (IAdsController* c = Controller()) c->PauseByAds(pause);
 }
 
-engine::RectTransform* AdsManager::OfflineAds() const { return offlineAds.Get(); }
+engine::RectTransform* AdsManager::OfflineAds() const {
+    return offlineAds.Get();
+}
 
 void AdsManager::Awake() {
     Current() = this;
@@ -99,8 +105,9 @@ void AdsManager::SetBannerSize(float size) {
 }
 
 void AdsManager::Register(engine::TypeRegistry& r) {
-    r.Enum<AdsResult>("AdsResult",
-                      {{"Failed", AdsResult::Failed}, {"Skipped", AdsResult::Skipped}, {"Finished", AdsResult::Finished}});
+    r.Enum<AdsResult>(
+        "AdsResult",
+        {{"Failed", AdsResult::Failed}, {"Skipped", AdsResult::Skipped}, {"Finished", AdsResult::Finished}});
     r.Type<AdsManager>("AdsManager")
         .Base<engine::Behaviour>()
         .Field("BannerPanel", &AdsManager::BannerPanel)

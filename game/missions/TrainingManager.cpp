@@ -4,6 +4,8 @@
 
 namespace DunorGame::GlobalComponent::Training {
 
-void TrainingManager::ClearCompletedTrainingsInfo() { BaseProfile::ClearArray(CompletedTrainingsArrayName); }
+void TrainingManager::ClearCompletedTrainingsInfo() {
+    BaseProfile::ClearArray(CompletedTrainingsArrayName);
+}
 
 }  // namespace DunorGame::GlobalComponent::Training

@@ -53,7 +53,8 @@ bool ReplaceList(std::string& text, const std::vector<std::string>& paths) {
     const size_t close = text.find(']', open);
     if (open == std::string::npos || close == std::string::npos) return false;
     std::string list = "[";
-    for (size_t i = 0; i < paths.size(); ++i) list += (i ? ",\n    " : "\n    ") + nlohmann::json(paths[i]).dump();
+    for (size_t i = 0; i < paths.size(); ++i)
+        list += (i ? ",\n    " : "\n    ") + nlohmann::json(paths[i]).dump();
     list += paths.empty() ? "]" : "\n  ]";
     text.replace(open, close - open + 1, list);
     return true;
@@ -83,8 +84,10 @@ int main(int argc, char** argv) {
         if (!stash) {
             engine::Log::Error("stash-update: no StashManager in scene " + sceneName);
         } else {
-            if (auto* helper = stash->GetComponent<DunorGame::GlobalComponent::StashHelper>()) helper->UpdateObjects();
-            else stash->UpdateObjects();
+            if (auto* helper = stash->GetComponent<DunorGame::GlobalComponent::StashHelper>())
+                helper->UpdateObjects();
+            else
+                stash->UpdateObjects();
             std::vector<std::string> paths;
             bool unique = true;
             for (const auto& ref : stash->ObjectsToManage) {
@@ -92,7 +95,8 @@ int main(int argc, char** argv) {
                 if (!go) continue;
                 paths.push_back(PathOf(go));
                 if (engine::GameObject::Find(paths.back()) != go) {
-                    engine::Log::Error("stash-update: the path " + paths.back() + " does not name one object");
+                    engine::Log::Error("stash-update: the path " + paths.back() +
+                                       " does not name one object");
                     unique = false;
                 }
             }

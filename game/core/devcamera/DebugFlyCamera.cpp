@@ -42,7 +42,8 @@ void DebugFlyCamera::Update() {
     if (world.SqrMagnitude() == 0) return;
     const float speed = Speed * (Input::GetKey(KeyCode::LeftShift) ? FastMultiplier : 1.0f);
     // Real time: the view stays usable while the game is paused.
-    GetTransform()->SetPosition(GetTransform()->Position() + world.Normalized() * speed * engine::Time::UnscaledDeltaTime());
+    GetTransform()->SetPosition(GetTransform()->Position() +
+                                world.Normalized() * speed * engine::Time::UnscaledDeltaTime());
 }
 
 void CameraPathFollower::Start() {
@@ -50,7 +51,8 @@ void CameraPathFollower::Start() {
     if (!playing_) return;
     GetTransform()->SetPosition(Waypoints[0]);
     next_ = Waypoints.size() > 1 ? 1 : 0;
-    engine::Log::Info(engine::Format("CameraPath: following {0} waypoints at {1} m/s", Waypoints.size(), Speed), this);
+    engine::Log::Info(
+        engine::Format("CameraPath: following {0} waypoints at {1} m/s", Waypoints.size(), Speed), this);
 }
 
 void CameraPathFollower::Update() {
@@ -86,8 +88,8 @@ void CameraPathFollower::ReportSector() {
     if (sector == lastSector_) return;
     lastSector_ = sector;
     const int on = StashManager::HasInstance() ? StashManager::Instance()->ActiveObjectCount() : 0;
-    engine::Log::Info(engine::Format("CameraPath: in sector {0}; {1} sectors active, {2} managed objects on", sector,
-                                     SectorManager::Instance()->ActiveSectors().size(), on),
+    engine::Log::Info(engine::Format("CameraPath: in sector {0}; {1} sectors active, {2} managed objects on",
+                                     sector, SectorManager::Instance()->ActiveSectors().size(), on),
                       this);
 }
 

@@ -10,7 +10,7 @@ namespace DunorGame::GlobalComponent {
 // Development aid until the game's cameras exist: flies the object with W/A/S/D, Q/E down and up,
 // Shift to go faster, and looks around with the mouse while the right button is held.
 class DebugFlyCamera : public engine::Behaviour {
-public:
+  public:
     float Speed = 20.0f;
     float FastMultiplier = 4.0f;
     // Degrees per pixel of mouse movement.
@@ -21,7 +21,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     float yaw_ = 0;
     float pitch_ = 0;
 };
@@ -30,7 +30,7 @@ private:
 // ahead, and logs each sector it enters with what the stash has switched on. It plays only when asked
 // (Requested: the app sets it for headless runs and --camera-path); otherwise it does nothing.
 class CameraPathFollower : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Vector3> Waypoints;
     float Speed = 20.0f;
     bool Loop = true;
@@ -45,7 +45,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     void ReportSector();
 
     bool playing_ = false;

@@ -38,15 +38,21 @@ AsyncSceneLoader::Layout AsyncSceneLoader::ComputeLayout(int width, int height, 
     l.fillClip = Rect(0.1f * w, 0, progress * 0.8f * w, h);
     l.bar = Rect(0, 0.8f * h, 0.8f * w, 0.05f * h);
     const int side = width / 10;
-    l.spinner = Rect(static_cast<float>(width / 2 - width / 20), static_cast<float>(height / 6), static_cast<float>(side),
-                     static_cast<float>(side));
+    l.spinner = Rect(static_cast<float>(width / 2 - width / 20), static_cast<float>(height / 6),
+                     static_cast<float>(side), static_cast<float>(side));
     l.spinnerPivot = engine::Vector2(l.spinner.x + l.spinner.width / 2, l.spinner.y + l.spinner.height / 2);
     return l;
 }
 
-engine::Texture2D* AsyncSceneLoader::SpinnerTexture() const { return spinner_.Get(); }
-engine::Texture2D* AsyncSceneLoader::BackTexture() const { return back_.Get(); }
-engine::Texture2D* AsyncSceneLoader::BarTexture() const { return bar_.Get(); }
+engine::Texture2D* AsyncSceneLoader::SpinnerTexture() const {
+    return spinner_.Get();
+}
+engine::Texture2D* AsyncSceneLoader::BackTexture() const {
+    return back_.Get();
+}
+engine::Texture2D* AsyncSceneLoader::BarTexture() const {
+    return bar_.Get();
+}
 
 void AsyncSceneLoader::LoadScene(const std::string& scene) {
     loading_ = true;
@@ -58,7 +64,9 @@ void AsyncSceneLoader::LoadScene(const std::string& scene) {
     StartRoutine(LoadRoutine(scene));
 }
 
-void AsyncSceneLoader::Inscreace() { angle_ += kSpinStep; }
+void AsyncSceneLoader::Inscreace() {
+    angle_ += kSpinStep;
+}
 
 engine::Routine AsyncSceneLoader::LoadRoutine(std::string scene) {
     co_await engine::WaitForSeconds{kStartDelay};
@@ -94,7 +102,9 @@ void AsyncSceneLoader::OnGUI() {
     }
 }
 
-void AsyncSceneLoader::OnDestroy() { ReleaseTextures(); }
+void AsyncSceneLoader::OnDestroy() {
+    ReleaseTextures();
+}
 
 void AsyncSceneLoader::ReleaseTextures() {
     if (!engine::Runtime::Current()) return;

@@ -18,10 +18,10 @@ namespace DunorGame::GlobalComponent {
 // Loads a scene in the background and draws its progress with the immediate GUI: a bar near the
 // bottom of the screen and a spinner above the middle. The loader goes away with the old scene.
 class AsyncSceneLoader : public engine::Behaviour {
-public:
-    static constexpr float kStartDelay = 0.5f;     // before the load starts, and before the spinner turns
+  public:
+    static constexpr float kStartDelay = 0.5f;  // before the load starts, and before the spinner turns
     static constexpr float kSpinPeriod = 0.1f;
-    static constexpr float kSpinStep = -5.0f;      // degrees per period
+    static constexpr float kSpinStep = -5.0f;  // degrees per period
 
     // Regions of a texture atlas, or whole images; each is copied out into a texture of its own.
     engine::Ref<engine::Sprite> Spinner;
@@ -54,7 +54,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     engine::Routine LoadRoutine(std::string scene);
     void ReleaseTextures();
 

@@ -6,7 +6,9 @@
 
 namespace DunorGame::GlobalComponent {
 
-void BackButton::Awake() { button_ = GetComponent<engine::Button>(); }
+void BackButton::Awake() {
+    button_ = GetComponent<engine::Button>();
+}
 
 void BackButton::Update() {
     if (!BackButtonsActive) return;

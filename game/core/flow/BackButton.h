@@ -11,7 +11,7 @@ namespace DunorGame::GlobalComponent {
 
 // The device's back key (Escape) clicks the button on this object, as a tap would.
 class BackButton : public engine::Behaviour {
-public:
+  public:
     // Shared by every back button of every scene; trainings and the mission-complete panel clear it.
     static inline bool BackButtonsActive = true;
     static void ChangeBackButtonsStatus(bool active) { BackButtonsActive = active; }
@@ -21,7 +21,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     engine::Ref<engine::Button> button_;
 };
 

@@ -10,7 +10,7 @@ namespace DunorGame::GlobalComponent {
 
 // Scene names and menu states. Scenes are loaded by the member names of Scenes.
 class Constants {
-public:
+  public:
     enum class Scenes { Menu = 0, Game = 1, PerformanceDetecting = 2, BonusGame = 3 };
     enum class MenuState { None = 0, Levels = 1 };
 

@@ -27,7 +27,9 @@ void DangerIndicator::Awake() {
     if (!Registered()) Registered() = this;
     engine::GameObject* panel = Panel.Get();
     panelImage_ = panel ? panel->GetComponent<engine::Image>() : nullptr;
-    if (!panelImage_) engine::Log::Error("Set panel for danger indicator and check that panel have component 'Image'", this);
+    if (!panelImage_)
+        engine::Log::Error("Set panel for danger indicator and check that panel have component 'Image'",
+                           this);
 }
 
 void DangerIndicator::Activate(const std::string& message) {

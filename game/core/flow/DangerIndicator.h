@@ -15,7 +15,7 @@ namespace Game::UI {
 // A warning panel with a text that pulses between two alphas while shown. The first indicator
 // created is the one the game reaches.
 class DangerIndicator : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> Panel;
     engine::Ref<engine::Text> Text;
     float Duration = 1.0f;  // seconds of game time per fade
@@ -35,7 +35,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     engine::Ref<engine::Image> panelImage_;
     bool increase_ = true;
 };

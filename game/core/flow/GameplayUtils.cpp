@@ -19,7 +19,9 @@ float& CurrentTimeScale() {
 
 }  // namespace
 
-bool GameplayUtils::OnPause() { return engine::Time::TimeScale() == 0.0f; }
+bool GameplayUtils::OnPause() {
+    return engine::Time::TimeScale() == 0.0f;
+}
 
 void GameplayUtils::PauseGame() {
     if (engine::Time::TimeScale() > 0) CurrentTimeScale() = engine::Time::TimeScale();
@@ -32,7 +34,9 @@ void GameplayUtils::ResumeGame() {
     engine::Time::SetTimeScale(CurrentTimeScale());
 }
 
-void GameplayUtils::PerformScreenshot() { PerformScreenshot(0); }
+void GameplayUtils::PerformScreenshot() {
+    PerformScreenshot(0);
+}
 
 void GameplayUtils::PerformScreenshot(int superSize) {
     if (superSize <= 1) superSize = 1;
@@ -44,14 +48,19 @@ void GameplayUtils::PerformScreenshot(int superSize) {
 std::string GameplayUtils::ScreenshotPath(int superSize, const engine::DateTime& now) {
     if (superSize <= 1) superSize = 1;
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%02d%02d%02d-%02d%02d%02d", now.year % 100, now.month, now.day, now.hour,
-                  now.minute, now.second);
-    return engine::Application::PersistentDataPath() + "/screen-" + std::to_string(superSize * engine::Screen::Width()) +
-           "x" + std::to_string(superSize * engine::Screen::Height()) + "-" + stamp + ".png";
+    std::snprintf(stamp, sizeof stamp, "%02d%02d%02d-%02d%02d%02d", now.year % 100, now.month, now.day,
+                  now.hour, now.minute, now.second);
+    return engine::Application::PersistentDataPath() + "/screen-" +
+           std::to_string(superSize * engine::Screen::Width()) + "x" +
+           std::to_string(superSize * engine::Screen::Height()) + "-" + stamp + ".png";
 }
 
-float GameplayUtils::RememberedTimeScale() { return CurrentTimeScale(); }
+float GameplayUtils::RememberedTimeScale() {
+    return CurrentTimeScale();
+}
 
-void GameplayUtils::Reset() { CurrentTimeScale() = 1.0f; }
+void GameplayUtils::Reset() {
+    CurrentTimeScale() = 1.0f;
+}
 
 }  // namespace DunorGame::GlobalComponent

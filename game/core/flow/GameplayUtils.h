@@ -10,7 +10,7 @@ namespace DunorGame::GlobalComponent {
 
 // The common pause of the game (time scale 0 and the in-game sounds muted) and screenshots.
 class GameplayUtils {
-public:
+  public:
     // The time scale is exactly 0.
     static bool OnPause();
     // Remembers the time scale when it is above 0, so a second pause keeps the first value.

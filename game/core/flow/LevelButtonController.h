@@ -16,7 +16,7 @@ namespace DunorGame::GlobalComponent {
 
 // One button of the level list: its number, its stars, and disabled while the level is locked.
 class LevelButtonController : public engine::Behaviour {
-public:
+  public:
     using LevelSelected = std::function<void(int level)>;
 
     std::vector<engine::Ref<engine::GameObject>> Stars;
@@ -32,7 +32,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     LevelSelected levelSelected_;
     int level_ = 0;
     LevelInfo levelInfo_;

@@ -46,7 +46,9 @@ void LevelSelectManager::SelectLevel(int level) {
     Invoke("LoadLevel", kLoadDelay);
 }
 
-void LevelSelectManager::LoadLevel() { engine::SceneManager::LoadScene(Constants::SceneName(Constants::Scenes::Game)); }
+void LevelSelectManager::LoadLevel() {
+    engine::SceneManager::LoadScene(Constants::SceneName(Constants::Scenes::Game));
+}
 
 void LevelSelectManager::Register(engine::TypeRegistry& r) {
     r.Type<LevelSelectManager>("DunorGame.GlobalComponent.LevelSelectManager")

@@ -15,7 +15,7 @@ class MenuPanelManager;
 // Builds the level list below its own object, one button per level, and starts the chosen level:
 // the loading panel, a fullscreen ad, and "Game" half a second of game time later.
 class LevelSelectManager : public engine::Behaviour {
-public:
+  public:
     static constexpr float kLoadDelay = 0.5f;
 
     engine::Ref<DunorGame::GlobalComponent::MenuPanelManager> MenuPanelManager;

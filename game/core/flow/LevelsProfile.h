@@ -9,7 +9,7 @@ namespace DunorGame::GlobalComponent {
 // Level records in the profile store, one key per field: "LevelInfo_" + level + "_" + field name.
 // Levels are numbered from 1.
 class LevelsProfile {
-public:
+  public:
     static constexpr const char* LevelInfo_isAvaiable = "LevelInfo.isAvaiable";
     static constexpr const char* LevelInfo_StarsCount = "LevelInfo.StarsCount";
 

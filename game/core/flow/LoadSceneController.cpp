@@ -19,9 +19,13 @@ LoadSceneController::BlockingWait& Wait() {
 
 }  // namespace
 
-void LoadSceneController::SetBlockingWait(BlockingWait wait) { Wait() = std::move(wait); }
+void LoadSceneController::SetBlockingWait(BlockingWait wait) {
+    Wait() = std::move(wait);
+}
 
-void LoadSceneController::Load() { Invoke("DelayLoad", Delay); }
+void LoadSceneController::Load() {
+    Invoke("DelayLoad", Delay);
+}
 
 void LoadSceneController::DelayLoad() {
     const std::string scene = Constants::SceneName(SceneToLoad);
@@ -30,8 +34,10 @@ void LoadSceneController::DelayLoad() {
         loader->LoadScene(scene);
         return;
     }
-    if (Wait()) Wait()(kBlockingWaitMilliseconds);
-    else std::this_thread::sleep_for(std::chrono::milliseconds(kBlockingWaitMilliseconds));
+    if (Wait())
+        Wait()(kBlockingWaitMilliseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(kBlockingWaitMilliseconds));
     if (MenuState != Constants::MenuState::None) MApplication::SetMenuState(MenuState);
     engine::SceneManager::LoadScene(scene);
 }

@@ -13,7 +13,7 @@ class AsyncSceneLoader;
 // Loads a scene after a delay: through the progress loader when one is set, else with a blocking
 // load that first hands its menu state to the next scene.
 class LoadSceneController : public engine::Behaviour {
-public:
+  public:
     static constexpr int kBlockingWaitMilliseconds = 500;
 
     Constants::Scenes SceneToLoad = Constants::Scenes::Menu;
@@ -35,7 +35,7 @@ public:
 
 // The first scene's hand-over: starts the LoadSceneController on its object before the first frame.
 class LoadSceneOnStart : public engine::Behaviour {
-public:
+  public:
     void Start() override;
 
     static void Register(engine::TypeRegistry& registry);

@@ -32,13 +32,21 @@ State& S() {
 
 }  // namespace
 
-int MApplication::CurrentLevel() { return S().currentLevel; }
+int MApplication::CurrentLevel() {
+    return S().currentLevel;
+}
 
-void MApplication::SetCurrentLevel(int level) { S().currentLevel = level; }
+void MApplication::SetCurrentLevel(int level) {
+    S().currentLevel = level;
+}
 
-Constants::MenuState MApplication::MenuState() { return S().menuState; }
+Constants::MenuState MApplication::MenuState() {
+    return S().menuState;
+}
 
-void MApplication::SetMenuState(Constants::MenuState state) { S().menuState = state; }
+void MApplication::SetMenuState(Constants::MenuState state) {
+    S().menuState = state;
+}
 
 MApplication& MApplication::instance() {
     S();
@@ -46,6 +54,8 @@ MApplication& MApplication::instance() {
     return app;
 }
 
-void MApplication::Reset() { Slot().reset(); }
+void MApplication::Reset() {
+    Slot().reset();
+}
 
 }  // namespace DunorGame::GlobalComponent

@@ -7,7 +7,7 @@ namespace DunorGame::GlobalComponent {
 // The little state that outlives scene changes: the chosen level and the panel the menu opens on
 // arrival. Set up once on first use (level 1, the screen kept awake); never stored in the profile.
 class MApplication {
-public:
+  public:
     static int CurrentLevel();
     static void SetCurrentLevel(int level);
     static Constants::MenuState MenuState();

@@ -16,7 +16,9 @@ void Show(engine::Animator* panel, bool visible) {
 
 }  // namespace
 
-engine::Animator* MenuPanelManager::GetCurrentPanel() const { return currentPanelAnimator_.Get(); }
+engine::Animator* MenuPanelManager::GetCurrentPanel() const {
+    return currentPanelAnimator_.Get();
+}
 
 void MenuPanelManager::Start() {
     if (FirstOpen && !currentPanelAnimator_) OpenPanel(FirstOpen.Get());
@@ -45,9 +47,13 @@ void MenuPanelManager::PlayPanelSound() const {
     if (sound && sound->IsActiveAndEnabled()) sound->Play();
 }
 
-void MenuPanelManager::ResetSaves() { BaseProfile::ClearBaseProfileWithoutSystemSettings(); }
+void MenuPanelManager::ResetSaves() {
+    BaseProfile::ClearBaseProfileWithoutSystemSettings();
+}
 
-void MenuPanelManager::ExitApplication() { engine::Application::Quit(); }
+void MenuPanelManager::ExitApplication() {
+    engine::Application::Quit();
+}
 
 void MenuPanelManager::Register(engine::TypeRegistry& r) {
     r.Type<MenuPanelManager>("DunorGame.GlobalComponent.MenuPanelManager")

@@ -12,7 +12,7 @@ namespace DunorGame::GlobalComponent {
 // Keeps exactly one panel of a screen shown. A panel is known by its Animator; showing it activates
 // the animator's object. An active and enabled AudioSource on this object is the panel sound.
 class MenuPanelManager : public engine::Behaviour {
-public:
+  public:
     static constexpr const char* AnimKey = "Open";
 
     // Opened before the first frame unless a panel has been opened already.
@@ -30,7 +30,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     void PlayPanelSound() const;
 
     engine::Ref<engine::Animator> currentPanelAnimator_;

@@ -14,7 +14,7 @@ class MenuPanelManager;
 // Prepares the menu when it is created: normal time again, and the level list first when the
 // previous scene asked for it.
 class MenuPreSetter : public engine::Behaviour {
-public:
+  public:
     engine::Ref<DunorGame::GlobalComponent::MenuPanelManager> MenuPanelManager;
     engine::Ref<engine::Animator> LevelsPanel;
 

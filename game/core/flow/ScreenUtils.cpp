@@ -14,6 +14,8 @@ float ScreenUtils::DpxRatio() {
     return dpi == 0 ? 1.0f : dpi / 160.0f;
 }
 
-float ScreenUtils::ScaleHeight() { return static_cast<float>(engine::Screen::Height()) / EthalonHeight; }
+float ScreenUtils::ScaleHeight() {
+    return static_cast<float>(engine::Screen::Height()) / EthalonHeight;
+}
 
 }  // namespace DunorGame::GlobalComponent

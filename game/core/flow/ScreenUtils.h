@@ -4,7 +4,7 @@ namespace DunorGame::GlobalComponent {
 
 // Screen ratios against the 1920 x 1080 layout the UI is made for.
 class ScreenUtils {
-public:
+  public:
     static constexpr int EthalonWidth = 1920;
     static constexpr int EthalonHeight = 1080;
 

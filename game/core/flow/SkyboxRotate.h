@@ -6,7 +6,7 @@ namespace DunorGame::GlobalComponent {
 
 // Turns the sky with game time: 0.35 degrees per second through the sky material's "_Rotation".
 class SkyboxRotate : public engine::Behaviour {
-public:
+  public:
     static constexpr float kDegreesPerSecond = 0.35f;
 
     void FixedUpdate() override;

@@ -46,9 +46,13 @@ void PlaySoundOf(engine::Animator* panel) {
 
 }  // namespace
 
-UIGame* UIGame::Instance() { return TheInstance().Get(); }
+UIGame* UIGame::Instance() {
+    return TheInstance().Get();
+}
 
-bool UIGame::IsCompleted() { return Completed(); }
+bool UIGame::IsCompleted() {
+    return Completed();
+}
 
 void UIGame::Awake() {
     ToggleBanner(false);
@@ -58,12 +62,17 @@ void UIGame::Awake() {
 }
 
 void UIGame::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Keypad0)) GameplayUtils::PerformScreenshot(HDScreenshots ? 2 : 1);
+    if (engine::Input::GetKeyDown(engine::KeyCode::Keypad0))
+        GameplayUtils::PerformScreenshot(HDScreenshots ? 2 : 1);
 }
 
-void UIGame::Pause() { GameplayUtils::PauseGame(); }
+void UIGame::Pause() {
+    GameplayUtils::PauseGame();
+}
 
-void UIGame::Resume() { GameplayUtils::ResumeGame(); }
+void UIGame::Resume() {
+    GameplayUtils::ResumeGame();
+}
 
 void UIGame::ToggleBanner(bool showBanner) {
     if (!Ads()) Ads() = engine::FindObjectOfType<AdsManager>();
@@ -113,12 +122,17 @@ void UIGame::Complete(bool won, int starsCount) {
         current.StarsCount = starsCount;
         LevelsProfile::SetLevelInfo(level, current);
     }
-    if (!LevelsProfile::GetLevelInfo(level + 1).IsAvailable) LevelsProfile::SetLevelInfo(level + 1, LevelInfo{0, true});
+    if (!LevelsProfile::GetLevelInfo(level + 1).IsAvailable)
+        LevelsProfile::SetLevelInfo(level + 1, LevelInfo{0, true});
 }
 
-void UIGame::Win() { Complete(true, 2); }
+void UIGame::Win() {
+    Complete(true, 2);
+}
 
-void UIGame::Loose() { Complete(false, 0); }
+void UIGame::Loose() {
+    Complete(false, 0);
+}
 
 void UIGame::Register(engine::TypeRegistry& r) {
     r.Type<UIGame>("Game.UI.UIGame")

@@ -24,7 +24,7 @@ namespace Game::UI {
 // health, time and score on demand, takes a screenshot on keypad 0, and ends the level with the win
 // or loss panel. A win raises the level's stars and unlocks the next level.
 class UIGame : public engine::Behaviour {
-public:
+  public:
     engine::Ref<DunorGame::GlobalComponent::MenuPanelManager> PanelManager;
     engine::Ref<engine::Animator> PausePanel;
     engine::Ref<engine::Animator> LoosePanel;

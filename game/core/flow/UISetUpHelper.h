@@ -9,7 +9,7 @@ namespace DunorGame::GlobalComponent {
 
 // Holds the upgrade panels of its screen for scene data; nothing reads them.
 class UISetUpHelper : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> Panels;
 
     static void Register(engine::TypeRegistry& registry);

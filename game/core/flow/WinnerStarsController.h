@@ -9,7 +9,7 @@ namespace DunorGame::GlobalComponent {
 
 // The stars of the win panel: all hidden when it is created, the first n shown on a win.
 class WinnerStarsController : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> Stars;
 
     void Awake() override;

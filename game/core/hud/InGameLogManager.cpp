@@ -25,8 +25,9 @@ Ref<InGameLogManager>& TheInstance() {
 }
 
 void Erase(std::vector<Ref<GameObject>>& list, const GameObject* line) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<GameObject>& r) { return r.Get() == line; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const Ref<GameObject>& r) { return r.Get() == line; }),
+        list.end());
 }
 
 }  // namespace
@@ -45,19 +46,14 @@ InGameLogManager::InGameLogManager()
                       {MessageType::RadioName, "{0}"},
                       {MessageType::Enegry, "+{0} enegry"},
                       {MessageType::Experience, "+{0} EXP"}},
-      colorPresets_{{MessageType::Money, {0.8f, 1, 0.8f, 1}},
-                    {MessageType::HealthPack, {1, 0.8f, 0.8f, 1}},
-                    {MessageType::Gun, {0.7f, 0.4f, 0.7f, 1}},
-                    {MessageType::Bullets, {0.8f, 0.8f, 0.8f, 1}},
-                    {MessageType::QuestItem, {0.8f, 0.8f, 1, 1}},
-                    {MessageType::QuestStart, {1, 1, 0.8f, 1}},
-                    {MessageType::QuestFinished, {1, 1, 0.8f, 1}},
-                    {MessageType::QuestFailed, {1, 0, 0, 1}},
-                    {MessageType::SitInCar, {1, 0.8f, 0.1f, 1}},
-                    {MessageType::AddQuestTime, {1, 0.5f, 0.5f, 1}},
-                    {MessageType::RadioName, {0, 0.5f, 1, 1}},
-                    {MessageType::Enegry, {1, 0.5f, 1, 1}},
-                    {MessageType::Experience, {0, 0.8f, 0, 1}}} {}
+      colorPresets_{
+          {MessageType::Money, {0.8f, 1, 0.8f, 1}},      {MessageType::HealthPack, {1, 0.8f, 0.8f, 1}},
+          {MessageType::Gun, {0.7f, 0.4f, 0.7f, 1}},     {MessageType::Bullets, {0.8f, 0.8f, 0.8f, 1}},
+          {MessageType::QuestItem, {0.8f, 0.8f, 1, 1}},  {MessageType::QuestStart, {1, 1, 0.8f, 1}},
+          {MessageType::QuestFinished, {1, 1, 0.8f, 1}}, {MessageType::QuestFailed, {1, 0, 0, 1}},
+          {MessageType::SitInCar, {1, 0.8f, 0.1f, 1}},   {MessageType::AddQuestTime, {1, 0.5f, 0.5f, 1}},
+          {MessageType::RadioName, {0, 0.5f, 1, 1}},     {MessageType::Enegry, {1, 0.5f, 1, 1}},
+          {MessageType::Experience, {0, 0.8f, 0, 1}}} {}
 
 InGameLogManager& InGameLogManager::Instance() {
     InGameLogManager* m = TheInstance().Get();
@@ -65,9 +61,13 @@ InGameLogManager& InGameLogManager::Instance() {
     return *m;
 }
 
-bool InGameLogManager::HasInstance() { return TheInstance().Get() != nullptr; }
+bool InGameLogManager::HasInstance() {
+    return TheInstance().Get() != nullptr;
+}
 
-void InGameLogManager::Awake() { TheInstance() = this; }
+void InGameLogManager::Awake() {
+    TheInstance() = this;
+}
 
 uint64_t InGameLogManager::Key(const GameObject* line) {
     return (uint64_t(line->Id().index) << 32) | line->Id().generation;
@@ -91,8 +91,10 @@ void InGameLogManager::RegisterNewMessage(MessageType messageType, const std::st
     if (GameObject* panel = InGameLogPanel.Get()) {
         // A rectangle transform keeps its local layout under the panel.
         engine::Transform* t = line->GetTransform();
-        if (auto* rect = dynamic_cast<engine::RectTransform*>(t)) rect->SetParent(panel->GetTransform(), false);
-        else t->SetParent(panel->GetTransform(), false);
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(t))
+            rect->SetParent(panel->GetTransform(), false);
+        else
+            t->SetParent(panel->GetTransform(), false);
     }
     line->GetTransform()->SetLocalScale(engine::Vector3::One());
     if (auto* text = line->GetComponent<engine::Text>()) {
@@ -103,7 +105,9 @@ void InGameLogManager::RegisterNewMessage(MessageType messageType, const std::st
     messageStack_.push_back(line);
 }
 
-bool InGameLogManager::LogFree() const { return engine::Time::GameTime() > lastMessageShowedTime_ + StartedShowTime; }
+bool InGameLogManager::LogFree() const {
+    return engine::Time::GameTime() > lastMessageShowedTime_ + StartedShowTime;
+}
 
 bool InGameLogManager::IsShown(const GameObject* line) const {
     return line && std::any_of(showedMessage_.begin(), showedMessage_.end(),
@@ -119,13 +123,15 @@ void InGameLogManager::Update() {
         GameObject* line = messageStack_.front().Get();
         messageStack_.erase(messageStack_.begin());
         if (auto* rect = dynamic_cast<engine::RectTransform*>(line->GetTransform()))
-            if (engine::RectTransform* start = StartTextPosition.Get()) rect->SetAnchoredPosition(start->AnchoredPosition());
+            if (engine::RectTransform* start = StartTextPosition.Get())
+                rect->SetAnchoredPosition(start->AnchoredPosition());
         line->SetActive(true);
         showedMessage_.push_back(line);
         engine::RoutineHandle routine = StartRoutine(RemoveAfter(line, MessageLifeTime));
         if (routines_.count(Key(line))) {
             const auto* text = line->GetComponent<engine::Text>();
-            engine::Log::Warning("InGameLogManager: Unexpected logic, skipping message: " + (text ? text->text : std::string()),
+            engine::Log::Warning("InGameLogManager: Unexpected logic, skipping message: " +
+                                     (text ? text->text : std::string()),
                                  this);
         } else {
             routines_[Key(line)] = routine;
@@ -161,19 +167,20 @@ void InGameLogManager::RemoveMessageImmediate(GameObject* line) {
 }
 
 void InGameLogManager::Register(engine::TypeRegistry& r) {
-    r.Enum<MessageType>("DunorGame.GlobalComponent.MessageType", {{"Money", MessageType::Money},
-                                                                  {"HealthPack", MessageType::HealthPack},
-                                                                  {"Gun", MessageType::Gun},
-                                                                  {"Bullets", MessageType::Bullets},
-                                                                  {"QuestItem", MessageType::QuestItem},
-                                                                  {"QuestStart", MessageType::QuestStart},
-                                                                  {"QuestFinished", MessageType::QuestFinished},
-                                                                  {"QuestFailed", MessageType::QuestFailed},
-                                                                  {"SitInCar", MessageType::SitInCar},
-                                                                  {"AddQuestTime", MessageType::AddQuestTime},
-                                                                  {"RadioName", MessageType::RadioName},
-                                                                  {"Enegry", MessageType::Enegry},
-                                                                  {"Experience", MessageType::Experience}});
+    r.Enum<MessageType>("DunorGame.GlobalComponent.MessageType",
+                        {{"Money", MessageType::Money},
+                         {"HealthPack", MessageType::HealthPack},
+                         {"Gun", MessageType::Gun},
+                         {"Bullets", MessageType::Bullets},
+                         {"QuestItem", MessageType::QuestItem},
+                         {"QuestStart", MessageType::QuestStart},
+                         {"QuestFinished", MessageType::QuestFinished},
+                         {"QuestFailed", MessageType::QuestFailed},
+                         {"SitInCar", MessageType::SitInCar},
+                         {"AddQuestTime", MessageType::AddQuestTime},
+                         {"RadioName", MessageType::RadioName},
+                         {"Enegry", MessageType::Enegry},
+                         {"Experience", MessageType::Experience}});
     r.Type<InGameLogManager>("DunorGame.GlobalComponent.InGameLogManager")
         .Base<engine::Behaviour>()
         .Field("TextSample", &InGameLogManager::TextSample)

@@ -37,7 +37,7 @@ enum class MessageType {
 // StartedShowTime apart, each stays MessageLifeTime seconds (game time), and fewer than
 // MaxMessageCount are on screen at the end of a frame. Lines are pooled copies of TextSample.
 class InGameLogManager : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Text> TextSample;
     engine::Ref<engine::GameObject> InGameLogPanel;
     engine::Ref<engine::RectTransform> StartTextPosition;
@@ -68,7 +68,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     static uint64_t Key(const engine::GameObject* line);
     bool IsShown(const engine::GameObject* line) const;
     engine::Routine RemoveAfter(engine::Ref<engine::GameObject> line, float delay);

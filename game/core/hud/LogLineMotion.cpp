@@ -20,7 +20,8 @@ void LogLineMotion::Update() {
     if (auto* rect = dynamic_cast<engine::RectTransform*>(GetTransform()))
         rect->SetAnchoredPosition(start_ + engine::Vector2(0, RiseSpeed * shownFor_));
     if (auto* g = GetComponent<engine::Graphic>()) {
-        const float t = FadeDuration > 0 ? (shownFor_ - FadeDelay) / FadeDuration : (shownFor_ >= FadeDelay ? 1.0f : 0.0f);
+        const float t = FadeDuration > 0 ? (shownFor_ - FadeDelay) / FadeDuration
+                                         : (shownFor_ >= FadeDelay ? 1.0f : 0.0f);
         g->SetAlpha(1.0f - std::clamp(t, 0.0f, 1.0f));
     }
 }

@@ -8,9 +8,9 @@ namespace DunorGame::GlobalComponent {
 // The motion of one HUD log line: from where the log placed it, it rises while shown and fades out
 // towards the end of its stay, on game time. Starts over each time the pooled line is shown.
 class LogLineMotion : public engine::Behaviour {
-public:
-    float RiseSpeed = 60.0f;    // canvas units per second
-    float FadeDelay = 2.5f;     // seconds shown before the fade starts
+  public:
+    float RiseSpeed = 60.0f;  // canvas units per second
+    float FadeDelay = 2.5f;   // seconds shown before the fade starts
     float FadeDuration = 0.8f;
 
     void OnEnable() override;
@@ -18,7 +18,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     float shownFor_ = 0.0f;
     engine::Vector2 start_;
 };

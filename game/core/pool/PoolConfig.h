@@ -10,7 +10,7 @@ namespace DunorGame::GlobalComponent {
 
 // One pool: its template, its holder of idle objects and its counts.
 class PoolConfig {
-public:
+  public:
     PoolConfig(engine::GameObject* prefab, int initialCount) : Prefab(prefab), InitialCount(initialCount) {}
 
     engine::Ref<engine::GameObject> Prefab;
@@ -24,7 +24,7 @@ public:
     int ItemsInUse() const { return itemsInUse_; }
     void SetItemsInUse(int n) { itemsInUse_ = n; }
 
-private:
+  private:
     engine::Ref<engine::GameObject> wrapper_;
     int itemsInUse_ = 0;
 };

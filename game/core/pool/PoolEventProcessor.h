@@ -14,11 +14,11 @@ namespace DunorGame::GlobalComponent {
 
 // The before-return callbacks of pooled objects.
 class PoolEventProcessor {
-public:
+  public:
     // A callback taking the pooled object. One bound to (receiver, method) equals another bound to the
     // same pair and is skipped once an Object receiver is destroyed; a free function equals nothing.
     class PoolEvent {
-    public:
+      public:
         using Fn = std::function<void(engine::GameObject* poolingObject)>;
 
         PoolEvent() = default;
@@ -35,9 +35,11 @@ public:
 
         bool Live() const { return fn_ && (!hasOwner_ || engine::Object::IsAliveId(owner_)); }
         void operator()(engine::GameObject* poolingObject) const { fn_(poolingObject); }
-        bool operator==(const PoolEvent& o) const { return bound_ && o.bound_ && receiver_ == o.receiver_ && method_ == o.method_; }
+        bool operator==(const PoolEvent& o) const {
+            return bound_ && o.bound_ && receiver_ == o.receiver_ && method_ == o.method_;
+        }
 
-    private:
+      private:
         Fn fn_;
         engine::ObjectId owner_;
         bool hasOwner_ = false;
@@ -52,7 +54,7 @@ public:
     void InvokeBeforeReturnToPoolEvents(engine::GameObject* object);
     size_t CountFor(const engine::GameObject* object) const;
 
-private:
+  private:
     static uint64_t Key(const engine::GameObject* o) {
         return (uint64_t(o->Id().index) << 32) | o->Id().generation;
     }

@@ -51,14 +51,18 @@ PoolManager* PoolManager::Instance() {
     return m;
 }
 
-bool PoolManager::HasInstance() { return TheInstance().Get() != nullptr; }
+bool PoolManager::HasInstance() {
+    return TheInstance().Get() != nullptr;
+}
 
 void PoolManager::Awake() {
     if (!TheInstance()) TheInstance() = this;
     slowUpdateProc_.emplace([this] { Report(); }, kReportPeriod);
 }
 
-void PoolManager::FixedUpdate() { slowUpdateProc_->ProceedOnFixedUpdate(); }
+void PoolManager::FixedUpdate() {
+    slowUpdateProc_->ProceedOnFixedUpdate();
+}
 
 // ---- pools ----
 
@@ -70,7 +74,8 @@ void PoolManager::InitPoolingPrefab(GameObject* prefab, int initialCount) {
     if (!engine::IsAlive(prefab)) throw engine::ArgumentException("PoolManager: no template to pool");
     const std::string& name = prefab->GetName();
     if (poolConfigsByName_.count(name)) return;
-    if (name.find("(Clone)") != std::string::npos) throw engine::ArgumentException("Prefab based objects are only allowed");
+    if (name.find("(Clone)") != std::string::npos)
+        throw engine::ArgumentException("Prefab based objects are only allowed");
 
     PoolConfig config(prefab, initialCount);
     for (const engine::Component* c : prefab->Components())
@@ -90,7 +95,8 @@ void PoolManager::InitObject(PoolConfig& config, std::vector<Ref<GameObject>>& f
     GameObject* prefab = config.Prefab.Get();
     GameObject* holder = config.Wrapper();
     if (!prefab || !holder) return;
-    GameObject* o = engine::Instantiate(prefab);  // its creation callbacks run now when the template is active
+    GameObject* o =
+        engine::Instantiate(prefab);  // its creation callbacks run now when the template is active
     Park(o, holder->GetTransform());
     o->GetTransform()->SetPosition(engine::Vector3::Zero());
     o->SetActive(false);
@@ -120,11 +126,12 @@ GameObject* PoolManager::GetFromPoolNotInitable(const std::string& poolName, con
         const int used = config.ItemsInUse();
         const int maximum = config.MaximumCount;
         if (used >= maximum) {
-            engine::Log::Warning(
-                engine::Format("PoolManager: pool, named {0} exceed maximum object count {1}", poolName, maximum));
+            engine::Log::Warning(engine::Format(
+                "PoolManager: pool, named {0} exceed maximum object count {1}", poolName, maximum));
             return nullptr;
         }
-        for (int i = used, target = std::min(maximum, 2 * used); i < target; ++i) InitObject(config, freeList);
+        for (int i = used, target = std::min(maximum, 2 * used); i < target; ++i)
+            InitObject(config, freeList);
         // A pool made with no objects and nothing in use: grow by one rather than fail.
         if (freeList.empty() && used == 0) InitObject(config, freeList);
         if (freeList.empty()) throw engine::ArgumentException("No such pool named " + poolName);
@@ -154,13 +161,16 @@ void PoolManager::CallInitables(const PoolConfig& config, GameObject* o, bool in
         bool listed = false;
         for (std::type_index t : config.InitableComponents) listed = listed || Matches(c, t);
         if (!listed) continue;
-        engine::Runtime::SafeCall(c, init ? "Init" : "DeInit", [&] { init ? initable->Init() : initable->DeInit(); });
+        engine::Runtime::SafeCall(c, init ? "Init" : "DeInit",
+                                  [&] { init ? initable->Init() : initable->DeInit(); });
     }
 }
 
 // ---- returns ----
 
-bool PoolManager::ReturnToPool(engine::Component* o) { return o && ReturnToPool(o->GetGameObject()); }
+bool PoolManager::ReturnToPool(engine::Component* o) {
+    return o && ReturnToPool(o->GetGameObject());
+}
 
 bool PoolManager::ReturnToPool(GameObject* o) {
     if (!engine::IsAlive(o)) return false;
@@ -231,7 +241,9 @@ GameObject* PoolManager::PrefabOf(const GameObject* o) const {
     return cfg == poolConfigsByName_.end() ? nullptr : cfg->second.Prefab.Get();
 }
 
-PoolConfig* PoolManager::GetConfig(const GameObject* prefab) { return prefab ? GetConfig(prefab->GetName()) : nullptr; }
+PoolConfig* PoolManager::GetConfig(const GameObject* prefab) {
+    return prefab ? GetConfig(prefab->GetName()) : nullptr;
+}
 
 PoolConfig* PoolManager::GetConfig(const std::string& poolName) {
     auto it = poolConfigsByName_.find(poolName);

@@ -23,7 +23,7 @@ namespace DunorGame::GlobalComponent {
 // template's name, made on first request with 2 objects and doubling up to 100 in use. Idle objects
 // wait inactive at the origin under a holder "<template>_Pool" below the manager.
 class PoolManager : public engine::Behaviour {
-public:
+  public:
     using PoolEvent = PoolEventProcessor::PoolEvent;
 
     bool IsDebug = false;
@@ -46,9 +46,9 @@ public:
                                     const engine::Quaternion& rotation);
     // The copy's counterpart of a template's component.
     template <class T>
-        requires std::is_base_of_v<engine::Component, T>
-    T* GetFromPool(const T* prefab, const engine::Vector3& position = engine::Vector3::Zero(),
-                   const engine::Quaternion& rotation = engine::Quaternion::Identity()) {
+    requires std::is_base_of_v<engine::Component, T> T* GetFromPool(
+        const T* prefab, const engine::Vector3& position = engine::Vector3::Zero(),
+        const engine::Quaternion& rotation = engine::Quaternion::Identity()) {
         engine::GameObject* go = prefab ? GetFromPool(prefab->GetGameObject(), position, rotation) : nullptr;
         return go ? go->GetComponent<T>() : nullptr;
     }
@@ -89,7 +89,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     struct InUse {
         std::string pool;
         uint64_t take = 0;  // serial of the take, for delayed returns
@@ -97,7 +97,9 @@ private:
         float takenAt = 0;  // with IsDebug: time since the scene was loaded
     };
 
-    static uint64_t Key(const engine::GameObject* o) { return (uint64_t(o->Id().index) << 32) | o->Id().generation; }
+    static uint64_t Key(const engine::GameObject* o) {
+        return (uint64_t(o->Id().index) << 32) | o->Id().generation;
+    }
     void InitObject(PoolConfig& config, std::vector<engine::Ref<engine::GameObject>>& freeList);
     void CallInitables(const PoolConfig& config, engine::GameObject* o, bool init);
     void Report();

@@ -67,7 +67,9 @@ State& TheState() {
     return *state;
 }
 
-std::string PrefKey(const std::string& key) { return BaseProfile::SerializationPrefix + key; }
+std::string PrefKey(const std::string& key) {
+    return BaseProfile::SerializationPrefix + key;
+}
 
 const std::string& RegistryKey() {
     static const std::string key = PrefKey(BaseProfile::KeysSerializationKey);
@@ -90,7 +92,8 @@ std::string_view Trim(std::string_view s) {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -104,7 +107,8 @@ double ParseDouble(const std::string& text) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
     if (s.empty() || ec == std::errc::invalid_argument || end != s.data() + s.size() || std::isnan(d))
         throw FormatException("Input string was not in a correct format.");
-    if (ec == std::errc::result_out_of_range) throw OverflowException("Value was either too large or too small.");
+    if (ec == std::errc::result_out_of_range)
+        throw OverflowException("Value was either too large or too small.");
     return d;
 }
 
@@ -134,30 +138,36 @@ std::string ShortestText(F f) {
 // ---- conversions ----
 
 void BaseProfile::ThrowCast(const AnyValue& value, const char* wanted) {
-    throw engine::InvalidCastException("Unable to cast a value of type " + value.TypeName() + " to " + wanted + ".");
+    throw engine::InvalidCastException("Unable to cast a value of type " + value.TypeName() + " to " +
+                                       wanted + ".");
 }
 
 bool BaseProfile::ToBool(const AnyValue& v) {
     switch (v.GetKind()) {
-        case AnyValue::Kind::Bool: return *v.AsBool();
+        case AnyValue::Kind::Bool:
+            return *v.AsBool();
         case AnyValue::Kind::String: {
             std::string_view s = Trim(*v.AsString());
             if (EqualsIgnoreCase(s, "True")) return true;
             if (EqualsIgnoreCase(s, "False")) return false;
             throw FormatException("String was not recognized as a valid Boolean.");
         }
-        default: return *v.ToNumber() != 0;  // NaN counts as true: it is not 0
+        default:
+            return *v.ToNumber() != 0;  // NaN counts as true: it is not 0
     }
 }
 
 long long BaseProfile::ToInt(const AnyValue& v, long long min, long long max) {
     switch (v.GetKind()) {
-        case AnyValue::Kind::Bool: return *v.AsBool() ? 1 : 0;
-        case AnyValue::Kind::String: return ParseInteger(*v.AsString(), min, max);
+        case AnyValue::Kind::Bool:
+            return *v.AsBool() ? 1 : 0;
+        case AnyValue::Kind::String:
+            return ParseInteger(*v.AsString(), min, max);
         case AnyValue::Kind::Int32:
         case AnyValue::Kind::Int64: {
             long long i = *v.AsInt64();
-            if (i < min || i > max) throw OverflowException("Value was either too large or too small for the whole-number type.");
+            if (i < min || i > max)
+                throw OverflowException("Value was either too large or too small for the whole-number type.");
             return i;
         }
         default: {
@@ -172,20 +182,28 @@ long long BaseProfile::ToInt(const AnyValue& v, long long min, long long max) {
 
 double BaseProfile::ToDouble(const AnyValue& v) {
     switch (v.GetKind()) {
-        case AnyValue::Kind::Bool: return *v.AsBool() ? 1.0 : 0.0;
-        case AnyValue::Kind::String: return ParseDouble(*v.AsString());
-        default: return *v.ToNumber();
+        case AnyValue::Kind::Bool:
+            return *v.AsBool() ? 1.0 : 0.0;
+        case AnyValue::Kind::String:
+            return ParseDouble(*v.AsString());
+        default:
+            return *v.ToNumber();
     }
 }
 
 std::string BaseProfile::ToText(const AnyValue& v) {
     switch (v.GetKind()) {
-        case AnyValue::Kind::Bool: return *v.AsBool() ? "True" : "False";
-        case AnyValue::Kind::String: return *v.AsString();
+        case AnyValue::Kind::Bool:
+            return *v.AsBool() ? "True" : "False";
+        case AnyValue::Kind::String:
+            return *v.AsString();
         case AnyValue::Kind::Int32:
-        case AnyValue::Kind::Int64: return std::to_string(*v.AsInt64());
-        case AnyValue::Kind::Single: return ShortestText(*v.AsSingle());
-        default: return ShortestText(*v.AsDouble());
+        case AnyValue::Kind::Int64:
+            return std::to_string(*v.AsInt64());
+        case AnyValue::Kind::Single:
+            return ShortestText(*v.AsSingle());
+        default:
+            return ShortestText(*v.AsDouble());
     }
 }
 
@@ -223,7 +241,9 @@ void BaseProfile::Load() {
     s.loaded = true;
 }
 
-bool BaseProfile::IsLoaded() { return TheState().loaded; }
+bool BaseProfile::IsLoaded() {
+    return TheState().loaded;
+}
 
 void BaseProfile::ProceedOnFixedUpdate() {
     profile_detail::State& s = TheState();
@@ -247,13 +267,18 @@ const AnyValue* BaseProfile::Find(const std::string& key) {
 }
 
 const AnyValue* BaseProfile::FindLogged(const std::string& key) {
-    if (!InTable(key)) engine::Log::Info(engine::Format("BaseProfile: Error loading value with key = {0}", key));
+    if (!InTable(key))
+        engine::Log::Info(engine::Format("BaseProfile: Error loading value with key = {0}", key));
     return Find(key);
 }
 
-bool BaseProfile::InTable(const std::string& key) { return TheState().tempPrefs.count(key) != 0; }
+bool BaseProfile::InTable(const std::string& key) {
+    return TheState().tempPrefs.count(key) != 0;
+}
 
-bool BaseProfile::HasValue(const std::string& key) { return Find(key) != nullptr; }
+bool BaseProfile::HasValue(const std::string& key) {
+    return Find(key) != nullptr;
+}
 
 void BaseProfile::ClearArray(const std::string& key) {
     const int n = ResolveValue<int>(key + ArrayLengthInteline, 0);
@@ -281,7 +306,9 @@ void BaseProfile::ClearValue(const std::string& key) {
     PreferenceStore::Instance().DeleteKey(PrefKey(key));
 }
 
-bool BaseProfile::HasKey(const std::string& key) { return PreferenceStore::Instance().HasKey(PrefKey(key)); }
+bool BaseProfile::HasKey(const std::string& key) {
+    return PreferenceStore::Instance().HasKey(PrefKey(key));
+}
 
 void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
     auto clearMembers = [](const engine::TypeInfo* type, const char* what) {
@@ -325,9 +352,15 @@ void BaseProfile::Reset() {
     BaseProfileExecutor::awaken = false;
 }
 
-std::vector<std::string> BaseProfile::ListOfChanges() { return TheState().listOfChanges.Items(); }
-std::vector<std::string> BaseProfile::ListOfKeys() { return TheState().listOfKeys.Items(); }
-std::vector<std::string> BaseProfile::ListOfNewKeys() { return TheState().listOfNewKeys.Items(); }
+std::vector<std::string> BaseProfile::ListOfChanges() {
+    return TheState().listOfChanges.Items();
+}
+std::vector<std::string> BaseProfile::ListOfKeys() {
+    return TheState().listOfKeys.Items();
+}
+std::vector<std::string> BaseProfile::ListOfNewKeys() {
+    return TheState().listOfNewKeys.Items();
+}
 
 // ---- accessors ----
 
@@ -339,13 +372,21 @@ void BaseProfile::SetSoundVolume(float value) {
     StoreValue(static_cast<double>(value), SystemSettingsKey(SystemSettingsList::SoundVolume));
 }
 
-float BaseProfile::MusicVolume() { return ResolveValue<float>(SystemSettingsKey(SystemSettingsList::MusicVolume), 1.0f); }
+float BaseProfile::MusicVolume() {
+    return ResolveValue<float>(SystemSettingsKey(SystemSettingsList::MusicVolume), 1.0f);
+}
 
-void BaseProfile::SetMusicVolume(float value) { StoreValue(value, SystemSettingsKey(SystemSettingsList::MusicVolume)); }
+void BaseProfile::SetMusicVolume(float value) {
+    StoreValue(value, SystemSettingsKey(SystemSettingsList::MusicVolume));
+}
 
-bool BaseProfile::SkipTraining() { return ResolveValue<bool>("SkipTraining", false); }
+bool BaseProfile::SkipTraining() {
+    return ResolveValue<bool>("SkipTraining", false);
+}
 
-void BaseProfile::SetSkipTraining(bool value) { StoreValue(value, "SkipTraining"); }
+void BaseProfile::SetSkipTraining(bool value) {
+    StoreValue(value, "SkipTraining");
+}
 
 // ---- registration ----
 
@@ -379,24 +420,35 @@ void BaseProfile::Register(engine::TypeRegistry& r) {
                        {"BulletsDefence", StatsList::BulletsDefence},
                        {"EnergyDefence", StatsList::EnergyDefence},
                        {"ExplosionsDefence", StatsList::ExplosionsDefence}});
-    r.Enum<WeaponNameList>("DunorGame.Shop.WeaponNameList",
-                           {{"None", WeaponNameList::None},       {"Baton", WeaponNameList::Baton},
-                            {"Bat", WeaponNameList::Bat},         {"SmallKnife", WeaponNameList::SmallKnife},
-                            {"Crowbar", WeaponNameList::Crowbar}, {"GolfClub", WeaponNameList::GolfClub},
-                            {"Knife", WeaponNameList::Knife},     {"Axe", WeaponNameList::Axe},
-                            {"Glock", WeaponNameList::Glock},     {"Magnum", WeaponNameList::Magnum},
-                            {"DesertEagle", WeaponNameList::DesertEagle},
-                            {"Ak74", WeaponNameList::Ak74},       {"M4A1", WeaponNameList::M4A1},
-                            {"PKM", WeaponNameList::PKM},         {"Shotgun", WeaponNameList::Shotgun},
-                            {"ShortShotgun", WeaponNameList::ShortShotgun},
-                            {"SPAS", WeaponNameList::SPAS},       {"Uzi", WeaponNameList::Uzi},
-                            {"Launcher", WeaponNameList::Launcher}, {"Blaster", WeaponNameList::Blaster},
-                            {"Lasergun", WeaponNameList::Lasergun}, {"Railgun", WeaponNameList::Railgun},
-                            {"FLASH", WeaponNameList::FLASH},     {"RPG", WeaponNameList::RPG},
-                            {"Minigun", WeaponNameList::Minigun}, {"Ability", WeaponNameList::Ability}});
-    r.Enum<QwestProfileList>("DunorGame.GlobalComponent.Qwest.QwestProfileList",
-                             {{"QwestStatus", QwestProfileList::QwestStatus},
-                              {"QwestArrow", QwestProfileList::QwestArrow}});
+    r.Enum<WeaponNameList>("DunorGame.Shop.WeaponNameList", {{"None", WeaponNameList::None},
+                                                             {"Baton", WeaponNameList::Baton},
+                                                             {"Bat", WeaponNameList::Bat},
+                                                             {"SmallKnife", WeaponNameList::SmallKnife},
+                                                             {"Crowbar", WeaponNameList::Crowbar},
+                                                             {"GolfClub", WeaponNameList::GolfClub},
+                                                             {"Knife", WeaponNameList::Knife},
+                                                             {"Axe", WeaponNameList::Axe},
+                                                             {"Glock", WeaponNameList::Glock},
+                                                             {"Magnum", WeaponNameList::Magnum},
+                                                             {"DesertEagle", WeaponNameList::DesertEagle},
+                                                             {"Ak74", WeaponNameList::Ak74},
+                                                             {"M4A1", WeaponNameList::M4A1},
+                                                             {"PKM", WeaponNameList::PKM},
+                                                             {"Shotgun", WeaponNameList::Shotgun},
+                                                             {"ShortShotgun", WeaponNameList::ShortShotgun},
+                                                             {"SPAS", WeaponNameList::SPAS},
+                                                             {"Uzi", WeaponNameList::Uzi},
+                                                             {"Launcher", WeaponNameList::Launcher},
+                                                             {"Blaster", WeaponNameList::Blaster},
+                                                             {"Lasergun", WeaponNameList::Lasergun},
+                                                             {"Railgun", WeaponNameList::Railgun},
+                                                             {"FLASH", WeaponNameList::FLASH},
+                                                             {"RPG", WeaponNameList::RPG},
+                                                             {"Minigun", WeaponNameList::Minigun},
+                                                             {"Ability", WeaponNameList::Ability}});
+    r.Enum<QwestProfileList>(
+        "DunorGame.GlobalComponent.Qwest.QwestProfileList",
+        {{"QwestStatus", QwestProfileList::QwestStatus}, {"QwestArrow", QwestProfileList::QwestArrow}});
 }
 
 }  // namespace DunorGame::GlobalComponent

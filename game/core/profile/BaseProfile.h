@@ -14,19 +14,19 @@ namespace DunorGame::GlobalComponent {
 
 // GetValue of a key that holds no value.
 class NullValueStoredExeption : public engine::Exception {
-public:
+  public:
     NullValueStoredExeption() : engine::Exception("") {}
 };
 
 // A text that does not read as the number or flag asked for.
 class FormatException : public engine::Exception {
-public:
+  public:
     using engine::Exception::Exception;
 };
 
 // A number that does not fit the whole-number type asked for.
 class OverflowException : public engine::Exception {
-public:
+  public:
     using engine::Exception::Exception;
 };
 
@@ -37,7 +37,7 @@ public:
 // T is bool, int, long long, float, double, std::string, engine::AnyValue, or a container or record the
 // JSON graph knows (std::map<std::string, bool>, std::vector<...>, ...).
 class BaseProfile {
-public:
+  public:
     static constexpr const char* SerializationPrefix = "v1_3_";
     static constexpr const char* KeysSerializationKey = "SomeKey";
     static constexpr const char* ArrayLengthInteline = "Length";
@@ -144,7 +144,7 @@ public:
     // The enums whose member names are keys of the reset.
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     static void Put(const std::string& key, engine::AnyValue value);
     // The key's value, or null for no key or no value.
     static const engine::AnyValue* Find(const std::string& key);
@@ -175,13 +175,20 @@ template <class T>
 T BaseProfile::To(const engine::AnyValue& v) {
     if (v.GetKind() < engine::AnyValue::Kind::Bool || v.GetKind() > engine::AnyValue::Kind::String)
         ThrowCast(v, "a scalar");
-    if constexpr (std::is_same_v<T, bool>) return ToBool(v);
-    else if constexpr (std::is_same_v<T, int>) return static_cast<int>(ToInt(v, INT32_MIN, INT32_MAX));
-    else if constexpr (std::is_same_v<T, long long>) return ToInt(v, INT64_MIN, INT64_MAX);
-    else if constexpr (std::is_same_v<T, float>) return static_cast<float>(ToDouble(v));
-    else if constexpr (std::is_same_v<T, double>) return ToDouble(v);
-    else if constexpr (std::is_same_v<T, std::string>) return ToText(v);
-    else static_assert(std::is_same_v<T, bool>, "no scalar conversion to this type");
+    if constexpr (std::is_same_v<T, bool>)
+        return ToBool(v);
+    else if constexpr (std::is_same_v<T, int>)
+        return static_cast<int>(ToInt(v, INT32_MIN, INT32_MAX));
+    else if constexpr (std::is_same_v<T, long long>)
+        return ToInt(v, INT64_MIN, INT64_MAX);
+    else if constexpr (std::is_same_v<T, float>)
+        return static_cast<float>(ToDouble(v));
+    else if constexpr (std::is_same_v<T, double>)
+        return ToDouble(v);
+    else if constexpr (std::is_same_v<T, std::string>)
+        return ToText(v);
+    else
+        static_assert(std::is_same_v<T, bool>, "no scalar conversion to this type");
 }
 
 }  // namespace DunorGame::GlobalComponent

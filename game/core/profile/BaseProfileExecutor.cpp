@@ -15,7 +15,9 @@ void BaseProfileExecutor::Awake() {
     engine::DontDestroyOnLoad(GetGameObject());
 }
 
-void BaseProfileExecutor::FixedUpdate() { BaseProfile::ProceedOnFixedUpdate(); }
+void BaseProfileExecutor::FixedUpdate() {
+    BaseProfile::ProceedOnFixedUpdate();
+}
 
 void BaseProfileExecutor::Register(engine::TypeRegistry& r) {
     // Loads before anything else of its scene can read the profile.

@@ -7,7 +7,7 @@ namespace DunorGame::GlobalComponent {
 // The scene component behind the profile: the first one loads the store and survives scene loads;
 // every one advances the save timer on its physics steps (two alive at once save twice as often).
 class BaseProfileExecutor : public engine::Behaviour {
-public:
+  public:
     // Set once the store has been loaded.
     static bool awaken;
 

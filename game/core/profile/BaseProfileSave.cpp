@@ -50,7 +50,8 @@ struct FailedKey {
 };
 
 void LogCannotWrite(const std::string& key, const std::exception& e) {
-    engine::Log::Warning(engine::Format("BaseProfile: cannot write the value of key = {0}: {1}", key, e.what()));
+    engine::Log::Warning(
+        engine::Format("BaseProfile: cannot write the value of key = {0}: {1}", key, e.what()));
 }
 
 void ApplyWrite(const std::string& key, uint64_t generation, uint64_t epoch, const std::string& text) {
@@ -67,7 +68,8 @@ void ApplyFlush(uint64_t epoch) {
     if (epoch != s.epoch) return;
     // Once this line is out, the values of the first <registered> registry entries are on disk.
     const int registered = prefs.GetInt(RegistryKey() + BaseProfile::ArrayLengthInteline, 0);
-    engine::Log::Info(engine::Format("BaseProfile: saved {0} keys; {1} keys registered", s.writtenSinceFlush, registered));
+    engine::Log::Info(
+        engine::Format("BaseProfile: saved {0} keys; {1} keys registered", s.writtenSinceFlush, registered));
     s.writtenSinceFlush = 0;
 }
 
@@ -118,7 +120,7 @@ std::vector<FailedKey> Serialize(const SaveJob& job) {
 }
 
 class SaveWorker {
-public:
+  public:
     static SaveWorker& Get() {
         static SaveWorker worker;
         return worker;
@@ -150,7 +152,7 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
-private:
+  private:
     void Loop() {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -162,7 +164,8 @@ private:
             lock.unlock();
             std::vector<FailedKey> failed = Serialize(job);
             lock.lock();
-            failed_.insert(failed_.end(), std::make_move_iterator(failed.begin()), std::make_move_iterator(failed.end()));
+            failed_.insert(failed_.end(), std::make_move_iterator(failed.begin()),
+                           std::make_move_iterator(failed.end()));
             busy_ = false;
             idle_.notify_all();
         }
@@ -180,7 +183,8 @@ private:
 
 bool HoldsRecord(const AnyValue& v) {
     switch (v.GetKind()) {
-        case AnyValue::Kind::Record: return true;
+        case AnyValue::Kind::Record:
+            return true;
         case AnyValue::Kind::List:
             for (const AnyValue& e : v.Items())
                 if (HoldsRecord(e)) return true;
@@ -189,7 +193,8 @@ bool HoldsRecord(const AnyValue& v) {
             for (const auto& e : v.Entries())
                 if (HoldsRecord(e.second)) return true;
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -198,7 +203,8 @@ std::vector<std::string> FormCheckList() {
     State& s = TheState();
     profile_detail::KeyList list;
     for (const FailedKey& f : SaveWorker::Get().TakeFailed())
-        if (f.epoch == s.epoch && f.generation == s.GenerationOf(f.key) && s.tempPrefs.count(f.key)) list.AddOnce(f.key);
+        if (f.epoch == s.epoch && f.generation == s.GenerationOf(f.key) && s.tempPrefs.count(f.key))
+            list.AddOnce(f.key);
     for (const std::string& key : s.listOfChanges.Take()) list.AddOnce(key);
     return list.Take();
 }
@@ -296,6 +302,8 @@ void BaseProfile::MainThreadSerialize() {
     PushNewKeys();
 }
 
-void BaseProfile::WaitForSerialization() { SaveWorker::Get().WaitIdle(); }
+void BaseProfile::WaitForSerialization() {
+    SaveWorker::Get().WaitIdle();
+}
 
 }  // namespace DunorGame::GlobalComponent

@@ -16,7 +16,7 @@ namespace DunorGame::GlobalComponent::profile_detail {
 
 // A list that keeps first-insertion order and answers membership in constant time.
 class KeyList {
-public:
+  public:
     bool Contains(const std::string& key) const { return set_.count(key) != 0; }
     // Appends unless present; true when appended.
     bool AddOnce(const std::string& key);
@@ -28,7 +28,7 @@ public:
     const std::vector<std::string>& Items() const { return items_; }
     bool Empty() const { return items_.empty(); }
 
-private:
+  private:
     std::vector<std::string> items_;
     std::unordered_multiset<std::string> set_;
 };

@@ -6,7 +6,9 @@
 namespace DunorGame::GlobalComponent {
 
 // Through the profile, so that progress made after the erase is registered and saved again.
-void ClearAllData::ClearAll() { BaseProfile::ClearProfile(); }
+void ClearAllData::ClearAll() {
+    BaseProfile::ClearProfile();
+}
 
 void ClearAllData::Register(engine::TypeRegistry& r) {
     r.Type<ClearAllData>("DunorGame.GlobalComponent.ClearAllData")

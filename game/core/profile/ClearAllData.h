@@ -6,7 +6,7 @@ namespace DunorGame::GlobalComponent {
 
 // UI hook: erases the whole preference store (consent answers included).
 class ClearAllData : public engine::Behaviour {
-public:
+  public:
     static void ClearAll();
 
     static void Register(engine::TypeRegistry& registry);

@@ -5,7 +5,9 @@
 
 namespace DunorGame::GlobalComponent {
 
-void ClearPrefsButton::Click() { BaseProfile::ClearProfile(); }
+void ClearPrefsButton::Click() {
+    BaseProfile::ClearProfile();
+}
 
 void ClearPrefsButton::Register(engine::TypeRegistry& r) {
     r.Type<ClearPrefsButton>("DunorGame.GlobalComponent.ClearPrefsButton")

@@ -6,7 +6,7 @@ namespace DunorGame::GlobalComponent {
 
 // UI hook: erases the whole preference store (consent answers included).
 class ClearPrefsButton : public engine::Behaviour {
-public:
+  public:
     void Click();
 
     static void Register(engine::TypeRegistry& registry);

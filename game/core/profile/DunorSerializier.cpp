@@ -2,8 +2,12 @@
 
 namespace DunorGame::GlobalComponent {
 
-std::string DunorSerializier::JSONSerialize(const engine::AnyValue& obj) { return engine::JsonGraph::Serialize(obj); }
+std::string DunorSerializier::JSONSerialize(const engine::AnyValue& obj) {
+    return engine::JsonGraph::Serialize(obj);
+}
 
-engine::AnyValue DunorSerializier::JSONDeserialize(std::string_view str) { return engine::JsonGraph::Deserialize(str); }
+engine::AnyValue DunorSerializier::JSONDeserialize(std::string_view str) {
+    return engine::JsonGraph::Deserialize(str);
+}
 
 }  // namespace DunorGame::GlobalComponent

@@ -13,7 +13,7 @@ namespace DunorGame::GlobalComponent {
 // "any value", so its runtime type is always recorded ("$type", with "$content" around non-objects).
 // Safe on the save worker while the main thread uses it: each call stands alone.
 class DunorSerializier {
-public:
+  public:
     // Throws engine::JsonException for a value the writer cannot write.
     static std::string JSONSerialize(const engine::AnyValue& obj);
     template <class T>

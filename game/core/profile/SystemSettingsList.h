@@ -14,11 +14,16 @@ enum class SystemSettingsList {
 // The member's name, which is its profile key.
 constexpr const char* SystemSettingsKey(SystemSettingsList member) {
     switch (member) {
-        case SystemSettingsList::QualityLevel: return "QualityLevel";
-        case SystemSettingsList::FarClipPlane: return "FarClipPlane";
-        case SystemSettingsList::SoundVolume: return "SoundVolume";
-        case SystemSettingsList::MusicVolume: return "MusicVolume";
-        case SystemSettingsList::PerformanceDetected: return "PerformanceDetected";
+        case SystemSettingsList::QualityLevel:
+            return "QualityLevel";
+        case SystemSettingsList::FarClipPlane:
+            return "FarClipPlane";
+        case SystemSettingsList::SoundVolume:
+            return "SoundVolume";
+        case SystemSettingsList::MusicVolume:
+            return "MusicVolume";
+        case SystemSettingsList::PerformanceDetected:
+            return "PerformanceDetected";
     }
     return "";
 }

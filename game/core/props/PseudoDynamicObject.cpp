@@ -40,7 +40,8 @@ void PseudoDynamicObject::ReplaceOnDynamic(const engine::Vector3& force, const e
     if (!alreadyDynamic_) {
         alreadyDynamic_ = true;
         // A second body cannot be added to an object that has one already.
-        if (!GetComponent<engine::Rigidbody>()) ownRigidbody_ = GetGameObject()->AddComponent<engine::Rigidbody>();
+        if (!GetComponent<engine::Rigidbody>())
+            ownRigidbody_ = GetGameObject()->AddComponent<engine::Rigidbody>();
         engine::Rigidbody* body = ownRigidbody_.Get();
         if (!body) return;
         body->SetMass(static_cast<float>(BodyMass));

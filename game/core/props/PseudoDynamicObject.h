@@ -11,7 +11,7 @@ namespace DunorGame::GlobalComponent {
 // A static city prop that becomes a rigid body when struck hard enough (or when asked) and goes back to
 // its recorded pose, static again, once its object is switched off (its sector stashed).
 class PseudoDynamicObject : public engine::Behaviour {
-public:
+  public:
     int BodyMass = 100;
     // The smallest collision impulse (N·s) that makes the prop dynamic.
     float StayImpulse = 1000.0f;
@@ -34,7 +34,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     void SetAnimationEnabled(bool enabled);
 
     engine::Vector3 initialPosition_;

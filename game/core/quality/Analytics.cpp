@@ -7,7 +7,9 @@ namespace DunorGame::GlobalComponent {
 
 namespace {
 
-IAnalyticsEvents* Manager() { return QualitySeams::AnalyticsManager ? QualitySeams::AnalyticsManager() : nullptr; }
+IAnalyticsEvents* Manager() {
+    return QualitySeams::AnalyticsManager ? QualitySeams::AnalyticsManager() : nullptr;
+}
 
 }  // namespace
 

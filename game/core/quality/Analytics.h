@@ -9,7 +9,7 @@ namespace DunorGame::GlobalComponent {
 // The first-run check's events, handed to the analytics manager when one exists and dropped
 // silently otherwise.
 class Analytics : public engine::Behaviour {
-public:
+  public:
     static void InitialQualitySet(const std::string& qualityName, int qualityValue);
     static void PlayBonusGame();
     static void PlayOnSlowDevice();

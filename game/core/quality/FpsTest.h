@@ -6,7 +6,7 @@ namespace DunorGame::GlobalComponent {
 
 // Counts frames for DetectingTime seconds; MaxFps frames a second score 100 (the score is not capped).
 class FpsTest : public PerformanceTest {
-public:
+  public:
     float MaxFps = 58;
 
     void Init() override;
@@ -22,7 +22,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     float timer_ = 0;
     float sumFps_ = 0;
     float fpsCounter_ = 0;

@@ -48,7 +48,8 @@ void InstantiateTest::FixedUpdate() {
 
 bool InstantiateTest::InstantiateOne() {
     if (InstantiatePoints.empty() || InstantiateObjects.empty()) return false;
-    engine::Transform* point = InstantiatePoints[engine::Random::Range(0, static_cast<int>(InstantiatePoints.size()))].Get();
+    engine::Transform* point =
+        InstantiatePoints[engine::Random::Range(0, static_cast<int>(InstantiatePoints.size()))].Get();
     engine::GameObject* prefab =
         InstantiateObjects[engine::Random::Range(0, static_cast<int>(InstantiateObjects.size()))].Get();
     if (!point || !prefab) return false;

@@ -10,7 +10,7 @@ namespace DunorGame::GlobalComponent {
 // Creates InstantiateObjectsCount copies of the templates at the points, spread evenly over
 // DetectingTime, keeping at most MaxObjectOnScene of them; each failed creation costs 10 points.
 class InstantiateTest : public PerformanceTest {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> InstantiateObjects;
     std::vector<engine::Ref<engine::Transform>> InstantiatePoints;
     float MaxObjectOnScene = 0;
@@ -29,7 +29,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     // Creates one copy; false when it could not.
     bool InstantiateOne();
 

@@ -13,11 +13,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
-#include "game/core/quality/Analytics.h"
-#include "game/core/profile/BaseProfile.h"
 #include "game/core/flow/LoadSceneController.h"
-#include "game/core/quality/QualityManager.h"
+#include "game/core/profile/BaseProfile.h"
 #include "game/core/profile/SystemSettingsList.h"
+#include "game/core/quality/Analytics.h"
+#include "game/core/quality/QualityManager.h"
 
 namespace DunorGame::GlobalComponent {
 
@@ -37,13 +37,17 @@ void SetText(engine::Text* text, std::string value) {
 }
 
 void Load(const engine::Ref<LoadSceneController>& loader, const char* what, const engine::Object* context) {
-    if (LoadSceneController* l = loader.Get()) l->Load();
-    else engine::Log::Error(std::string("PerformanceDetecting: no ") + what + " loader", context);
+    if (LoadSceneController* l = loader.Get())
+        l->Load();
+    else
+        engine::Log::Error(std::string("PerformanceDetecting: no ") + what + " loader", context);
 }
 
 }  // namespace
 
-void PerformanceDetecting::SetMemorySizeSource(std::function<int()> source) { MemorySource() = std::move(source); }
+void PerformanceDetecting::SetMemorySizeSource(std::function<int()> source) {
+    MemorySource() = std::move(source);
+}
 
 int PerformanceDetecting::MemorySize() {
     return MemorySource() ? MemorySource()() : engine::SystemInfo::SystemMemorySize();
@@ -82,7 +86,8 @@ void PerformanceDetecting::Start() {
 float PerformanceDetecting::ProgressLength() const {
     float m = 0;
     if (!TestGroups.empty() && !TestGroups.front().PerformanceTests.empty())
-        if (const PerformanceTest* first = TestGroups.front().PerformanceTests.front().Get()) m = first->DetectingTime;
+        if (const PerformanceTest* first = TestGroups.front().PerformanceTests.front().Get())
+            m = first->DetectingTime;
     float total = 0;
     for (const TestGroup& group : TestGroups) {
         for (const auto& ref : group.PerformanceTests)
@@ -127,8 +132,10 @@ void PerformanceDetecting::OnTestEnded(float result, PerformanceTest* test) {
     if (test && !test->IsNotReturnResults) {
         auto it = std::find_if(testResults_.begin(), testResults_.end(),
                                [&](const auto& entry) { return entry.first == test->Id(); });
-        if (it != testResults_.end()) it->second = result;
-        else testResults_.emplace_back(test->Id(), result);
+        if (it != testResults_.end())
+            it->second = result;
+        else
+            testResults_.emplace_back(test->Id(), result);
     }
     if (!RunningGroupEnded() && !(MeanScore() < ResultToMidQuality)) return;
     ++index_;
@@ -153,7 +160,8 @@ void PerformanceDetecting::Conclude(float score) {
         name = "LowQuality";
     }
     if (name) {
-        engine::Log::Info(engine::Format("PerformanceDetecting: score {0}, quality {1} ({2})", score, name, level), this);
+        engine::Log::Info(
+            engine::Format("PerformanceDetecting: score {0}, quality {1} ({2})", score, name, level), this);
         QualityManager::ChangeQuality(level, false);
         Analytics::InitialQualitySet(name, level - 5);
         BaseProfile::StoreValue(true, kPerformanceDetectedKey);

@@ -22,7 +22,7 @@ class LoadSceneController;
 // mean score becomes a quality level; then back to the menu. A device that scores too low is
 // offered to play anyway or to play the bonus game.
 class PerformanceDetecting : public engine::Behaviour {
-public:
+  public:
     struct TestGroup {
         std::string Name;
         std::vector<engine::Ref<PerformanceTest>> PerformanceTests;
@@ -67,7 +67,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     void StartTestGroup();
     void OnTestEnded(float result, PerformanceTest* test);
     bool RunningGroupEnded() const;

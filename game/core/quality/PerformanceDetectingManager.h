@@ -10,7 +10,7 @@ class MenuPanelManager;
 // In the menu: until the device has been measured, hands over to the detection scene through the
 // LoadSceneController on its own object, with the menu's first panel hidden.
 class PerformanceDetectingManager : public engine::Behaviour {
-public:
+  public:
     engine::Ref<DunorGame::GlobalComponent::MenuPanelManager> MenuPanelManager;
 
     void Start() override;

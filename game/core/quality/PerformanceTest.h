@@ -8,7 +8,7 @@ namespace DunorGame::GlobalComponent {
 // One measurement of the first-run check. Idle until Init; runs; ends once with one report of its
 // score to EndTestingEvent.
 class PerformanceTest : public engine::Behaviour {
-public:
+  public:
     // (score, the test that ended).
     using CalcOfResults = engine::Event<float, PerformanceTest*>;
 

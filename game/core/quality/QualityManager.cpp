@@ -9,8 +9,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "game/core/profile/BaseProfile.h"
-#include "game/core/quality/QualitySeams.h"
 #include "game/core/profile/SystemSettingsList.h"
+#include "game/core/quality/QualitySeams.h"
 
 namespace DunorGame::GlobalComponent::Quality {
 
@@ -28,7 +28,8 @@ engine::Ref<QualityManager>& TheInstance() {
 }
 
 void SetCameraFarClip(int farClip) {
-    if (engine::Camera* camera = QualityManager::GameCamera()) camera->farClipPlane = static_cast<float>(farClip);
+    if (engine::Camera* camera = QualityManager::GameCamera())
+        camera->farClipPlane = static_cast<float>(farClip);
 }
 
 // The traffic manager may be absent, or refuse; neither is an error.
@@ -48,22 +49,37 @@ QualityManager* QualityManager::Instance() {
     return m;
 }
 
-bool QualityManager::HasInstance() { return TheInstance().Get() != nullptr; }
+bool QualityManager::HasInstance() {
+    return TheInstance().Get() != nullptr;
+}
 
-int QualityManager::QualityLevel() { return BaseProfile::ResolveValue<int>(kQualityLevelKey, LowQualityLevelIndex); }
-void QualityManager::StoreQualityLevel(int value) { BaseProfile::StoreValue(value, kQualityLevelKey); }
+int QualityManager::QualityLevel() {
+    return BaseProfile::ResolveValue<int>(kQualityLevelKey, LowQualityLevelIndex);
+}
+void QualityManager::StoreQualityLevel(int value) {
+    BaseProfile::StoreValue(value, kQualityLevelKey);
+}
 
-int QualityManager::FarClipPlane() { return BaseProfile::ResolveValue<int>(kFarClipPlaneKey, LowQualityClipPlane); }
-void QualityManager::StoreFarClipPlane(int value) { BaseProfile::StoreValue(value, kFarClipPlaneKey); }
+int QualityManager::FarClipPlane() {
+    return BaseProfile::ResolveValue<int>(kFarClipPlaneKey, LowQualityClipPlane);
+}
+void QualityManager::StoreFarClipPlane(int value) {
+    BaseProfile::StoreValue(value, kFarClipPlaneKey);
+}
 
-int QualityManager::CountVehicles() { return BaseProfile::ResolveValue<int>(kCountVehiclesKey, kDefaultCount); }
+int QualityManager::CountVehicles() {
+    return BaseProfile::ResolveValue<int>(kCountVehiclesKey, kDefaultCount);
+}
 void QualityManager::StoreCountVehicles(int value) {
     BaseProfile::StoreValue(std::clamp(value, MinCountVehicles, MaxCountVehicles), kCountVehiclesKey);
 }
 
-int QualityManager::CountPedestrians() { return BaseProfile::ResolveValue<int>(kCountPedestriansKey, kDefaultCount); }
+int QualityManager::CountPedestrians() {
+    return BaseProfile::ResolveValue<int>(kCountPedestriansKey, kDefaultCount);
+}
 void QualityManager::StoreCountPedestrians(int value) {
-    BaseProfile::StoreValue(std::clamp(value, MinCountPedestrians, MaxCountPedestrians), kCountPedestriansKey);
+    BaseProfile::StoreValue(std::clamp(value, MinCountPedestrians, MaxCountPedestrians),
+                            kCountPedestriansKey);
 }
 
 engine::Camera* QualityManager::GameCamera() {
@@ -88,11 +104,16 @@ void QualityManager::SetQuality(int level, int farClip, bool change, bool /*forc
 
 int QualityManager::ClipPlaneOf(int level) {
     switch (level) {
-        case LowQualityLevelIndex: return LowQualityClipPlane;
-        case MidQualityLevelIndex: return MidQualityClipPlane;
-        case HighQualityLevelIndex: return HighQualityClipPlane;
-        case UltraQualityLevelIndex: return UltraQualityClipPlane;
-        default: return 0;
+        case LowQualityLevelIndex:
+            return LowQualityClipPlane;
+        case MidQualityLevelIndex:
+            return MidQualityClipPlane;
+        case HighQualityLevelIndex:
+            return HighQualityClipPlane;
+        case UltraQualityLevelIndex:
+            return UltraQualityClipPlane;
+        default:
+            return 0;
     }
 }
 
@@ -149,9 +170,13 @@ void QualityManager::ChangeTrafficDensity(int level) {
     }
 }
 
-void QualityManager::Awake() { TheInstance() = this; }
+void QualityManager::Awake() {
+    TheInstance() = this;
+}
 
-void QualityManager::Start() { SetQuality(QualityLevel(), FarClipPlane(), true, false); }
+void QualityManager::Start() {
+    SetQuality(QualityLevel(), FarClipPlane(), true, false);
+}
 
 void QualityManager::Register(engine::TypeRegistry& r) {
     r.Type<QualityManager>("DunorGame.GlobalComponent.Quality.QualityManager")

@@ -12,7 +12,7 @@ namespace DunorGame::GlobalComponent::Quality {
 // the project's presets), the camera's far clip distance and the traffic limits, all kept in the
 // profile. A scene that applies them carries one manager; the last one created is the instance.
 class QualityManager : public engine::Behaviour {
-public:
+  public:
     static constexpr int LowQualityLevelIndex = 6;
     static constexpr int MidQualityLevelIndex = 7;
     static constexpr int HighQualityLevelIndex = 8;

@@ -20,7 +20,7 @@ struct PlayerSkinView {
 
 // What the core sends to the analytics manager.
 class IAnalyticsEvents {
-public:
+  public:
     virtual ~IAnalyticsEvents() = default;
     virtual void SendIntEvent(const std::string& eventName, const std::string& valueName, int value) = 0;
     virtual void SendEvent(const std::string& eventName) = 0;

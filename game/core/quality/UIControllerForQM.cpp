@@ -45,18 +45,35 @@ void UIControllerForQM::SwitchButtons(int level) {
     ShowSprite(high, offImages.highButton.Get());
     ShowSprite(ultra, offImages.ultraButton.Get());
     switch (level) {
-        case QualityManager::LowQualityLevelIndex: ShowSprite(low, onImages.lowButton.Get()); break;
-        case QualityManager::MidQualityLevelIndex: ShowSprite(mid, onImages.midButton.Get()); break;
-        case QualityManager::HighQualityLevelIndex: ShowSprite(high, onImages.highButton.Get()); break;
-        case QualityManager::UltraQualityLevelIndex: ShowSprite(ultra, onImages.ultraButton.Get()); break;
-        default: break;
+        case QualityManager::LowQualityLevelIndex:
+            ShowSprite(low, onImages.lowButton.Get());
+            break;
+        case QualityManager::MidQualityLevelIndex:
+            ShowSprite(mid, onImages.midButton.Get());
+            break;
+        case QualityManager::HighQualityLevelIndex:
+            ShowSprite(high, onImages.highButton.Get());
+            break;
+        case QualityManager::UltraQualityLevelIndex:
+            ShowSprite(ultra, onImages.ultraButton.Get());
+            break;
+        default:
+            break;
     }
 }
 
-void UIControllerForQM::SetLowQuality() { ChooseLevel(QualityManager::LowQualityLevelIndex); }
-void UIControllerForQM::SetMidQuality() { ChooseLevel(QualityManager::MidQualityLevelIndex); }
-void UIControllerForQM::SetHighQuality() { ChooseLevel(QualityManager::HighQualityLevelIndex); }
-void UIControllerForQM::SetUltraQuality() { ChooseLevel(QualityManager::UltraQualityLevelIndex); }
+void UIControllerForQM::SetLowQuality() {
+    ChooseLevel(QualityManager::LowQualityLevelIndex);
+}
+void UIControllerForQM::SetMidQuality() {
+    ChooseLevel(QualityManager::MidQualityLevelIndex);
+}
+void UIControllerForQM::SetHighQuality() {
+    ChooseLevel(QualityManager::HighQualityLevelIndex);
+}
+void UIControllerForQM::SetUltraQuality() {
+    ChooseLevel(QualityManager::UltraQualityLevelIndex);
+}
 
 void UIControllerForQM::ChooseLevel(int level) {
     SetQualityLevel(level);
@@ -83,15 +100,19 @@ engine::Routine UIControllerForQM::ApplyAfterTwoFrames(int level) {
 
 void UIControllerForQM::ChangeCameraCliping(float value) {
     SetFarClipPlaneSliderValue(value);
-    if (applyNow) QualityManager::Instance()->ChangeCameraCliping(value);
-    else QualityManager::StoreFarClipPlane(static_cast<int>(value));
+    if (applyNow)
+        QualityManager::Instance()->ChangeCameraCliping(value);
+    else
+        QualityManager::StoreFarClipPlane(static_cast<int>(value));
 }
 
 // Without the change event: the slider's own handler is ChangeCameraCliping, and merely showing a
 // stored 50 as the slider's 100 must not store 100.
 void UIControllerForQM::SetFarClipPlaneSliderValue(float value) {
-    if (engine::Slider* slider = farClipPlaneSlider.Get()) slider->SetValueWithoutNotify(value);
-    else engine::Log::Warning("UIControllerForQM: no far clip plane slider", this);
+    if (engine::Slider* slider = farClipPlaneSlider.Get())
+        slider->SetValueWithoutNotify(value);
+    else
+        engine::Log::Warning("UIControllerForQM: no far clip plane slider", this);
 }
 
 void QualityImages::Register(engine::TypeRegistry& r) {

@@ -15,7 +15,7 @@ namespace DunorGame::GlobalComponent::Quality {
 // With applyNow a chosen level takes effect two frames later (the panel shows for ten); without it
 // the choice is only stored, for the next scene with a QualityManager to apply.
 class UIControllerForQM : public engine::Behaviour {
-public:
+  public:
     bool applyNow = false;
     // Scene objects with an Image.
     engine::Ref<engine::GameObject> lowQualityButton;
@@ -46,7 +46,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     // A level button: the level and its far clip.
     void ChooseLevel(int level);
     engine::Routine ApplyAfterTwoFrames(int level);

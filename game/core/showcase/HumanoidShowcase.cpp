@@ -29,9 +29,15 @@ void HumanoidShowcase::EnterPhase(int phase) {
     engine::Animator* a = animator_.Get();
     if (!a) return;
     switch (phase) {
-        case kIdle: a->SetFloat("Speed", 0); break;
-        case kWalk: a->SetFloat("Speed", WalkSpeed); break;
-        case kRun: a->SetFloat("Speed", RunSpeed); break;
+        case kIdle:
+            a->SetFloat("Speed", 0);
+            break;
+        case kWalk:
+            a->SetFloat("Speed", WalkSpeed);
+            break;
+        case kRun:
+            a->SetFloat("Speed", RunSpeed);
+            break;
         case kJump:
             a->SetFloat("Speed", 0);
             a->SetTrigger("Jump");

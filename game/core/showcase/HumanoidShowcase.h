@@ -17,7 +17,7 @@ namespace DunorGame::GlobalComponent {
 // Puts a humanoid through idle, walk, run and jump in place, with footsteps, so that the animation
 // set can be seen in the city until the player and the pedestrians walk it.
 class HumanoidShowcase : public engine::Behaviour {
-public:
+  public:
     float PhaseSeconds = 3.0f;
     float WalkSpeed = 1.5f;
     float RunSpeed = 4.5f;
@@ -34,7 +34,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     void EnterPhase(int phase);
 
     engine::Ref<engine::Animator> animator_;

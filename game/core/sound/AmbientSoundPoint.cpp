@@ -11,9 +11,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/core/pool/PoolManager.h"
 #include "game/core/sound/ActivateOnTriggerStayHack.h"
 #include "game/core/sound/AudioSeams.h"
-#include "game/core/pool/PoolManager.h"
 #include "game/core/sound/SoundManager.h"
 
 namespace DunorGame::GlobalComponent {
@@ -137,9 +137,13 @@ void AmbientSoundPoint::StopAll() {
         if (AudioSource* s = p.AudioSource.Get()) s->Stop();
 }
 
-bool AmbientSoundPoint::FadeDown() { return FadeTowards(&AmbientPoint::MinVolume, false); }
+bool AmbientSoundPoint::FadeDown() {
+    return FadeTowards(&AmbientPoint::MinVolume, false);
+}
 
-bool AmbientSoundPoint::FadeUp() { return FadeTowards(&AmbientPoint::MaxVolume, true); }
+bool AmbientSoundPoint::FadeUp() {
+    return FadeTowards(&AmbientPoint::MaxVolume, true);
+}
 
 bool AmbientSoundPoint::FadeTowards(float AmbientPoint::*limit, bool up) {
     const float t = engine::Mathf::Clamp01(engine::Time::DeltaTime() * MuteLerpSpeed);

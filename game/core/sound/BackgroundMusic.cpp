@@ -6,11 +6,11 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/SceneManager.h"
-#include "game/core/sound/AudioSeams.h"
 #include "game/core/profile/BaseProfile.h"
+#include "game/core/profile/SystemSettingsList.h"
+#include "game/core/sound/AudioSeams.h"
 #include "game/core/sound/RadioManager.h"
 #include "game/core/sound/SoundManager.h"
-#include "game/core/profile/SystemSettingsList.h"
 
 namespace DunorGame::GlobalComponent {
 

@@ -10,9 +10,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/hud/InGameLogManager.h"
 #include "game/core/sound/AudioSeams.h"
 #include "game/core/sound/BackgroundMusic.h"
-#include "game/core/hud/InGameLogManager.h"
 
 namespace DunorGame::GlobalComponent {
 

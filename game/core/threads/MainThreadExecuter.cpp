@@ -30,7 +30,9 @@ MainThreadExecuter* MainThreadExecuter::Instance() {
     return q.instance;
 }
 
-void MainThreadExecuter::Run(Runnable runnable) { Post(std::move(runnable)); }
+void MainThreadExecuter::Run(Runnable runnable) {
+    Post(std::move(runnable));
+}
 
 bool MainThreadExecuter::Post(Runnable runnable) {
     Queue& q = TheQueue();

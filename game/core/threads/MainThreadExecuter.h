@@ -9,7 +9,7 @@ namespace Game::GlobalComponent {
 // The hand-over point from worker and SDK threads to the main thread: jobs posted from any thread run
 // on the main thread, at most RunsPerFrame per frame, in posting order.
 class MainThreadExecuter : public engine::Behaviour {
-public:
+  public:
     using Runnable = std::function<void()>;
 
     int RunsPerFrame = 5;
@@ -30,7 +30,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     bool registered_ = false;
 };
 

@@ -21,7 +21,9 @@ engine::Ref<SectorManager>& TheInstance() {
     return instance;
 }
 
-bool Contains(const std::vector<int>& v, int s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool Contains(const std::vector<int>& v, int s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 }  // namespace
 
@@ -31,7 +33,9 @@ SectorManager* SectorManager::Instance() {
     return m;
 }
 
-bool SectorManager::HasInstance() { return TheInstance().Get() != nullptr; }
+bool SectorManager::HasInstance() {
+    return TheInstance().Get() != nullptr;
+}
 
 void SectorManager::Awake() {
     if (TheInstance()) return;  // a later manager stays inert
@@ -106,7 +110,8 @@ Vector3 SectorManager::GetSectorCenter(int sector) const {
     int c = 0, r = 0;
     GetSectorCoords(sector, c, r);
     const Vector3 start = StartPoint();
-    return Vector3(start.x + SectorSize * (c + 0.5f), GetTransform()->Position().y, start.z + SectorSize * (r + 0.5f));
+    return Vector3(start.x + SectorSize * (c + 0.5f), GetTransform()->Position().y,
+                   start.z + SectorSize * (r + 0.5f));
 }
 
 float SectorManager::DistanceInSectors(int sector1, int sector2) const {
@@ -201,17 +206,21 @@ void SectorManager::OnDrawGizmos() {
     const float length = SectorSize * SectorLineCount;
     for (int i = 0; i <= SectorLineCount; ++i) {
         const float o = i * SectorSize;
-        engine::DebugDraw::Line({start.x + o, y, start.z}, {start.x + o, y, start.z + length}, engine::Color::Green());
-        engine::DebugDraw::Line({start.x, y, start.z + o}, {start.x + length, y, start.z + o}, engine::Color::Green());
+        engine::DebugDraw::Line({start.x + o, y, start.z}, {start.x + o, y, start.z + length},
+                                engine::Color::Green());
+        engine::DebugDraw::Line({start.x, y, start.z + o}, {start.x + length, y, start.z + o},
+                                engine::Color::Green());
     }
     const float w = SectorSize * 0.95f;
     for (int s : debugActiveSectors_)
-        engine::DebugDraw::WireBox(GetSectorCenter(s), {w, w, w}, engine::Quaternion::Identity(), engine::Color::Green());
+        engine::DebugDraw::WireBox(GetSectorCenter(s), {w, w, w}, engine::Quaternion::Identity(),
+                                   engine::Color::Green());
     for (int s : debugDeactiveSectors_)
-        engine::DebugDraw::WireBox(GetSectorCenter(s), {w, w, w}, engine::Quaternion::Identity(), engine::Color::Red());
+        engine::DebugDraw::WireBox(GetSectorCenter(s), {w, w, w}, engine::Quaternion::Identity(),
+                                   engine::Color::Red());
     for (int s : activeSectors_)
-        engine::DebugDraw::WireBox(GetSectorCenter(s), {w, SectorSize * 0.0475f, w}, engine::Quaternion::Identity(),
-                                   engine::Color::Magenta());
+        engine::DebugDraw::WireBox(GetSectorCenter(s), {w, SectorSize * 0.0475f, w},
+                                   engine::Quaternion::Identity(), engine::Color::Magenta());
 }
 
 void SectorManager::Register(engine::TypeRegistry& r) {

@@ -21,7 +21,7 @@ namespace DunorGame::GlobalComponent {
 // around the viewer's (the main camera's) sector, plus a block one sector ahead above 15 m/s; it changes
 // only when the viewer crosses into another sector.
 class SectorManager : public engine::Behaviour {
-public:
+  public:
     using SectorStatusChange = std::function<void(const std::vector<int>& sectors)>;
 
     static constexpr float VelocityEpsilon = 0.1f;
@@ -70,7 +70,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     void SectorStatusUpdate();
     bool BindViewer();
 

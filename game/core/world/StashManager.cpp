@@ -47,7 +47,9 @@ StashManager* StashManager::Instance() {
     return m;
 }
 
-bool StashManager::HasInstance() { return TheInstance().Get() != nullptr; }
+bool StashManager::HasInstance() {
+    return TheInstance().Get() != nullptr;
+}
 
 void StashManager::Awake() {
     if (!TheInstance()) TheInstance() = this;
@@ -129,8 +131,8 @@ void StashManager::UpdateObjects() {
     const int added = static_cast<int>(found.size());
     for (GameObject* go : found) kept.push_back(go);
     ObjectsToManage = std::move(kept);
-    engine::Log::Info(engine::Format("Added {0}/{1} Managing objects found. \nManaging objects: {2}", added, props,
-                                     ObjectsToManage.size()),
+    engine::Log::Info(engine::Format("Added {0}/{1} Managing objects found. \nManaging objects: {2}", added,
+                                     props, ObjectsToManage.size()),
                       this);
 }
 

@@ -12,7 +12,7 @@ namespace DunorGame::GlobalComponent {
 // with the sectors of the sector grid. The list is gathered ahead of time by UpdateObjects (the
 // stash-update tool writes it into the scene) and sorted by sector before the first frame.
 class StashManager : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> RootCity;
     std::vector<engine::Ref<engine::GameObject>> ObjectsToManage;
 
@@ -36,13 +36,13 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-private:
+  private:
     std::map<int, std::vector<engine::Ref<engine::GameObject>>> objectsMap_;
 };
 
 // Editor hook beside the stash manager: runs its UpdateObjects.
 class StashHelper : public engine::Behaviour {
-public:
+  public:
     void UpdateObjects();
 
     static void Register(engine::TypeRegistry& registry);

@@ -7,7 +7,7 @@ class Transform;
 namespace DunorGame::GlobalComponent {
 
 class Utils {
-public:
+  public:
     // Between metres per second and kilometres per hour.
     static constexpr float MsecToKmh = 3.6f;
     static constexpr float KmhToMsec = 1.0f / 3.6f;

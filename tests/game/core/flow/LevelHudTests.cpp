@@ -28,7 +28,7 @@ using Game::UI::UIGame;
 
 // Volumes as the listeners of the two sound channels last heard them.
 class PauseTest : public SceneFlowTest {
-protected:
+  protected:
     void SetUp() override {
         SceneFlowTest::SetUp();
         SoundManager::instance().SetSoundValue(0.7f);
@@ -102,24 +102,27 @@ TEST_P(ScreenshotNames, UseTheScaledSizeAndTheTwentyFourHourClock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shots, ScreenshotNames,
-    ::testing::Values(ShotCase{2, 1280, 720, {2024, 3, 7, 14, 5, 9, 0}, "/screen-2560x1440-240307-140509.png"},
-                      ShotCase{1, 1280, 720, {2024, 3, 7, 2, 5, 9, 0}, "/screen-1280x720-240307-020509.png"},
-                      ShotCase{0, 1920, 1080, {2031, 12, 24, 0, 0, 0, 0}, "/screen-1920x1080-311224-000000.png"},
-                      ShotCase{-3, 800, 600, {2009, 1, 2, 23, 59, 58, 0}, "/screen-800x600-090102-235958.png"}));
+    ::testing::Values(
+        ShotCase{2, 1280, 720, {2024, 3, 7, 14, 5, 9, 0}, "/screen-2560x1440-240307-140509.png"},
+        ShotCase{1, 1280, 720, {2024, 3, 7, 2, 5, 9, 0}, "/screen-1280x720-240307-020509.png"},
+        ShotCase{0, 1920, 1080, {2031, 12, 24, 0, 0, 0, 0}, "/screen-1920x1080-311224-000000.png"},
+        ShotCase{-3, 800, 600, {2009, 1, 2, 23, 59, 58, 0}, "/screen-800x600-090102-235958.png"}));
 
 TEST_F(SceneFlowTest, ScreenshotIsRequestedAndLogged) {
     engine::LogCapture log;
     GameplayUtils::PerformScreenshot(-3);
     bool found = false;
     for (const engine::LogEntry& e : log.Entries())
-        if (e.text.rfind("Screenshot saved to location: " + engine::Application::PersistentDataPath() + "/screen-1280x720-", 0) == 0)
+        if (e.text.rfind("Screenshot saved to location: " + engine::Application::PersistentDataPath() +
+                             "/screen-1280x720-",
+                         0) == 0)
             found = true;
     EXPECT_TRUE(found);
 }
 
 // A HUD with its panel manager and the three end panels; the win panel has two star images.
 class HudTest : public SceneFlowTest {
-protected:
+  protected:
     void SetUp() override {
         SceneFlowTest::SetUp();
         engine::GameObject* hud = UiObject("HUD");
@@ -185,8 +188,8 @@ TEST_P(WinRecords, RaiseTheStarsAndUnlockTheNextLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wins, WinRecords,
-                         ::testing::Values(WinCase{3, true, 1, 2, 3}, WinCase{0, false, 0, 2, 2}, WinCase{1, true, 2, 3, 3},
-                                           WinCase{2, false, 0, 1, 2}));
+                         ::testing::Values(WinCase{3, true, 1, 2, 3}, WinCase{0, false, 0, 2, 2},
+                                           WinCase{1, true, 2, 3, 3}, WinCase{2, false, 0, 1, 2}));
 
 TEST_F(HudTest, LossShowsItsPanelAndChangesNoRecord) {
     MApplication::SetCurrentLevel(2);
@@ -272,13 +275,14 @@ TEST_P(BannerSizes, AreThePhysicalHeightInCanvasUnits) {
     EXPECT_NEAR(facade->MainPanel->SizeDelta().y, -c.size, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Banners, BannerSizes,
-                         ::testing::Values(BannerCase{1080, 480, 99.0f},           // 360 units high: 33
-                                           BannerCase{1080, 0, 90.0f},             // 1080: 90
-                                           BannerCase{1080, 240, 50.0f * 1.5f},    // 720 exactly: 50
-                                           BannerCase{1200, 480, 33.0f * 3 * 1080 / 1200.0f},  // 400 exactly: 33
-                                           BannerCase{1440, 320, 50.0f * 2 * 1080 / 1440.0f},  // 720 exactly: 50
-                                           BannerCase{1600, 320, 90.0f * 2 * 1080 / 1600.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Banners, BannerSizes,
+    ::testing::Values(BannerCase{1080, 480, 99.0f},                       // 360 units high: 33
+                      BannerCase{1080, 0, 90.0f},                         // 1080: 90
+                      BannerCase{1080, 240, 50.0f * 1.5f},                // 720 exactly: 50
+                      BannerCase{1200, 480, 33.0f * 3 * 1080 / 1200.0f},  // 400 exactly: 33
+                      BannerCase{1440, 320, 50.0f * 2 * 1080 / 1440.0f},  // 720 exactly: 50
+                      BannerCase{1600, 320, 90.0f * 2 * 1080 / 1600.0f}));
 
 TEST_F(SceneFlowTest, AdRequestsWithoutAControllerDoNothing) {
     bool called = false;
@@ -310,7 +314,7 @@ TEST_F(SceneFlowTest, AdRequestsReachTheControllerWhileItsOwnerLives) {
 }
 
 class DangerTest : public SceneFlowTest {
-protected:
+  protected:
     void SetUp() override {
         SceneFlowTest::SetUp();
         engine::UiModule::Install(Rt());

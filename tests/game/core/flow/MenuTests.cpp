@@ -23,16 +23,18 @@ using engine::Animator;
 
 // A screen of four panels under one manager, none shown yet.
 class PanelTest : public SceneFlowTest {
-protected:
+  protected:
     void SetUp() override {
         SceneFlowTest::SetUp();
         engine::GameObject* screen = UiObject("Screen");
         manager_ = screen->AddComponent<MenuPanelManager>();
-        for (const char* name : {"Main", "Levels", "Settings", "Loading"}) panels_.push_back(Panel(name, screen));
+        for (const char* name : {"Main", "Levels", "Settings", "Loading"})
+            panels_.push_back(Panel(name, screen));
         manager_->FirstOpen = panels_[0];
     }
     int ShownCount() const {
-        return static_cast<int>(std::count_if(panels_.begin(), panels_.end(), [](Animator* p) { return Shown(p); }));
+        return static_cast<int>(
+            std::count_if(panels_.begin(), panels_.end(), [](Animator* p) { return Shown(p); }));
     }
     MenuPanelManager* manager_ = nullptr;
     std::vector<Animator*> panels_;
@@ -63,16 +65,17 @@ struct PanelStep {
 TEST_F(PanelTest, OnlyOnePanelIsEverShown) {
     Tick();
     const PanelStep steps[] = {
-        {'o', 1, 1}, {'o', 1, 1},  // opening the current panel changes nothing
-        {'o', 3, 3}, {'o', 0, 0},
-        {'s', 2, 2},               // another panel: shown
-        {'s', 2, 0},               // the current one: back to FirstOpen
-        {'s', 0, 0},               // FirstOpen itself stays
+        {'o', 1, 1}, {'o', 1, 1},               // opening the current panel changes nothing
+        {'o', 3, 3}, {'o', 0, 0}, {'s', 2, 2},  // another panel: shown
+        {'s', 2, 0},                            // the current one: back to FirstOpen
+        {'s', 0, 0},                            // FirstOpen itself stays
         {'o', 2, 2}, {'s', 1, 1},
     };
     for (const PanelStep& s : steps) {
-        if (s.op == 'o') manager_->OpenPanel(panels_[s.panel]);
-        else manager_->SwitchPanel(panels_[s.panel]);
+        if (s.op == 'o')
+            manager_->OpenPanel(panels_[s.panel]);
+        else
+            manager_->SwitchPanel(panels_[s.panel]);
         EXPECT_EQ(manager_->GetCurrentPanel(), panels_[s.expected]) << s.op << s.panel;
         EXPECT_TRUE(Shown(panels_[s.expected])) << s.op << s.panel;
         EXPECT_EQ(ShownCount(), 1) << s.op << s.panel;
@@ -98,7 +101,7 @@ TEST_F(PanelTest, ResetSavesKeepsTheSystemSettings) {
 }
 
 class PreSetterTest : public PanelTest {
-protected:
+  protected:
     void SetUp() override {
         PanelTest::SetUp();
         presetterObject_ = UiObject("PreSetter");
@@ -128,8 +131,10 @@ TEST_F(PreSetterTest, ArrivingWithoutAStateOpensTheNormalFirstPanel) {
 }
 
 TEST_F(SceneFlowTest, LevelKeysNameTheLevelAndTheField) {
-    EXPECT_EQ(LevelsProfile::GetLevelId(3, LevelsProfile::LevelInfo_StarsCount), "LevelInfo_3_LevelInfo.StarsCount");
-    EXPECT_EQ(LevelsProfile::GetLevelId(12, LevelsProfile::LevelInfo_isAvaiable), "LevelInfo_12_LevelInfo.isAvaiable");
+    EXPECT_EQ(LevelsProfile::GetLevelId(3, LevelsProfile::LevelInfo_StarsCount),
+              "LevelInfo_3_LevelInfo.StarsCount");
+    EXPECT_EQ(LevelsProfile::GetLevelId(12, LevelsProfile::LevelInfo_isAvaiable),
+              "LevelInfo_12_LevelInfo.isAvaiable");
 }
 
 TEST_F(SceneFlowTest, LevelRecordsAreStoredAsAFlagAndAWholeNumber) {
@@ -151,7 +156,7 @@ TEST_F(SceneFlowTest, LevelRecordsAreStoredAsAFlagAndAWholeNumber) {
 
 // A menu with a level list built from an inactive button template that has `starImages` stars.
 class LevelListTest : public SceneFlowTest {
-protected:
+  protected:
     void Build(int levels, int starImages) {
         engine::GameObject* screen = UiObject("Menu");
         panels_ = screen->AddComponent<MenuPanelManager>();
@@ -182,8 +187,8 @@ protected:
         return select_->GetComponentsInChildren<LevelButtonController>();
     }
     static int StarsShown(const LevelButtonController* b) {
-        return static_cast<int>(std::count_if(b->Stars.begin(), b->Stars.end(),
-                                              [](const auto& s) { return s->ActiveSelf(); }));
+        return static_cast<int>(
+            std::count_if(b->Stars.begin(), b->Stars.end(), [](const auto& s) { return s->ActiveSelf(); }));
     }
     MenuPanelManager* panels_ = nullptr;
     Animator* listPanel_ = nullptr;

@@ -12,12 +12,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
 #include "game/core/flow/DangerIndicator.h"
-#include "game/core/hud/InGameLogManager.h"
 #include "game/core/flow/LevelButtonController.h"
 #include "game/core/flow/LevelsProfile.h"
 #include "game/core/flow/MenuPanelManager.h"
-#include "game/core/pool/PoolManager.h"
 #include "game/core/flow/UIGame.h"
+#include "game/core/hud/InGameLogManager.h"
+#include "game/core/pool/PoolManager.h"
 #include "tests/game/core/flow/SceneFlowFixture.h"
 
 namespace sceneflow_test {
@@ -29,12 +29,13 @@ using Game::UI::UIGame;
 std::string Problems(const engine::LogCapture& log) {
     std::string text;
     for (const engine::LogEntry& e : log.Entries())
-        if (e.level != engine::LogLevel::Info) text += std::string(engine::Log::LevelName(e.level)) + ": " + e.text + "\n";
+        if (e.level != engine::LogLevel::Info)
+            text += std::string(engine::Log::LevelName(e.level)) + ": " + e.text + "\n";
     return text;
 }
 
 class ContentTest : public SceneFlowTest {
-protected:
+  protected:
     void SetUp() override {
         app::RegisterAllTypes();
         SceneFlowTest::SetUp();
@@ -81,7 +82,8 @@ TEST_F(ContentTest, MenuButtonsWalkToTheLevelListAndBack) {
     Click("MenuCanvas/MainPanel/Buttons/Play");
     ASSERT_NE(Find("MenuCanvas/LevelsPanel"), nullptr);
     EXPECT_EQ(Find("MenuCanvas/MainPanel"), nullptr);
-    const auto buttons = Find("MenuCanvas/LevelsPanel/Card/Grid")->GetComponentsInChildren<LevelButtonController>();
+    const auto buttons =
+        Find("MenuCanvas/LevelsPanel/Card/Grid")->GetComponentsInChildren<LevelButtonController>();
     ASSERT_EQ(buttons.size(), 10u);
     EXPECT_TRUE(buttons[0]->Button->Interactable());
     EXPECT_FALSE(buttons[1]->Button->Interactable());
@@ -116,7 +118,7 @@ TEST_F(ContentTest, LevelButtonTemplateLoadsCleanly) {
 }
 
 class HudContentTest : public ContentTest {
-protected:
+  protected:
     void SetUp() override {
         ContentTest::SetUp();
         engine::GameObject::Create("PoolManager")->AddComponent<PoolManager>();

@@ -29,7 +29,7 @@ namespace sceneflow_test {
 
 // Records what the facade forwards, as the ads controller would receive it.
 class RecordingAds : public IAdsController {
-public:
+  public:
     int fullscreen = 0;
     int reward = 0;
     std::vector<bool> banner;
@@ -54,7 +54,7 @@ public:
 // A loaded profile on a fresh store, every module's types registered, and the cross-scene state of
 // this area back at its start-up values.
 class SceneFlowTest : public profile_test::ProfileTest {
-protected:
+  protected:
     void SetUp() override {
         engine::RegisterDataTypes();
         engine::RegisterRenderTypes();

@@ -49,7 +49,7 @@ struct RatioCase {
 };
 
 class ScreenRatios : public ::testing::TestWithParam<RatioCase> {
-protected:
+  protected:
     void TearDown() override { engine::Screen::Reset(); }
 };
 
@@ -62,14 +62,15 @@ TEST_P(ScreenRatios, FollowTheScreen) {
     EXPECT_FLOAT_EQ(ScreenUtils::ScaleHeight(), c.scaleHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenRatios,
-                         ::testing::Values(RatioCase{1920, 1080, 0, 1.0f, 1.0f, 1.0f},
-                                           RatioCase{1280, 720, 320, 2000.0f / 3000.0f, 2.0f, 720.0f / 1080.0f},
-                                           RatioCase{1080, 2340, 480, 3420.0f / 3000.0f, 3.0f, 2340.0f / 1080.0f},
-                                           RatioCase{800, 480, 160, 1280.0f / 3000.0f, 1.0f, 480.0f / 1080.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenRatios,
+    ::testing::Values(RatioCase{1920, 1080, 0, 1.0f, 1.0f, 1.0f},
+                      RatioCase{1280, 720, 320, 2000.0f / 3000.0f, 2.0f, 720.0f / 1080.0f},
+                      RatioCase{1080, 2340, 480, 3420.0f / 3000.0f, 3.0f, 2340.0f / 1080.0f},
+                      RatioCase{800, 480, 160, 1280.0f / 3000.0f, 1.0f, 480.0f / 1080.0f}));
 
 class LoadSceneTest : public SceneFlowTest {
-protected:
+  protected:
     void SetUp() override {
         SceneFlowTest::SetUp();
         UseScenes();
@@ -142,7 +143,8 @@ TEST_F(LoadSceneTest, ProgressLoaderOfAnUnknownSceneStopsShowingProgress) {
 }
 
 TEST_F(LoadSceneTest, LoadStartsTheControllerOnTheFirstFrame) {
-    engine::GameObject* go = Controller(Constants::Scenes::Game, Constants::MenuState::None, 0)->GetGameObject();
+    engine::GameObject* go =
+        Controller(Constants::Scenes::Game, Constants::MenuState::None, 0)->GetGameObject();
     go->AddComponent<LoadSceneOnStart>();
     Tick(0.1);
     EXPECT_EQ(SceneName(), "Game");
@@ -172,7 +174,8 @@ TEST_F(SceneFlowTest, ProgressLoaderCopiesItsSpritesOutOfAnAtlas) {
     EXPECT_EQ(spinner->Width(), 3);
     EXPECT_EQ(spinner->Height(), 2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(spinner->GetPixel(x, y), atlas->GetPixel(4 + x, 1 + y)) << x << "," << y;
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(spinner->GetPixel(x, y), atlas->GetPixel(4 + x, 1 + y)) << x << "," << y;
     EXPECT_EQ(loader->BackTexture()->Width(), 8);
     EXPECT_EQ(loader->BarTexture()->GetPixel(1, 0), atlas->GetPixel(1, 3));
 }
@@ -205,7 +208,7 @@ TEST(ProgressLayout, PlacesTheSpinnerWithIntegerDivisions) {
 }
 
 class BackButtonTest : public SceneFlowTest {
-protected:
+  protected:
     void SetUp() override {
         SceneFlowTest::SetUp();
         engine::InputModule::Install(Rt());

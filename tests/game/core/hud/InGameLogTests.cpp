@@ -19,7 +19,7 @@ using namespace DunorGame::GlobalComponent;
 using engine::Time;
 
 class LogTest : public SceneFlowTest {
-protected:
+  protected:
     void SetUp() override {
         SceneFlowTest::SetUp();
         engine::GameObject::Create("Pool")->AddComponent<PoolManager>();
@@ -98,7 +98,8 @@ TEST_F(LogTest, LinesOfOneFrameAppearOneByOneAtLeastTheSpacingApart) {
     for (int i = 1; i < 5; ++i)
         EXPECT_GE(shownAt[std::to_string(i) + "$"] - shownAt[std::to_string(i - 1) + "$"], 0.5f - 1e-4f) << i;
     engine::GameObject* first = log_->ShownLines()[0].Get();
-    EXPECT_EQ(static_cast<engine::RectTransform*>(first->GetTransform())->AnchoredPosition(), engine::Vector2(40, -120));
+    EXPECT_EQ(static_cast<engine::RectTransform*>(first->GetTransform())->AnchoredPosition(),
+              engine::Vector2(40, -120));
 }
 
 TEST_F(LogTest, LinesGoAfterTheirLifetime) {

@@ -28,7 +28,7 @@ int g_made = 0;
 
 // Records its callbacks in g_events as "<tag> <callback>".
 class Probe : public engine::Behaviour, public IInitable {
-public:
+  public:
     std::string tag = "probe";
     int made = 0;  // creation order of the copies
     void Awake() override {
@@ -47,7 +47,7 @@ public:
 class ProbeChild : public Probe {};
 
 class PoolTest : public testing_support::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         DunorGame::RegisterGameCoreTypes();
@@ -65,7 +65,9 @@ protected:
         g_events = nullptr;
         RuntimeTest::TearDown();
     }
-    int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    int Count(const std::string& e) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), e));
+    }
 
     std::vector<std::string> events;
     PoolManager* manager = nullptr;
@@ -110,16 +112,17 @@ TEST_P(PoolGrowth, DoublesUpToTheMaximumAndTakesTheLastMade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PoolGrowth,
-                         ::testing::Values(GrowthCase{2, 1, 2, 2}, GrowthCase{2, 2, 2, 1}, GrowthCase{2, 3, 4, 4},
-                                           GrowthCase{2, 5, 8, 8}, GrowthCase{2, 65, 100, 100},
-                                           GrowthCase{2, 100, 100, 65}, GrowthCase{60, 61, 100, 100},
-                                           GrowthCase{0, 1, 1, 1}));
+                         ::testing::Values(GrowthCase{2, 1, 2, 2}, GrowthCase{2, 2, 2, 1},
+                                           GrowthCase{2, 3, 4, 4}, GrowthCase{2, 5, 8, 8},
+                                           GrowthCase{2, 65, 100, 100}, GrowthCase{2, 100, 100, 65},
+                                           GrowthCase{60, 61, 100, 100}, GrowthCase{0, 1, 1, 1}));
 
 TEST_F(PoolTest, AtTheMaximumATakeWarnsAndGivesNothing) {
     for (int i = 0; i < 100; ++i) ASSERT_NE(manager->GetFromPool(crate), nullptr);
     LogCapture log;
     EXPECT_EQ(manager->GetFromPool(crate), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "PoolManager: pool, named Crate exceed maximum object count 100"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "PoolManager: pool, named Crate exceed maximum object count 100"));
     EXPECT_EQ(manager->TotalItemsCount, 100);
 }
 
@@ -154,11 +157,13 @@ TEST_F(PoolTest, TakeActivatesThenInitsAndReturnRunsCallbacksThenDeactivatesThen
     GameObject* o = manager->GetFromPool(crate);
     events.clear();
     manager->AddBeforeReturnEvent(o, PoolManager::PoolEvent([&](GameObject* go) {
-        events.push_back(std::string("callback active=") + (go->ActiveSelf() ? "1" : "0") +
-                         " inUse=" + (manager->IsInUse(go) ? "1" : "0"));
-    }));
+                                      events.push_back(std::string("callback active=") +
+                                                       (go->ActiveSelf() ? "1" : "0") +
+                                                       " inUse=" + (manager->IsInUse(go) ? "1" : "0"));
+                                  }));
     ASSERT_TRUE(manager->ReturnToPool(o));
-    EXPECT_EQ(events, (std::vector<std::string>{"callback active=1 inUse=1", "probe OnDisable", "probe DeInit"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"callback active=1 inUse=1", "probe OnDisable", "probe DeInit"}));
     events.clear();
     manager->GetFromPool(crate);
     EXPECT_EQ(events, (std::vector<std::string>{"probe OnEnable", "probe Init"}));
@@ -172,7 +177,7 @@ TEST_F(PoolTest, ReturnedObjectIsParkedInactiveAtTheOriginAndForgotten) {
     EXPECT_EQ(o->GetTransform()->Parent(), manager->GetTransform()->Find("Crate_Pool"));
     EXPECT_EQ(manager->PrefabOf(o), nullptr);
     EXPECT_EQ(manager->ItemInUseCount, 0);
-    EXPECT_FALSE(manager->ReturnToPool(o));                              // already returned
+    EXPECT_FALSE(manager->ReturnToPool(o));                               // already returned
     EXPECT_FALSE(manager->ReturnToPool(GameObject::Create("Stranger")));  // never taken
     EXPECT_FALSE(manager->AddBeforeReturnEvent(o, PoolManager::PoolEvent([](GameObject*) {})));
 }
@@ -182,9 +187,9 @@ TEST_F(PoolTest, CallbacksRunLastFirstAFailureIsLoggedAndTheListIsEmptied) {
     std::vector<std::string> ran;
     manager->AddBeforeReturnEvent(o, PoolManager::PoolEvent([&](GameObject*) { ran.push_back("A"); }));
     manager->AddBeforeReturnEvent(o, PoolManager::PoolEvent([&](GameObject*) {
-        ran.push_back("B");
-        throw engine::Exception("B failed");
-    }));
+                                      ran.push_back("B");
+                                      throw engine::Exception("B failed");
+                                  }));
     manager->AddBeforeReturnEvent(o, PoolManager::PoolEvent([&](GameObject*) { ran.push_back("C"); }));
     LogCapture log;
     ASSERT_TRUE(manager->ReturnToPool(o));
@@ -198,7 +203,7 @@ TEST_F(PoolTest, CallbacksRunLastFirstAFailureIsLoggedAndTheListIsEmptied) {
 
 // A receiver for bound callbacks, which compare equal by (receiver, method).
 class Owner : public engine::Behaviour {
-public:
+  public:
     int returns = 0;
     void OnReturn(GameObject*) { ++returns; }
 };
@@ -216,7 +221,8 @@ TEST_F(PoolTest, TheSameBoundCallbackRegisteredTwiceRunsOnce) {
 TEST_F(PoolTest, ReturningAnObjectFromItsOwnCallbackDoesNotParkItTwice) {
     GameObject* o = manager->GetFromPool(crate);
     bool inner = true;
-    manager->AddBeforeReturnEvent(o, PoolManager::PoolEvent([&](GameObject* go) { inner = manager->ReturnToPool(go); }));
+    manager->AddBeforeReturnEvent(
+        o, PoolManager::PoolEvent([&](GameObject* go) { inner = manager->ReturnToPool(go); }));
     EXPECT_TRUE(manager->ReturnToPool(o));
     EXPECT_FALSE(inner);
     EXPECT_EQ(manager->IdleCount("Crate"), 2u);
@@ -227,7 +233,8 @@ TEST_F(PoolTest, ReturningAnObjectFromItsOwnCallbackDoesNotParkItTwice) {
 TEST_F(PoolTest, CallbacksMayReturnOtherObjects) {
     GameObject* car = manager->GetFromPool(crate);
     GameObject* driver = manager->GetFromPool(crate);
-    manager->AddBeforeReturnEvent(car, PoolManager::PoolEvent([&](GameObject*) { manager->ReturnToPool(driver); }));
+    manager->AddBeforeReturnEvent(
+        car, PoolManager::PoolEvent([&](GameObject*) { manager->ReturnToPool(driver); }));
     EXPECT_TRUE(manager->ReturnToPool(car));
     EXPECT_FALSE(manager->IsInUse(driver));
     EXPECT_EQ(manager->ItemInUseCount, 0);

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Runtime.h"
 #include "engine/data/PreferenceStore.h"
-#include "game/core/profile/BaseProfile.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/core/profile/BaseProfile.h"
 #include "game/core/threads/MainThreadExecuter.h"
 #include "tests/support/RuntimeFixture.h"
 
@@ -18,15 +18,15 @@ namespace profile_test {
 // A runtime with a MainThreadExecuter, a preference store on a fresh temporary file and a loaded profile.
 // No executor component is created, so save cycles run only when a test asks for one.
 class ProfileTest : public testing_support::RuntimeTest {
-protected:
+  protected:
     using BaseProfile = DunorGame::GlobalComponent::BaseProfile;
 
     void SetUp() override {
         RuntimeTest::SetUp();
         DunorGame::RegisterGameCoreTypes();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("dunor-profile-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        dir_ = std::filesystem::temp_directory_path() / ("dunor-profile-" + std::to_string(::getpid()) + "-" +
+                                                         info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         engine::PreferenceStore::SetDefaultPath((dir_ / "prefs.sqlite").string());
@@ -49,7 +49,8 @@ protected:
     // Waits for the worker, then runs frames until every posted write has landed.
     void Drain() {
         BaseProfile::WaitForSerialization();
-        for (int i = 0; i < 10000 && Game::GlobalComponent::MainThreadExecuter::QueuedCount() > 0; ++i) Tick();
+        for (int i = 0; i < 10000 && Game::GlobalComponent::MainThreadExecuter::QueuedCount() > 0; ++i)
+            Tick();
     }
     void SaveCycle() {
         BaseProfile::SlowUpdate();

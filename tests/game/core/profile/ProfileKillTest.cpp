@@ -17,8 +17,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/PreferenceStore.h"
-#include "game/core/profile/BaseProfile.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/core/profile/BaseProfile.h"
 
 using DunorGame::GlobalComponent::BaseProfile;
 namespace fs = std::filesystem;
@@ -44,7 +44,7 @@ std::pair<int, int> LastSave(const std::string& log) {
 }
 
 class ProfileKill : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         DunorGame::RegisterGameCoreTypes();
         dir_ = fs::temp_directory_path() / ("dunor-kill-" + std::to_string(::getpid()));

@@ -15,9 +15,9 @@
 
 using DunorGame::GlobalComponent::BaseProfile;
 using DunorGame::GlobalComponent::BaseProfileExecutor;
-using Game::GlobalComponent::MainThreadExecuter;
 using engine::LogCapture;
 using engine::LogLevel;
+using Game::GlobalComponent::MainThreadExecuter;
 using Flags = std::map<std::string, bool>;
 
 namespace {
@@ -47,8 +47,8 @@ TEST_P(SaveTimer, CyclesOnPhysicsStepsOfEveryExecutor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Periods, SaveTimer,
-                         ::testing::Values(TimerCase{1, 1.0f, 305, 3},    // steps 1, 151, 301: every 3 s
-                                           TimerCase{2, 1.0f, 305, 5},    // twice as often beside a second one
+                         ::testing::Values(TimerCase{1, 1.0f, 305, 3},  // steps 1, 151, 301: every 3 s
+                                           TimerCase{2, 1.0f, 305, 5},  // twice as often beside a second one
                                            TimerCase{1, 0.0f, 305, 0}));  // no physics steps while paused
 
 TEST_F(ProfileTest, EachCycleLogsTheKeysItWrote) {
@@ -72,7 +72,8 @@ TEST_F(ProfileTest, WorkerSeesTheSnapshotNotLaterWrites) {
 }
 
 TEST_F(ProfileTest, SuccessiveCyclesLandInCycleOrderEvenWhenTheFirstIsLong) {
-    for (int i = 0; i < 2000; ++i) BaseProfile::StoreValue(std::string(200, 'x'), "Filler" + std::to_string(i));
+    for (int i = 0; i < 2000; ++i)
+        BaseProfile::StoreValue(std::string(200, 'x'), "Filler" + std::to_string(i));
     BaseProfile::StoreValue(1, "Level");
     BaseProfile::SlowUpdate();
     BaseProfile::StoreValue(2, "Level");
@@ -164,11 +165,13 @@ TEST_F(ProfileTest, MainThreadCycleWritesAndFlushesAtOnce) {
 }
 
 TEST_F(ProfileTest, MainThreadWorksWithTheSerializerWhileTheWorkerRuns) {
-    for (int i = 0; i < 500; ++i) BaseProfile::StoreValue(Flags{{"Q" + std::to_string(i), true}}, "K" + std::to_string(i));
+    for (int i = 0; i < 500; ++i)
+        BaseProfile::StoreValue(Flags{{"Q" + std::to_string(i), true}}, "K" + std::to_string(i));
     BaseProfile::SlowUpdate();
     int read = 0;
     for (int i = 0; i < 200; ++i) {
-        const std::string text = DunorGame::GlobalComponent::DunorSerializier::JSONSerialize(Flags{{"X", i % 2 == 0}});
+        const std::string text =
+            DunorGame::GlobalComponent::DunorSerializier::JSONSerialize(Flags{{"X", i % 2 == 0}});
         read += DunorGame::GlobalComponent::DunorSerializier::JSONDeserialize<Flags>(text).at("X") ? 1 : 0;
         BaseProfile::StoreValue(Flags{{"Changed", true}}, "K" + std::to_string(i));
     }

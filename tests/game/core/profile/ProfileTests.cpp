@@ -55,14 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StoredCase{"SoundVolume", [] { BaseProfile::SetSoundVolume(0.5f); },
                    R"({"$content":0.5,"$type":"System.Double"})"},
-        StoredCase{"SoundVolume", [] { (void)BaseProfile::SoundVolume(); }, R"({"$content":1.0,"$type":"System.Double"})"},
+        StoredCase{"SoundVolume", [] { (void)BaseProfile::SoundVolume(); },
+                   R"({"$content":1.0,"$type":"System.Double"})"},
         StoredCase{"MusicVolume", [] { BaseProfile::SetMusicVolume(0.5f); },
                    R"({"$content":0.5,"$type":"System.Single"})"},
         StoredCase{"SkipTraining", [] { BaseProfile::SetSkipTraining(true); },
                    R"({"$content":true,"$type":"System.Boolean"})"},
-        StoredCase{"Money", [] { BaseProfile::StoreValue(250, "Money"); }, R"({"$content":250,"$type":"System.Int32"})"},
+        StoredCase{"Money", [] { BaseProfile::StoreValue(250, "Money"); },
+                   R"({"$content":250,"$type":"System.Int32"})"},
         StoredCase{"QwestStatus",
-                   [] { BaseProfile::StoreValue(std::map<std::string, bool>{{"Intro", true}}, "QwestStatus"); },
+                   [] {
+                       BaseProfile::StoreValue(std::map<std::string, bool>{{"Intro", true}}, "QwestStatus");
+                   },
                    R"({"$type":"Map<String,Boolean>","Intro":true})"},
         StoredCase{"Name", [] { BaseProfile::StoreValue(std::string("Ann"), "Name"); },
                    R"({"$content":"Ann","$type":"System.String"})"}));
@@ -142,10 +146,12 @@ TEST_F(ProfileTest, ReadsWithoutValue) {
 
 TEST_F(ProfileTest, ContainerOfAnotherTypeIsACastErrorAndChangesNothing) {
     BaseProfile::StoreValue(std::map<std::string, bool>{{"Intro", true}}, "QwestStatus");
-    EXPECT_THROW(BaseProfile::ResolveValue<std::vector<int>>("QwestStatus", {}), engine::InvalidCastException);
+    EXPECT_THROW(BaseProfile::ResolveValue<std::vector<int>>("QwestStatus", {}),
+                 engine::InvalidCastException);
     EXPECT_THROW(BaseProfile::ResolveValue<int>("QwestStatus", 0), engine::InvalidCastException);
     BaseProfile::StoreValue(3, "Level");
-    EXPECT_THROW((BaseProfile::ResolveValue<std::map<std::string, bool>>("Level", {})), engine::InvalidCastException);
+    EXPECT_THROW((BaseProfile::ResolveValue<std::map<std::string, bool>>("Level", {})),
+                 engine::InvalidCastException);
     EXPECT_EQ((BaseProfile::ResolveValue<std::map<std::string, bool>>("QwestStatus", {})),
               (std::map<std::string, bool>{{"Intro", true}}));
 }
@@ -169,15 +175,14 @@ TEST_P(ScalarConversion, FollowsTheStandardRules) {
     EXPECT_EQ(BaseProfile::To<std::string>(c.stored), c.asText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ScalarConversion,
-                         ::testing::Values(ToCase{AnyValue(26.4f), 26, true, static_cast<double>(26.4f), "26.4"},
-                                           ToCase{AnyValue(2.5), 2, true, 2.5, "2.5"},
-                                           ToCase{AnyValue(3.5), 4, true, 3.5, "3.5"},
-                                           ToCase{AnyValue(-0.5), 0, true, -0.5, "-0.5"},
-                                           ToCase{AnyValue(0.0f), 0, false, 0.0, "0"},
-                                           ToCase{AnyValue(true), 1, true, 1.0, "True"},
-                                           ToCase{AnyValue(7), 7, true, 7.0, "7"}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Values, ScalarConversion,
+    ::testing::Values(ToCase{AnyValue(26.4f), 26, true, static_cast<double>(26.4f), "26.4"},
+                      ToCase{AnyValue(2.5), 2, true, 2.5, "2.5"}, ToCase{AnyValue(3.5), 4, true, 3.5, "3.5"},
+                      ToCase{AnyValue(-0.5), 0, true, -0.5, "-0.5"},
+                      ToCase{AnyValue(0.0f), 0, false, 0.0, "0"},
+                      ToCase{AnyValue(true), 1, true, 1.0, "True"}, ToCase{AnyValue(7), 7, true, 7.0, "7"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(ScalarConversionErrors, TextsThatDoNotParseAndNumbersThatDoNotFit) {
     EXPECT_EQ(BaseProfile::To<int>(AnyValue(" +42 ")), 42);
@@ -282,10 +287,12 @@ TEST_F(ProfileTest, ValuesSurviveARestartWithTheirTypes) {
 // ---- reset of saves and clear-all ----
 
 TEST_F(ProfileTest, ResetOfSavesKeepsSettingsAndProgressButClearsUpgradesWeaponsQuestsAndHints) {
-    const char* cleared[] = {"none", "Health", "ExplosionsDefence", "None", "Glock", "Ability",
-                             "QwestStatus", "QwestArrow", "SkipTraining", "CompletedTrainingsArray0"};
-    const char* kept[] = {"QualityLevel", "FarClipPlane", "SoundVolume", "MusicVolume", "PerformanceDetected",
-                          "Money", "Experience", "Level", "UpgradePoints", "GlockBullets"};
+    const char* cleared[] = {
+        "none",    "Health",      "ExplosionsDefence", "None",         "Glock",
+        "Ability", "QwestStatus", "QwestArrow",        "SkipTraining", "CompletedTrainingsArray0"};
+    const char* kept[] = {"QualityLevel",        "FarClipPlane", "SoundVolume", "MusicVolume",
+                          "PerformanceDetected", "Money",        "Experience",  "Level",
+                          "UpgradePoints",       "GlockBullets"};
     for (const char* key : cleared) BaseProfile::StoreValue(1, key);
     for (const char* key : kept) BaseProfile::StoreValue(1, key);
     BaseProfile::StoreLastElementOfArray(std::string("Jump"), "CompletedTrainingsArray");
@@ -320,13 +327,14 @@ TEST_P(ClearAll, ErasesTheStoreAndLaterProgressIsSavedAndRegisteredAgain) {
     EXPECT_FALSE(BaseProfile::InTable("Level"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Hooks, ClearAll,
-                         ::testing::Values([] { BaseProfile::ClearProfile(); },
-                                           [] { DunorGame::GlobalComponent::ClearAllData::ClearAll(); },
-                                           [] {
-                                               engine::GameObject::Create("Button")
-                                                   ->AddComponent<DunorGame::GlobalComponent::ClearPrefsButton>()
-                                                   ->Click();
-                                           }));
+INSTANTIATE_TEST_SUITE_P(
+    Hooks, ClearAll,
+    ::testing::Values([] { BaseProfile::ClearProfile(); },
+                      [] { DunorGame::GlobalComponent::ClearAllData::ClearAll(); },
+                      [] {
+                          engine::GameObject::Create("Button")
+                              ->AddComponent<DunorGame::GlobalComponent::ClearPrefsButton>()
+                              ->Click();
+                      }));
 
 }  // namespace

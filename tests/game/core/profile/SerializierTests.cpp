@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextCase{"int", AnyValue(5), R"({"$content":5,"$type":"System.Int32"})"},
                       TextCase{"wholeDouble", AnyValue(3.0), R"({"$content":3.0,"$type":"System.Double"})"},
                       TextCase{"single", AnyValue(0.1f), R"({"$content":0.1,"$type":"System.Single"})"},
-                      TextCase{"text", AnyValue("say \"hi\""), R"({"$content":"say \"hi\"","$type":"System.String"})"},
+                      TextCase{"text", AnyValue("say \"hi\""),
+                               R"({"$content":"say \"hi\"","$type":"System.String"})"},
                       TextCase{"nothing", AnyValue(), "null"}),
     [](const auto& info) { return std::string(info.param.label); });
 

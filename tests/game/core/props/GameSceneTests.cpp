@@ -26,7 +26,7 @@ using engine::LogLevel;
 namespace {
 
 class GameScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         app::RegisterAllTypes();
         app::ApplyProjectSettings();
@@ -66,7 +66,8 @@ TEST_F(GameScene, ContentSitsOnTheGamesLayers) {
     ASSERT_NE(water, nullptr);
     EXPECT_EQ(water->Layer(), Layers::NameToLayer("Water"));
     EXPECT_TRUE(water->GetComponent<engine::BoxCollider>()->IsTrigger());
-    EXPECT_NE(GameObject::Find("RootCity/Block_4_4/LampPost_1")->GetComponent<PseudoDynamicObject>(), nullptr);
+    EXPECT_NE(GameObject::Find("RootCity/Block_4_4/LampPost_1")->GetComponent<PseudoDynamicObject>(),
+              nullptr);
     EXPECT_NE(GameObject::FindWithTag("MainCamera"), nullptr);
     auto* sectors = SectorManager::Instance();
     EXPECT_TRUE(sectors->StartPoint() == engine::Vector3(-500, 0, -500));

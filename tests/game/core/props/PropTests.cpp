@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/anim/Animation.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -30,7 +30,7 @@ namespace {
 
 // A lamp post: a static box collider with the prop component, in the air so that nothing else touches it.
 class PropTest : public testing_support::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         engine::RegisterPhysicsTypes();

@@ -41,7 +41,8 @@ int Count(const std::string& text, const std::string& what) {
 std::string Errors(const std::string& out) {
     std::string errors;
     static const std::regex line(R"((^|\n)(error: [^\n]*))");
-    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it) errors += (*it)[2].str() + "\n";
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
+        errors += (*it)[2].str() + "\n";
     return errors;
 }
 
@@ -54,10 +55,11 @@ std::string StoredContent(engine::PreferenceStore& store, const std::string& key
 }
 
 class FirstRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("dunor-first-run-" + std::to_string(::getpid()) + "-" + info->name());
+        dir_ = fs::temp_directory_path() /
+               ("dunor-first-run-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }

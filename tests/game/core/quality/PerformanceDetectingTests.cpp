@@ -13,9 +13,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
-#include "game/core/profile/BaseProfile.h"
 #include "game/core/flow/LoadSceneController.h"
 #include "game/core/flow/MenuPanelManager.h"
+#include "game/core/profile/BaseProfile.h"
 #include "game/core/quality/PerformanceDetecting.h"
 #include "game/core/quality/PerformanceDetectingManager.h"
 #include "game/core/quality/QualityManager.h"
@@ -33,7 +33,7 @@ namespace {
 
 // A test that reports whatever score the test case tells it to.
 class ScriptedTest : public PerformanceTest {
-public:
+  public:
     int inits = 0;
     void Init() override {
         ++inits;
@@ -47,7 +47,7 @@ public:
 };
 
 class CountingAds : public IAdsController {
-public:
+  public:
     int fullscreen = 0;
     void ShowFullscreenAd(AdsCallback) override { ++fullscreen; }
     void ShowRewardAd(AdsCallback) override {}
@@ -58,12 +58,14 @@ public:
     void PauseByAds(bool) override {}
 };
 
-bool Detected() { return BaseProfile::ResolveValue<bool>("PerformanceDetected", false); }
+bool Detected() {
+    return BaseProfile::ResolveValue<bool>("PerformanceDetected", false);
+}
 
 // The detection scene: one PerformanceDetecting with its panel, loaders, bar and texts, and test
 // groups of scripted tests (each group a list of test times).
 class DetectingTest : public quality_test::QualityTest {
-protected:
+  protected:
     void SetUp() override {
         QualityTest::SetUp();
         engine::TypeRegistry::Instance().Type<ScriptedTest>("Tests.ScriptedTest").Base<PerformanceTest>();
@@ -130,8 +132,8 @@ protected:
 
 struct ScoreCase {
     float score;
-    int level;           // 0: too slow
-    const char* event;   // what the analytics manager receives
+    int level;          // 0: too slow
+    const char* event;  // what the analytics manager receives
 };
 
 class ScoreToLevel : public DetectingTest, public ::testing::WithParamInterface<ScoreCase> {};
@@ -153,18 +155,17 @@ TEST_P(ScoreToLevel, StoresTheLevelAndReportsIt) {
         << "detection stores the level without applying it";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scores, ScoreToLevel,
-    ::testing::Values(ScoreCase{120, 9, "set-initial-quality:UltraQuality=4"},
-                      ScoreCase{95.01f, 9, "set-initial-quality:UltraQuality=4"},
-                      ScoreCase{95, 8, "set-initial-quality:HighQuality=3"},
-                      ScoreCase{70.5f, 8, "set-initial-quality:HighQuality=3"},
-                      ScoreCase{70, 7, "set-initial-quality:MidQuality=2"},
-                      ScoreCase{50.5f, 7, "set-initial-quality:MidQuality=2"},
-                      ScoreCase{50, 6, "set-initial-quality:LowQuality=1"},
-                      ScoreCase{20.5f, 6, "set-initial-quality:LowQuality=1"},
-                      ScoreCase{20, 0, "set-initial-quality:ToSlow=0"},
-                      ScoreCase{-30, 0, "set-initial-quality:ToSlow=0"}));
+INSTANTIATE_TEST_SUITE_P(Scores, ScoreToLevel,
+                         ::testing::Values(ScoreCase{120, 9, "set-initial-quality:UltraQuality=4"},
+                                           ScoreCase{95.01f, 9, "set-initial-quality:UltraQuality=4"},
+                                           ScoreCase{95, 8, "set-initial-quality:HighQuality=3"},
+                                           ScoreCase{70.5f, 8, "set-initial-quality:HighQuality=3"},
+                                           ScoreCase{70, 7, "set-initial-quality:MidQuality=2"},
+                                           ScoreCase{50.5f, 7, "set-initial-quality:MidQuality=2"},
+                                           ScoreCase{50, 6, "set-initial-quality:LowQuality=1"},
+                                           ScoreCase{20.5f, 6, "set-initial-quality:LowQuality=1"},
+                                           ScoreCase{20, 0, "set-initial-quality:ToSlow=0"},
+                                           ScoreCase{-30, 0, "set-initial-quality:ToSlow=0"}));
 
 TEST_F(DetectingTest, TooLittleMemorySkipsTheTests) {
     memory_ = 512;
@@ -319,7 +320,7 @@ TEST_F(DetectingTest, WithoutAnalyticsOrAdsTheChoicesStillWork) {
 // ---- the menu's hand-over ----
 
 class HandOverTest : public DetectingTest {
-protected:
+  protected:
     void SetUp() override {
         DetectingTest::SetUp();
         engine::RegisterAnimTypes();

@@ -9,8 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "game/core/quality/FpsTest.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/core/quality/FpsTest.h"
 #include "game/core/quality/InstantiateTest.h"
 #include "tests/support/RuntimeFixture.h"
 
@@ -29,7 +29,7 @@ struct Reports {
 };
 
 class PerformanceTestTest : public testing_support::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         DunorGame::RegisterGameCoreTypes();
@@ -71,8 +71,8 @@ TEST_P(FpsScore, IsFramesPerSecondOfTestTimeAsAShareOfMaxFps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FpsScore,
-                         ::testing::Values(FpsCase{10, 0.0344, 290, 50.0f},           // 290 / 10 * 100 / 58
-                                           FpsCase{2, 1.0 / 58.3, 116, 100.0f},       // 58 a second scores 100
+                         ::testing::Values(FpsCase{10, 0.0344, 290, 50.0f},      // 290 / 10 * 100 / 58
+                                           FpsCase{2, 1.0 / 58.3, 116, 100.0f},  // 58 a second scores 100
                                            FpsCase{1, 0.009, 111, 111 * 100.0f / 58}  // not capped
                                            ));
 
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, FpsScore,
 
 // A template and points to create it at.
 class InstantiateTestTest : public PerformanceTestTest {
-protected:
+  protected:
     InstantiateTest* Make(float count, float seconds, float maxOnScene, int points = 3) {
         prefab_ = engine::GameObject::Create("Crate");
         auto* t = engine::GameObject::Create("InstantiateTest")->AddComponent<InstantiateTest>();

@@ -50,7 +50,9 @@ struct FakeServices : IAnalyticsEvents {
             trafficPedestrians = v;
         };
         QualitySeams::TrafficSliderUpdteValue = [this] { ++sliderRefreshes; };
-        QualitySeams::AnalyticsManager = [this]() -> IAnalyticsEvents* { return hasAnalytics ? this : nullptr; };
+        QualitySeams::AnalyticsManager = [this]() -> IAnalyticsEvents* {
+            return hasAnalytics ? this : nullptr;
+        };
         QualitySeams::PlayerSkin = [this](PlayerSkinView& view) {
             if (!skinRenderer) return false;
             view = PlayerSkinView{skinRenderer, lowMaterial, highMaterial};
@@ -63,7 +65,7 @@ struct FakeServices : IAnalyticsEvents {
 // A loaded profile, render and UI types, default render and quality settings, and the fakes behind
 // the seams (a test that wants a service absent clears its hook or its flag).
 class QualityTest : public profile_test::ProfileTest {
-protected:
+  protected:
     void SetUp() override {
         ProfileTest::SetUp();
         engine::RegisterRenderTypes();

@@ -33,11 +33,12 @@ TEST_P(QualityStoredDefault, FirstReadStoresTheDefaultAsAnInt) {
               "{\"$content\":" + std::to_string(GetParam().value) + ",\"$type\":\"System.Int32\"}");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, QualityStoredDefault,
-                         ::testing::Values(StoredDefault{"QualityLevel", &QualityManager::QualityLevel, 6},
-                                           StoredDefault{"FarClipPlane", &QualityManager::FarClipPlane, 50},
-                                           StoredDefault{"MaxCountVehicles", &QualityManager::CountVehicles, 5},
-                                           StoredDefault{"MaxCountPedestrians", &QualityManager::CountPedestrians, 5}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, QualityStoredDefault,
+    ::testing::Values(StoredDefault{"QualityLevel", &QualityManager::QualityLevel, 6},
+                      StoredDefault{"FarClipPlane", &QualityManager::FarClipPlane, 50},
+                      StoredDefault{"MaxCountVehicles", &QualityManager::CountVehicles, 5},
+                      StoredDefault{"MaxCountPedestrians", &QualityManager::CountPedestrians, 5}));
 
 TEST_F(QualityTest, SettingsSurviveARestart) {
     QualityManager::ChangeQuality(8, false);
@@ -60,18 +61,22 @@ class TrafficCount : public QualityTest, public ::testing::WithParamInterface<st
 
 TEST_P(TrafficCount, IsStoredClampedAndPassedOnUnclamped) {
     const auto [vehicles, c] = GetParam();
-    if (vehicles) QualityManager::SetCountVehicles(c.given);
-    else QualityManager::SetCountPedestrians(c.given);
+    if (vehicles)
+        QualityManager::SetCountVehicles(c.given);
+    else
+        QualityManager::SetCountPedestrians(c.given);
     EXPECT_EQ(vehicles ? QualityManager::CountVehicles() : QualityManager::CountPedestrians(), c.stored);
     EXPECT_EQ(vehicles ? fakes_.trafficVehicles : fakes_.trafficPedestrians, c.given);
-    EXPECT_EQ(vehicles ? fakes_.trafficPedestrians : fakes_.trafficVehicles, -1) << "the other limit is untouched";
+    EXPECT_EQ(vehicles ? fakes_.trafficPedestrians : fakes_.trafficVehicles, -1)
+        << "the other limit is untouched";
     EXPECT_EQ(fakes_.sliderRefreshes, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, TrafficCount,
                          ::testing::Combine(::testing::Bool(),
-                                            ::testing::Values(CountCase{12, 10}, CountCase{11, 10}, CountCase{10, 10},
-                                                              CountCase{4, 4}, CountCase{3, 3}, CountCase{2, 3},
+                                            ::testing::Values(CountCase{12, 10}, CountCase{11, 10},
+                                                              CountCase{10, 10}, CountCase{4, 4},
+                                                              CountCase{3, 3}, CountCase{2, 3},
                                                               CountCase{-5, 3})));
 
 TEST_F(QualityTest, AMissingTrafficManagerOrSliderIsNotAnError) {
@@ -123,14 +128,17 @@ TEST_P(ApplyLevel, SetsPresetFarClipFogAndSkin) {
         EXPECT_EQ(RenderSettings::fogStartDistance, c.fogStart);
         EXPECT_EQ(RenderSettings::fogEndDistance, static_cast<float>(c.farClip));
     }
-    EXPECT_EQ(fakes_.skinRenderer->GetSharedMaterial(), c.highMaterial ? fakes_.highMaterial : fakes_.lowMaterial);
+    EXPECT_EQ(fakes_.skinRenderer->GetSharedMaterial(),
+              c.highMaterial ? fakes_.highMaterial : fakes_.lowMaterial);
     EXPECT_EQ(QualityManager::QualityLevel(), c.level);
     EXPECT_EQ(QualityManager::FarClipPlane(), c.farClip);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ApplyLevel,
-                         ::testing::Values(LevelCase{6, 50, false, 0, false}, LevelCase{7, 250, true, 62, true},
-                                           LevelCase{8, 450, true, 112, true}, LevelCase{9, 650, true, 162, true}));
+                         ::testing::Values(LevelCase{6, 50, false, 0, false},
+                                           LevelCase{7, 250, true, 62, true},
+                                           LevelCase{8, 450, true, 112, true},
+                                           LevelCase{9, 650, true, 162, true}));
 
 TEST_F(QualityTest, StoringALevelWithoutSetNowTouchesNeitherCameraNorFogNorSkin) {
     engine::Camera* camera = MakeMainCamera();

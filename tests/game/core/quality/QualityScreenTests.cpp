@@ -24,7 +24,7 @@ namespace {
 
 // Runs a call inside a frame's updates, as a tap on a button does.
 class FrameCall : public engine::Behaviour {
-public:
+  public:
     std::function<void()> call;
     void Update() override {
         if (call) std::exchange(call, nullptr)();
@@ -34,7 +34,7 @@ public:
 // The settings screen: four buttons with images, the far-clip slider and the waiting panel, built
 // before the screen's creation callback runs, as scene loading does.
 class QualityScreenTest : public quality_test::QualityTest {
-protected:
+  protected:
     void SetUp() override {
         QualityTest::SetUp();
         texture_ = engine::Texture2D::Create(4, 4);
@@ -74,9 +74,12 @@ protected:
     std::string OnMask() const {
         std::string mask;
         for (int i = 0; i < 4; ++i) {
-            if (Shown(i) == on_[i]) mask += '1';
-            else if (Shown(i) == off_[i]) mask += '0';
-            else mask += '?';
+            if (Shown(i) == on_[i])
+                mask += '1';
+            else if (Shown(i) == off_[i])
+                mask += '0';
+            else
+                mask += '?';
         }
         return mask;
     }
@@ -125,8 +128,9 @@ TEST_P(QualityScreenButtons, OnlyTheLevelsButtonIsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, QualityScreenButtons,
-                         ::testing::Values(ButtonCase{6, "1000"}, ButtonCase{7, "0100"}, ButtonCase{8, "0010"},
-                                           ButtonCase{9, "0001"}, ButtonCase{5, "0000"}, ButtonCase{10, "0000"}));
+                         ::testing::Values(ButtonCase{6, "1000"}, ButtonCase{7, "0100"},
+                                           ButtonCase{8, "0010"}, ButtonCase{9, "0001"},
+                                           ButtonCase{5, "0000"}, ButtonCase{10, "0000"}));
 
 TEST_F(QualityScreenTest, AMissingButtonLeavesAllPicturesAlone) {
     UIControllerForQM* screen = MakeScreen(false);

@@ -14,7 +14,7 @@ using DunorGame::GlobalComponent::HumanoidShowcase;
 namespace {
 
 class ShowcaseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         app::RegisterAllTypes();
         runtime_ = std::make_unique<Runtime>();

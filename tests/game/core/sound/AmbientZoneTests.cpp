@@ -7,9 +7,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/core/pool/PoolManager.h"
 #include "game/core/sound/ActivateOnTriggerStayHack.h"
 #include "game/core/sound/AmbientSoundPoint.h"
-#include "game/core/pool/PoolManager.h"
 #include "tests/game/core/sound/SoundFixture.h"
 
 using DunorGame::GlobalComponent::AmbientSoundPoint;

@@ -11,10 +11,10 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/sound/BackgroundMusic.h"
-#include "game/core/profile/BaseProfile.h"
 #include "game/core/hud/InGameLogManager.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/core/profile/BaseProfile.h"
+#include "game/core/sound/BackgroundMusic.h"
 #include "game/core/sound/RadioManager.h"
 #include "tests/game/core/sound/SoundFixture.h"
 

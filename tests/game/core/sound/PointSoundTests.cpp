@@ -8,10 +8,10 @@
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/core/pool/PoolManager.h"
 #include "game/core/sound/PlaySoundOnAnimation.h"
 #include "game/core/sound/PlaySoundTypeOnAnimation.h"
 #include "game/core/sound/PointSoundManager.h"
-#include "game/core/pool/PoolManager.h"
 #include "tests/game/core/sound/SoundFixture.h"
 
 using DunorGame::GlobalComponent::PlaySoundOnAnimation;

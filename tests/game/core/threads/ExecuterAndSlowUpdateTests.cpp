@@ -13,14 +13,14 @@
 #include "tests/support/RuntimeFixture.h"
 
 using namespace engine;
-using Game::GlobalComponent::MainThreadExecuter;
 using DunorGame::GlobalComponent::OneFrameFixedUpdate;
 using DunorGame::GlobalComponent::SlowUpdateProc;
+using Game::GlobalComponent::MainThreadExecuter;
 
 namespace {
 
 class ExecuterTest : public testing_support::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         DunorGame::RegisterGameCoreTypes();
@@ -90,7 +90,7 @@ TEST_F(ExecuterTest, ManyProducersLoseNothingAndKeepTheirOrder) {
 
 // Advances inside a physics step so that the delta time is the step.
 class Stepper : public Behaviour {
-public:
+  public:
     std::function<void()> onStep;
     void FixedUpdate() override {
         if (onStep) onStep();
@@ -113,10 +113,12 @@ TEST_F(SlowUpdateGrid, CallsOnAFixedGridOfDueMoments) {
     std::vector<float> deltas;
     SlowUpdateProc* procPtr = nullptr;
     // Period 0.1 with steps of 0.02 calls on steps 1, 6, 11, ...; the callback reads DeltaTime 0.1.
-    SlowUpdateProc proc([&] {
-        calls.push_back(step);
-        deltas.push_back(procPtr->DeltaTime());
-    }, 0.1f);
+    SlowUpdateProc proc(
+        [&] {
+            calls.push_back(step);
+            deltas.push_back(procPtr->DeltaTime());
+        },
+        0.1f);
     procPtr = &proc;
     s->onStep = [&] {
         ++step;
@@ -137,10 +139,12 @@ TEST(SlowUpdateProcAlone, OverstepKeepsTheGridAndDeltaTimeReportsTheDueInterval)
     std::vector<int> calls;
     std::vector<float> deltas;
     SlowUpdateProc* p = nullptr;
-    SlowUpdateProc proc([&] {
-        calls.push_back(advance);
-        deltas.push_back(p->DeltaTime());
-    }, 0.5f);
+    SlowUpdateProc proc(
+        [&] {
+            calls.push_back(advance);
+            deltas.push_back(p->DeltaTime());
+        },
+        0.5f);
     p = &proc;
     for (advance = 1; advance <= 11; ++advance) proc.ProceedOnFixedUpdate();
     EXPECT_EQ(calls, (std::vector<int>{1, 4, 6, 9, 11}));
@@ -155,10 +159,12 @@ TEST(SlowUpdateProcAlone, PeriodChangesNaNAndNonPositivePeriods) {
     rt.Tick(0.25);
     int calls = 0;
     SlowUpdateProc* p = nullptr;
-    SlowUpdateProc proc([&] {
-        ++calls;
-        p->SetUpdateTime(0.5f);  // added right after this call
-    }, 1.0f);
+    SlowUpdateProc proc(
+        [&] {
+            ++calls;
+            p->SetUpdateTime(0.5f);  // added right after this call
+        },
+        1.0f);
     p = &proc;
     proc.ProceedOnFixedUpdate();  // calls, countdown 0.5 - 0.25
     proc.ProceedOnFixedUpdate();  // 0.25 -> 0

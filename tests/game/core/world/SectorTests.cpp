@@ -27,7 +27,7 @@ std::vector<int> Sorted(std::vector<int> v) {
 }
 
 class SectorTest : public testing_support::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         DunorGame::RegisterGameCoreTypes();
@@ -57,9 +57,10 @@ TEST_F(SectorTest, GetSectorAtTheEdgesOfTheGrid) {
         int sector;
         bool logged;
     };
-    const Case cases[] = {{{-500, 0, -500}, 0, false}, {{-401, 7, -500}, 0, false}, {{-400, 0, -500}, 1, false},
-                          {{499.9f, 0, 499.9f}, 99, false}, {{500, 0, 0}, -1, false},  {{501, 0, 0}, -1, true},
-                          {{0, 0, -500.5f}, -1, true},     {{std::nanf(""), 0, 0}, -1, true}};
+    const Case cases[] = {{{-500, 0, -500}, 0, false}, {{-401, 7, -500}, 0, false},
+                          {{-400, 0, -500}, 1, false}, {{499.9f, 0, 499.9f}, 99, false},
+                          {{500, 0, 0}, -1, false},    {{501, 0, 0}, -1, true},
+                          {{0, 0, -500.5f}, -1, true}, {{std::nanf(""), 0, 0}, -1, true}};
     for (const Case& c : cases) {
         LogCapture log;
         EXPECT_EQ(m->GetSector(c.pos), c.sector) << c.pos.x << " " << c.pos.z;
@@ -124,16 +125,19 @@ TEST_P(SectorMove, AnnouncesNewlyActiveThenNewlyInactiveSectors) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SectorMove,
-    ::testing::Values(MoveCase{"slow", {95, 0, 50}, {10, 0, 0}, 56, {47, 57, 67}, {44, 54, 64}},
-                      MoveCase{"fastAddsTheBlockAhead", {90, 0, 50}, {20, 0, 0}, 56, {47, 48, 57, 58, 67, 68}, {44, 54, 64}},
-                      MoveCase{"fastBackwards", {-90, 0, 50}, {-20, 0, 0}, 53, {41, 42, 51, 52, 61, 62}, {45, 55, 65}},
-                      MoveCase{"fastOffTheGridLooksNowhere", {490, 0, 450}, {20, 0, 0}, -1, {}, {88, 89, 98, 99}}),
+    ::testing::Values(
+        MoveCase{"slow", {95, 0, 50}, {10, 0, 0}, 56, {47, 57, 67}, {44, 54, 64}},
+        MoveCase{
+            "fastAddsTheBlockAhead", {90, 0, 50}, {20, 0, 0}, 56, {47, 48, 57, 58, 67, 68}, {44, 54, 64}},
+        MoveCase{"fastBackwards", {-90, 0, 50}, {-20, 0, 0}, 53, {41, 42, 51, 52, 61, 62}, {45, 55, 65}},
+        MoveCase{"fastOffTheGridLooksNowhere", {490, 0, 450}, {20, 0, 0}, -1, {}, {88, 89, 98, 99}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SectorTest, ListenersSeeTheSetFromBeforeTheChange) {
     SectorManager* m = Make(Vector3(95, 0, 50));
     bool sawNewAsActive = true;
-    m->AddOnActivateListener([&](const std::vector<int>&) { sawNewAsActive = m->IsInActiveSector(Vector3(250, 0, 50)); });
+    m->AddOnActivateListener(
+        [&](const std::vector<int>&) { sawNewAsActive = m->IsInActiveSector(Vector3(250, 0, 50)); });
     MoveUntilTheSectorChanges(m, Vector3(10, 0, 0));
     EXPECT_FALSE(sawNewAsActive);
     EXPECT_TRUE(m->IsInActiveSector(Vector3(250, 0, 50)));

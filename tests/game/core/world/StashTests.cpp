@@ -20,7 +20,7 @@ namespace {
 // A camera in sector 55 (the centre block 44..66 is active) and a stash manager whose objects stand at
 // the given places.
 class StashTest : public testing_support::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         DunorGame::RegisterGameCoreTypes();
