@@ -1,0 +1,1 @@
+#include "tests/game/camera/CameraFixture.h"
