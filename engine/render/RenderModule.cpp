@@ -90,7 +90,8 @@ void RenderModule::Render() {
     Window::RunOverlays();
     std::string path;
     int superSize = 1;
-    if (ScreenCapture::TakeRequest(path, superSize)) scene_->WriteScreenshot(path, superSize);
+    if (ScreenCapture::TakeRequest(path, superSize))
+        ScreenCapture::ReportWritten(scene_->WriteScreenshot(path, superSize));
     Window::Swap();
     if (const uint32_t error = gl::Device::TakeError(); error && !glErrorLogged_) {
         // Once: a broken state repeats every frame.

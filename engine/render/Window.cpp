@@ -28,6 +28,7 @@ struct WindowState {
     std::map<int, Window::EventHandler> eventHandlers;
     std::multimap<int, std::pair<int, Window::Overlay>> overlays;  // by order: token, callback
     std::map<int, Window::ResizeHandler> resizeHandlers;
+    int appliedSleepTimeout = 0;  // meaningful once the window is open
 };
 
 WindowState& State() {
@@ -52,6 +53,20 @@ void ReadDrawableSize() {
         s.height = h;
         NotifyResize();
     }
+}
+
+// SDL keeps the screen saver off while a window is open unless told otherwise; the game's sleep
+// timeout decides instead. A timeout in seconds cannot be given to the desktop, so anything but
+// never-sleep leaves sleeping to the system.
+void ApplySleepTimeout(bool force) {
+    WindowState& s = State();
+    const int timeout = Screen::SleepTimeout();
+    if (!force && timeout == s.appliedSleepTimeout) return;
+    s.appliedSleepTimeout = timeout;
+    if (timeout == Screen::kNeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 }  // namespace
@@ -104,6 +119,7 @@ bool Window::Open(const WindowOptions& options) {
     if (w > 0 && h > 0) s.width = w, s.height = h;
     Log::Info(std::string("Window ") + std::to_string(s.width) + "x" + std::to_string(s.height) + ", " +
               reinterpret_cast<const char*>(gl::glGetString(GL_RENDERER)));
+    ApplySleepTimeout(true);
     NotifyResize();
     return true;
 }
@@ -120,6 +136,8 @@ void Window::Close() {
 }
 
 bool Window::IsOpen() { return State().window != nullptr; }
+
+bool Window::ScreenSaverAllowed() { return State().window && SDL_IsScreenSaverEnabled(); }
 
 int Window::Width() { return State().width; }
 
@@ -199,6 +217,7 @@ void Window::RemoveResizeHandler(int token) { State().resizeHandlers.erase(token
 void Window::PumpEvents() {
     WindowState& s = State();
     if (!s.window) return;
+    ApplySleepTimeout(false);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         auto handlers = s.eventHandlers;  // a handler may remove itself

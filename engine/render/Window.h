@@ -30,6 +30,9 @@ public:
     static void Close();
     static bool IsOpen();
     static bool IsHeadless() { return !IsOpen(); }
+    // Whether the desktop may blank the screen: not while Screen::SleepTimeout() is kNeverSleep
+    // (applied when the window opens and at each event poll).
+    static bool ScreenSaverAllowed();
 
     // Drawable size in pixels.
     static int Width();

@@ -12,6 +12,7 @@
 
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
+#include "engine/data/Device.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -150,6 +151,43 @@ TEST_F(GlSmokeTest, SuperSizedScreenshotIsTwiceAsLarge) {
     Texture2D* small = LoadPng(dir_ / "small.png");
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->Width(), kWidth);
+}
+
+TEST_F(GlSmokeTest, WrittenHookRunsOnlyOnceTheFileIsOnDisk) {
+    BuildScene();
+    std::ofstream(dir_ / "blocker") << "a file where a folder should be";
+    struct Case {
+        std::filesystem::path file;
+        int runs;
+    };
+    for (const Case& c : {Case{dir_ / "ok.png", 1}, Case{dir_ / "blocker" / "no.png", 0}}) {
+        SCOPED_TRACE(c.file.string());
+        int runs = 0;
+        bool onDisk = false;
+        ScreenCapture::CaptureScreenshot(c.file.string(), 1, [&] {
+            ++runs;
+            onDisk = std::filesystem::exists(c.file);
+        });
+        EXPECT_EQ(runs, 0);  // nothing is written before the frame ends
+        Ticks(2);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(onDisk, c.runs == 1);
+    }
+}
+
+TEST_F(GlSmokeTest, ScreenSaverIsHeldOffOnlyForNeverSleep) {
+    struct Case {
+        int timeout;
+        bool allowed;
+    };
+    for (const Case& c : {Case{Screen::kNeverSleep, false}, Case{Screen::kSystemSetting, true},
+                          Case{Screen::kNeverSleep, false}, Case{30, true}}) {
+        SCOPED_TRACE(c.timeout);
+        Screen::SetSleepTimeout(c.timeout);
+        Tick();
+        EXPECT_EQ(Window::ScreenSaverAllowed(), c.allowed);
+    }
+    Screen::SetSleepTimeout(Screen::kSystemSetting);
 }
 
 TEST_F(GlSmokeTest, CameraRendersIntoARenderTexture) {
