@@ -63,6 +63,8 @@ void ApplyProjectSettings() {
     engine::ProjectSettings::Apply();
     const engine::PhysicsSettings& p = engine::ProjectSettings::Data().physics;
     engine::Physics::SetGravity(p.gravity);
+    engine::Physics::SetSolverIterations(p.solverIterations);
+    engine::Physics::SetSleepThreshold(p.sleepThreshold);
     engine::Physics2D::SetGravity(p.gravity2D);
     engine::Physics::queriesHitTriggers = p.queriesHitTriggers;
     engine::QualitySettings::ApplyProjectSettings();
