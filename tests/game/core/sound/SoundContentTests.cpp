@@ -3,18 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "app/Boot.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/data/DataTypes.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/core/GameCoreTypes.h"
 #include "game/core/flow/MenuPanelManager.h"
 #include "game/core/flow/UIGame.h"
 #include "game/core/sound/AmbientSoundPoint.h"
@@ -35,8 +34,8 @@ class SoundContentTest : public SoundTest {
   protected:
     void SetUp() override {
         SoundTest::SetUp();
-        engine::RegisterDataTypes();
-        DunorGame::RegisterGameCoreTypes();
+        // The game's scenes hold every subsystem's components: register them as the game does.
+        app::RegisterAllTypes();
         ASSERT_TRUE(engine::ProjectSettings::Load());
         engine::ProjectSettings::Apply();
         engine::SceneManager::Install(Rt());
