@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Device.h"
+#include "engine/render/detail/FramePacing.h"
 #include "engine/render/gl/Device.h"
 #include "engine/render/gl/GlApi.h"
 
@@ -29,6 +31,10 @@ struct WindowState {
     std::multimap<int, std::pair<int, Window::Overlay>> overlays;  // by order: token, callback
     std::map<int, Window::ResizeHandler> resizeHandlers;
     int appliedSleepTimeout = 0;  // meaningful once the window is open
+    bool paced = true;
+    int refreshHz = 0;  // 0 when the display does not say
+    std::unique_ptr<render_detail::FrameQueue> frames;
+    render_detail::FramePacer pacer;
 };
 
 WindowState& State() {
@@ -69,6 +75,31 @@ void ApplySleepTimeout(bool force) {
         SDL_EnableScreenSaver();
 }
 
+void ReadRefreshRate() {
+    WindowState& s = State();
+    SDL_DisplayMode mode{};
+    s.refreshHz = s.window && SDL_GetWindowDisplayMode(s.window, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
+std::unique_ptr<render_detail::FrameQueue> MakeFrameQueue() {
+    render_detail::FrameQueue::Api api;
+    api.finish = [] { gl::glFinish(); };
+    if (gl::glFenceSync && gl::glClientWaitSync && gl::glDeleteSync) {
+        api.fence = [] { return static_cast<void*>(gl::glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)); };
+        api.wait = [](void* f) {
+            // Bounded, so that a lost context cannot hang the loop.
+            constexpr GLuint64 kSlice = 100'000'000;  // ns
+            for (int i = 0; i < 50; ++i) {
+                const GLenum r =
+                    gl::glClientWaitSync(static_cast<GLsync>(f), GL_SYNC_FLUSH_COMMANDS_BIT, kSlice);
+                if (r != GL_TIMEOUT_EXPIRED) return;
+            }
+        };
+        api.release = [](void* f) { gl::glDeleteSync(static_cast<GLsync>(f)); };
+    }
+    return std::make_unique<render_detail::FrameQueue>(std::move(api));
+}
+
 }  // namespace
 
 bool Window::Open(const WindowOptions& options) {
@@ -99,8 +130,8 @@ bool Window::Open(const WindowOptions& options) {
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
-                                s.height, flags);
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                s.width, s.height, flags);
     if (!s.window) return fail(SDL_GetError());
     s.context = SDL_GL_CreateContext(s.window);
     if (!s.context) return fail(SDL_GetError());
@@ -108,6 +139,9 @@ bool Window::Open(const WindowOptions& options) {
     const char* missing = nullptr;
     if (!gl::LoadFunctions(missing)) return fail(std::string("OpenGL function missing: ") + missing);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    s.paced = options.paceToDisplay;
+    ReadRefreshRate();
+    s.frames = MakeFrameQueue();
     s.device = std::make_unique<gl::Device>();
     std::string error;
     if (!s.device->Init(error)) {
@@ -127,6 +161,7 @@ bool Window::Open(const WindowOptions& options) {
 void Window::Close() {
     WindowState& s = State();
     if (!s.window) return;
+    s.frames.reset();
     s.device.reset();
     SDL_GL_DeleteContext(s.context);
     SDL_DestroyWindow(s.window);
@@ -135,13 +170,19 @@ void Window::Close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::IsOpen() { return State().window != nullptr; }
+bool Window::IsOpen() {
+    return State().window != nullptr;
+}
 
 bool Window::ScreenSaverAllowed() { return State().window && SDL_IsScreenSaverEnabled(); }
 
-int Window::Width() { return State().width; }
+int Window::Width() {
+    return State().width;
+}
 
-int Window::Height() { return State().height; }
+int Window::Height() {
+    return State().height;
+}
 
 void Window::SetSize(int width, int height) {
     WindowState& s = State();
@@ -158,7 +199,9 @@ void Window::SetSize(int width, int height) {
     NotifyResize();
 }
 
-bool Window::Fullscreen() { return State().fullscreen; }
+bool Window::Fullscreen() {
+    return State().fullscreen;
+}
 
 void Window::SetFullscreen(bool fullscreen) {
     WindowState& s = State();
@@ -178,9 +221,13 @@ void Window::SetVSync(bool on) {
     if (State().window) SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
-void* Window::NativeWindow() { return State().window; }
+void* Window::NativeWindow() {
+    return State().window;
+}
 
-void* Window::GLContext() { return State().context; }
+void* Window::GLContext() {
+    return State().context;
+}
 
 int Window::AddEventHandler(EventHandler handler) {
     WindowState& s = State();
@@ -188,7 +235,9 @@ int Window::AddEventHandler(EventHandler handler) {
     return s.nextToken;
 }
 
-void Window::RemoveEventHandler(int token) { State().eventHandlers.erase(token); }
+void Window::RemoveEventHandler(int token) {
+    State().eventHandlers.erase(token);
+}
 
 int Window::AddOverlay(int order, Overlay overlay) {
     WindowState& s = State();
@@ -212,7 +261,9 @@ int Window::AddResizeHandler(ResizeHandler handler) {
     return s.nextToken;
 }
 
-void Window::RemoveResizeHandler(int token) { State().resizeHandlers.erase(token); }
+void Window::RemoveResizeHandler(int token) {
+    State().resizeHandlers.erase(token);
+}
 
 void Window::PumpEvents() {
     WindowState& s = State();
@@ -222,11 +273,12 @@ void Window::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         auto handlers = s.eventHandlers;  // a handler may remove itself
         for (auto& [token, fn] : handlers) fn(&e);
-        const bool closed = e.type == SDL_QUIT ||
-                            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+        const bool closed =
+            e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
         if (closed)
             if (Runtime* rt = Runtime::Current()) rt->RequestQuit();
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReadDrawableSize();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED) ReadRefreshRate();
     }
 }
 
@@ -248,7 +300,17 @@ void Window::RunOverlays() {
 }
 
 void Window::Swap() {
-    if (SDL_Window* w = State().window) SDL_GL_SwapWindow(w);
+    WindowState& s = State();
+    if (!s.window) return;
+    SDL_GL_SwapWindow(s.window);
+    if (s.frames) s.frames->FrameSubmitted();
+    const auto now = render_detail::FramePacer::Clock::now();
+    const auto present = s.pacer.AfterSwap(now, s.paced, s.refreshHz);
+    if (present > now) std::this_thread::sleep_until(present);
+}
+
+size_t Window::QueuedFrames() {
+    return State().frames ? State().frames->Queued() : 0;
 }
 
 }  // namespace engine

@@ -103,6 +103,19 @@ TEST_F(Smoke, AStepThatDoesNotComeTrueFailsTheRun) {
     EXPECT_EQ(r.output.find("never reached"), std::string::npos) << r.output;
 }
 
+// The camera root comes up with the Game scene: the start mode drives the game camera, the input
+// slots update every frame and the view collision answers in the city.
+TEST_F(Smoke, CameraRootInTheGameScene) {
+    const Result r = RunCommand(Game(std::string("--smoke '") + DUNOR_SMOKE_DIR + "/camera.smoke'"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ExpectInOrder(r.output, {"wait-scene Game", "send GameCamera/CameraManager ReportCamera",
+                             "CameraManager: mode EmptyCamera (kind 9), 1 registered, blend idle, camera Main Camera, "
+                             "target ViewTarget, input updated",
+                             "CameraManager: view collision wanted ", "near clip 0.10", "smoke: passed"});
+    EXPECT_EQ(r.output.find("Empty CameraTarget"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+}
+
 TEST_F(Smoke, HelpListsEveryOptionTheProgramTakes) {
     const Result r = RunCommand(Game("--help"));
     EXPECT_EQ(r.exitCode, 0) << r.output;

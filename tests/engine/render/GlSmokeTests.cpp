@@ -29,7 +29,9 @@ using namespace engine;
 
 // The GL driver keeps allocations it never frees and unloads itself before the leak check runs, so
 // its frames cannot be suppressed by library name. Leaks are checked by the other render tests.
-extern "C" int __lsan_is_turned_off() { return 1; }
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
 
 namespace {
 
@@ -37,7 +39,7 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
 class GlSmokeTest : public testing_support::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         RegisterRenderTypes();
@@ -110,6 +112,16 @@ protected:
     RenderModule* module_ = nullptr;
     std::filesystem::path dir_;
 };
+
+TEST_F(GlSmokeTest, NoMoreThanTwoFramesWaitInTheDriver) {
+    BuildScene();
+    for (int i = 0; i < 6; ++i) {
+        Tick();
+        EXPECT_LE(Window::QueuedFrames(), 2u) << "frame " << i;
+    }
+    // The frames the camera drew are the ones counted as seen.
+    EXPECT_EQ(module_->Stats().visibleRenderers, 3);
+}
 
 TEST_F(GlSmokeTest, LitPrimitivesAreNotOneFlatColour) {
     BuildScene();
