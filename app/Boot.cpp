@@ -29,7 +29,14 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiTypes.h"
+#include "game/ads/AdsTypes.h"
+#include "game/characters/CharactersTypes.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/missions/MissionsTypes.h"
+#include "game/npc/NpcTypes.h"
+#include "game/progression/ProgressionTypes.h"
+#include "game/vehicles/VehiclesTypes.h"
+#include "game/weapons/WeaponsTypes.h"
 
 namespace app {
 
@@ -52,6 +59,13 @@ void RegisterAllTypes() {
     engine::RegisterInputTypes();
     engine::RegisterUiTypes();
     DunorGame::RegisterGameCoreTypes();
+    DunorGame::RegisterCharactersTypes();
+    DunorGame::RegisterNpcTypes();
+    DunorGame::RegisterWeaponsTypes();
+    DunorGame::RegisterVehiclesTypes();
+    DunorGame::RegisterMissionsTypes();
+    DunorGame::RegisterProgressionTypes();
+    DunorGame::RegisterAdsTypes();
 }
 
 void ApplyProjectSettings() {
