@@ -29,9 +29,16 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiTypes.h"
+#include "game/ads/AdsTypes.h"
 #include "game/camera/CameraTypes.h"
+#include "game/characters/CharactersTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/input/manager/InputManager.h"
+#include "game/missions/MissionsTypes.h"
+#include "game/npc/NpcTypes.h"
+#include "game/progression/ProgressionTypes.h"
+#include "game/vehicles/VehiclesTypes.h"
+#include "game/weapons/WeaponsTypes.h"
 
 namespace app {
 
@@ -56,6 +63,13 @@ void RegisterAllTypes() {
     DunorGame::RegisterGameCoreTypes();
     DunorGame::CameraSystem::RegisterCameraTypes();
     DunorGame::InputSystem::RegisterInputManagerTypes(engine::TypeRegistry::Instance());
+    DunorGame::RegisterCharactersTypes();
+    DunorGame::RegisterNpcTypes();
+    DunorGame::RegisterWeaponsTypes();
+    DunorGame::RegisterVehiclesTypes();
+    DunorGame::RegisterMissionsTypes();
+    DunorGame::RegisterProgressionTypes();
+    DunorGame::RegisterAdsTypes();
 }
 
 void ApplyProjectSettings() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -28,6 +29,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "game/characters/player/Player.h"
+#include "game/characters/registry/EntityManager.h"
 #include "game/core/hud/InGameLogManager.h"
 #include "game/core/profile/BaseProfile.h"
 
@@ -58,6 +62,9 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   expect-interactable PATH true|false
 //   expect-volume PATH VALUE        the object's audio source plays at this volume (to 1e-4)
 //   expect-playing PATH             the object's audio source is playing
+//   expect-slider PATH VALUE
+//   add-experience AMOUNT           a gain of the player's experience
+//   expect-stat NAME VALUE          the player's level, experience, experience-max, money or upgrade-points
 //   screenshot NAME                 NAME.png in the shots folder (needs a window)
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
@@ -346,6 +353,46 @@ class Runner {
             }
             if (s->Interactable() == (w[2] == "true")) return true;
             problem = std::string("interactable is ") + (s->Interactable() ? "true" : "false");
+            return false;
+        }
+        if (cmd == "expect-slider") {
+            if (!need(3)) return false;
+            engine::GameObject* go = Resolve(w[1]);
+            auto* slider = go ? go->GetComponent<engine::Slider>() : nullptr;
+            if (!slider) {
+                problem = "no slider there";
+                return false;
+            }
+            if (slider->Value() == static_cast<float>(std::atof(w[2].c_str()))) return true;
+            problem = "the slider shows " + std::to_string(slider->Value());
+            return false;
+        }
+        if (cmd == "add-experience" || cmd == "expect-stat") {
+            if (!need(cmd == "add-experience" ? 2 : 3)) return false;
+            auto* player = dynamic_cast<DunorGame::Character::Player*>(
+                DunorGame::Character::EntityManager::Instance().Player());
+            if (!player) {
+                problem = "no player is registered";
+                return false;
+            }
+            DunorGame::Character::Stats::StatsManager& stats = player->stats;
+            if (cmd == "add-experience") {
+                stats.AddExperience(static_cast<float>(std::atof(w[1].c_str())));
+                return true;
+            }
+            const std::map<std::string, float> values = {
+                {"level", stats.level.Current},
+                {"experience", stats.experience.Current},
+                {"experience-max", stats.experience.Max},
+                {"money", stats.money.Current},
+                {"upgrade-points", static_cast<float>(stats.UpgradePoints)}};
+            auto it = values.find(w[1]);
+            if (it == values.end()) {
+                problem = "unknown stat " + w[1];
+                return false;
+            }
+            if (std::fabs(it->second - static_cast<float>(std::atof(w[2].c_str()))) < 1e-3f) return true;
+            problem = w[1] + " is " + std::to_string(it->second);
             return false;
         }
         if (cmd == "screenshot") {
