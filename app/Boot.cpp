@@ -110,6 +110,8 @@ bool InstallModules(engine::Runtime& runtime, const BootOptions& options) {
     UiModule::Install(runtime);
     bool fellBack = !options.headless && Window::IsHeadless();
     if (fellBack) Log::Warning("no window could be opened: running headless");
+    // Headless frames run as fast as they can: loads wait for their parse so that runs repeat exactly.
+    SceneManager::Install(runtime).SetWaitForLoads(options.headless || fellBack);
     return !fellBack;
 }
 
