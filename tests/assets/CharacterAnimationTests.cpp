@@ -257,7 +257,9 @@ struct Flow {
     int layer = 0;
 };
 
-void PrintTo(const Flow& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Flow& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class PlayerFlowTest : public CharacterAnimTest, public ::testing::WithParamInterface<Flow> {};
 
@@ -386,22 +388,32 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-// Jump, fall and land in one go, then back on the feet; the superhero landing only for a fast fall.
+// Jump off the leading foot, fall and land, then back on the feet; the superhero landing only for a
+// fast fall.
 TEST_F(CharacterAnimTest, PlayerJumpFallsAndLandsByTheSpeedOfTheFall) {
     struct Case {
         bool superhero;
         float impact;
         const char* landing;
+        float leg;
+        const char* takeOff;
     };
-    for (const Case& k : {Case{false, -20, "Airborne.Land"}, Case{true, -3, "Airborne.Land"},
-                          Case{true, -12, "Airborne.LandHeavy"}}) {
+    for (const Case& k : {Case{false, -20, "Airborne.Land", 0.8f, "JumpUp"},
+                          Case{true, -3, "Airborne.Land", -0.8f, "JumpUpRightLeg"},
+                          Case{true, -12, "Airborne.LandHeavy", 1, "JumpUp"}}) {
         Animator* a = Character(kPlayer);
         ASSERT_NE(a, nullptr);
         a->SetBool("UseSuperheroLandings", k.superhero);
+        a->SetFloat("JumpLeg", k.leg);
         Ticks(3, 0.04);
         Airborne(*a, 12);
         Ticks(8, 0.04);
         EXPECT_TRUE(In(a, "Airborne.Jump"));
+        const std::vector<AnimatorClipInfo> clips = a->GetCurrentAnimatorClipInfo(0);
+        ASSERT_FALSE(clips.empty());
+        const auto heaviest = std::max_element(
+            clips.begin(), clips.end(), [](const auto& x, const auto& y) { return x.weight < y.weight; });
+        EXPECT_EQ(heaviest->clip->GetName(), k.takeOff) << k.leg;
         a->SetFloat("Jump", k.impact);
         Ticks(15, 0.04);
         EXPECT_TRUE(In(a, "Airborne.Fall"));

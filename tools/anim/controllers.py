@@ -288,7 +288,8 @@ def player_controller():
                to("Airborne.Land", c("OnGround"), duration=0.05)]
     to_climb = to("WallClimb", c("NearWall"), c("OnGround", "IfNot"), duration=0.15)
     airborne = {"name": "Airborne", "defaultState": "Fall", "states": [
-        state("Jump", clip("JumpUp"), [to_climb, to("Fall", c("Jump", "Less", 0), duration=0.3)] + landing),
+        # "JumpLeg" is + with the left foot ahead at take-off, - with the right.
+        state("Jump", tree1d("JumpLeg", [("JumpUpRightLeg", -1), ("JumpUp", 1)]), [to_climb, to("Fall", c("Jump", "Less", 0), duration=0.3)] + landing),
         state("Fall", clip("Fall"), [to_climb, to("Glide", c("Gliding"), duration=0.4)] + landing),
         state("Glide", clip("Glide"), [to_climb, to("Fall", c("Gliding", "IfNot"), c("OnGround", "IfNot"),
                                                     duration=0.3)] + landing),

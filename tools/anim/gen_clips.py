@@ -273,7 +273,9 @@ def air():
     crouch = merge({"hips_pos": (0, -0.25, 0), "thigh.L": (-50, 0, 0), "thigh.R": (-50, 0, 0),
                     "shin.L": (80, 0, 0), "shin.R": (80, 0, 0), "foot.L": (-30, 0, 0), "foot.R": (-30, 0, 0),
                     "spine": (20, 0, 0)})
+    # The left leg leads; its mirror is for a take-off from the other foot.
     clip("JumpUp", 0.5).key(0, crouch).key(0.3, {"hips_pos": (0, 0.05, 0)}).key(1, tuck)
+    clip("JumpUpRightLeg", 0.5).key(0, mirror(crouch)).key(0.3, {"hips_pos": (0, 0.05, 0)}).key(1, mirror(tuck))
     fall = clip("Fall", 0.8, loop=True)
     cycle(fall, lambda p: merge({"thigh.L": (-20 - 10 * math.sin(2 * math.pi * p), 0, 0),
                                  "thigh.R": (-10 + 10 * math.sin(2 * math.pi * p), 0, 0),
