@@ -29,7 +29,9 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/input/manager/InputManager.h"
 
 namespace app {
 
@@ -52,6 +54,8 @@ void RegisterAllTypes() {
     engine::RegisterInputTypes();
     engine::RegisterUiTypes();
     DunorGame::RegisterGameCoreTypes();
+    DunorGame::CameraSystem::RegisterCameraTypes();
+    DunorGame::InputSystem::RegisterInputManagerTypes(engine::TypeRegistry::Instance());
 }
 
 void ApplyProjectSettings() {
