@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Boot.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataTypes.h"
 #include "engine/data/ProjectSettings.h"
@@ -29,8 +30,8 @@ class SoundContentTest : public SoundTest {
   protected:
     void SetUp() override {
         SoundTest::SetUp();
-        engine::RegisterDataTypes();
-        DunorGame::RegisterGameCoreTypes();
+        // The scenes hold every subsystem's objects: register what the game does.
+        app::RegisterAllTypes();
         ASSERT_TRUE(engine::ProjectSettings::Load());
         engine::ProjectSettings::Apply();
         engine::SceneManager::Install(Rt());
