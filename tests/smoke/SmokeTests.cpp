@@ -64,8 +64,10 @@ protected:
 const std::vector<std::string> kSteps = {
     "smoke: first scene Start",
     "wait-scene Menu",
+    "expect-volume BackgroundMusic 0.5",
     "click MenuCanvas/MainPanel/Buttons/Play",
     "wait-active MenuCanvas/LevelsPanel",
+    "expect-playing MenuCanvas",
     "click MenuCanvas/LevelsPanel/Card/Grid/#0",
     "wait-scene Game",
     "click GameHUD/Main/HudPanel/PauseButton",
@@ -73,6 +75,7 @@ const std::vector<std::string> kSteps = {
     "click GameHUD/Main/PausePanel/Card/Resume",
     "expect-timescale 1",
     "send GameHUD Win",
+    "expect-playing GameHUD/Main/WinPanel",
     "expect-profile LevelInfo_2_LevelInfo.isAvaiable true",
     "tap GameHUD/Main/WinPanel/Card/Continue",
     "wait-scene Menu",
@@ -111,6 +114,15 @@ TEST_F(Smoke, CameraRootInTheGameScene) {
                              "CameraManager: view collision wanted ", "near clip 0.10", "smoke: passed"});
     EXPECT_EQ(r.output.find("Empty CameraTarget"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+}
+
+TEST_F(Smoke, HelpListsEveryOptionTheProgramTakes) {
+    const Result r = RunCommand(Game("--help"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const char* option : {"--help", "--headless", "--fullscreen", "--seconds N", "--seed S", "--data-dir DIR",
+                               "--scene NAME", "--camera-path", "--smoke SCRIPT", "--window", "--shots DIR"})
+        EXPECT_NE(r.output.find(std::string("\n  ") + option + " "), std::string::npos) << option << "\n"
+                                                                                         << r.output;
 }
 
 // A picture of the expected size that is not one flat colour: many distinct colours, and no single
