@@ -30,6 +30,7 @@
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiTypes.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/input/GameInputTypes.h"
 
 namespace app {
 
@@ -52,6 +53,7 @@ void RegisterAllTypes() {
     engine::RegisterInputTypes();
     engine::RegisterUiTypes();
     DunorGame::RegisterGameCoreTypes();
+    DunorGame::InputSystem::RegisterGameInputTypes();
 }
 
 void ApplyProjectSettings() {

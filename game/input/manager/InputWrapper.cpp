@@ -1,0 +1,47 @@
+#include "game/input/manager/InputWrapper.h"
+
+#include "engine/input/Input.h"
+#include "game/input/manager/MobileSource.h"
+
+namespace DunorGame::InputSystem {
+
+float InputWrapper::GetAxis(std::string_view name) {
+    if (!Mobile) return engine::Input::GetAxis(name);
+    const IMobileSource* m = IMobileSource::Current();
+    return m ? m->Axis(name) : 0.0f;
+}
+
+bool InputWrapper::GetButton(std::string_view name) {
+    if (!Mobile) return engine::Input::GetButton(name);
+    const IMobileSource* m = IMobileSource::Current();
+    return m && m->Button(name, IMobileSource::ButtonRead::Held);
+}
+
+bool InputWrapper::GetButtonDown(std::string_view name) {
+    if (!Mobile) return engine::Input::GetButtonDown(name);
+    const IMobileSource* m = IMobileSource::Current();
+    return m && m->Button(name, IMobileSource::ButtonRead::Down);
+}
+
+bool InputWrapper::GetButtonUp(std::string_view name) {
+    if (!Mobile) return engine::Input::GetButtonUp(name);
+    const IMobileSource* m = IMobileSource::Current();
+    return m && m->Button(name, IMobileSource::ButtonRead::Up);
+}
+
+float InputWrapper::GetZoom(std::string_view name) {
+    const IMobileSource* m = Mobile ? IMobileSource::Current() : nullptr;
+    return m && !m->Panning() ? m->Zoom(name) : 0.0f;
+}
+
+float InputWrapper::GetRotation(std::string_view name) {
+    const IMobileSource* m = Mobile ? IMobileSource::Current() : nullptr;
+    return m && !m->Panning() ? m->Rotation(name) : 0.0f;
+}
+
+engine::Vector2 InputWrapper::GetPan(std::string_view name) {
+    const IMobileSource* m = Mobile ? IMobileSource::Current() : nullptr;
+    return m ? m->Pan(name) : engine::Vector2{};
+}
+
+}  // namespace DunorGame::InputSystem
