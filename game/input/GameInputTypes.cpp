@@ -4,6 +4,7 @@
 #include "game/input/controls/CharacterPanels.h"
 #include "game/input/controls/ControlsPanelManager.h"
 #include "game/input/controls/VehiclePanels.h"
+#include "game/input/manager/DemoInputs.h"
 #include "game/input/manager/InputManager.h"
 #include "game/input/manager/ThirdPersonInput.h"
 #include "game/input/widgets/ButtonEvents.h"
@@ -41,6 +42,10 @@ void RegisterGameInputTypes() {
     InputManager::Register(r);
     ThirdPersonInput::Register(r);
     CustomInput::Register(r);
+    FPSInput::Register(r);
+    OrbitInput::Register(r);
+    RPGInput::Register(r);
+    RTSInput::Register(r);
 }
 
 }  // namespace DunorGame::InputSystem

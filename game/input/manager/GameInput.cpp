@@ -1,11 +1,15 @@
 #include "game/input/manager/GameInput.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Cursor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/input/manager/InputWrapper.h"
 
 namespace DunorGame::InputSystem {
 
@@ -21,6 +25,25 @@ bool IsSolid(const engine::RaycastHit& hit) {
 }
 
 }  // namespace
+
+bool GameInput::IsZero(float v) {
+    return std::fabs(v) <= std::numeric_limits<float>::denorm_min();
+}
+
+bool GameInput::AtRest(const engine::Vector2& v) {
+    return v.SqrMagnitude() <= std::numeric_limits<float>::denorm_min();
+}
+
+engine::Vector2 GameInput::RightStick() {
+    return {InputWrapper::GetAxis("Horizontal_R"), InputWrapper::GetAxis("Vertical_R")};
+}
+
+engine::Vector2 GameInput::LookInput() {
+    const engine::Vector2 stick = RightStick();
+    if (AtRest(stick) && engine::Cursor::LockState() == engine::CursorLockMode::Locked)
+        return {InputWrapper::GetAxis("Mouse X"), InputWrapper::GetAxis("Mouse Y")};
+    return stick;
+}
 
 void GameInput::SetInput(InputArray& inputs, InputType type, const InputValue& value) {
     Input& slot = inputs[static_cast<size_t>(type)];

@@ -32,6 +32,13 @@ class GameInput : public engine::Behaviour {
     void Awake() override { resetInputArray_ = true; }
 
   protected:
+    // "Zero" and "at rest" below the smallest positive float.
+    static bool IsZero(float v);
+    static bool AtRest(const engine::Vector2& v);
+    static engine::Vector2 RightStick();
+    // The right stick, or the mouse while the cursor is locked and the stick rests.
+    static engine::Vector2 LookInput();
+
     InputFilter mouseFilter{10, 0.5f};
     InputFilter padFilter{10, 0.6f};
     bool resetInputArray_ = true;

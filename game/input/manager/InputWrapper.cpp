@@ -1,30 +1,30 @@
 #include "game/input/manager/InputWrapper.h"
 
-#include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
 #include "game/input/manager/MobileSource.h"
 
 namespace DunorGame::InputSystem {
 
 float InputWrapper::GetAxis(std::string_view name) {
-    if (!Mobile) return engine::Input::GetAxis(name);
+    if (!Mobile) return engine::VirtualInput::GetAxis(name);
     const IMobileSource* m = IMobileSource::Current();
     return m ? m->Axis(name) : 0.0f;
 }
 
 bool InputWrapper::GetButton(std::string_view name) {
-    if (!Mobile) return engine::Input::GetButton(name);
+    if (!Mobile) return engine::VirtualInput::GetButton(name);
     const IMobileSource* m = IMobileSource::Current();
     return m && m->Button(name, IMobileSource::ButtonRead::Held);
 }
 
 bool InputWrapper::GetButtonDown(std::string_view name) {
-    if (!Mobile) return engine::Input::GetButtonDown(name);
+    if (!Mobile) return engine::VirtualInput::GetButtonDown(name);
     const IMobileSource* m = IMobileSource::Current();
     return m && m->Button(name, IMobileSource::ButtonRead::Down);
 }
 
 bool InputWrapper::GetButtonUp(std::string_view name) {
-    if (!Mobile) return engine::Input::GetButtonUp(name);
+    if (!Mobile) return engine::VirtualInput::GetButtonUp(name);
     const IMobileSource* m = IMobileSource::Current();
     return m && m->Button(name, IMobileSource::ButtonRead::Up);
 }

@@ -6,8 +6,8 @@
 
 namespace DunorGame::InputSystem {
 
-// Named axes and buttons for the demo input sources: the platform's, or with Mobile set the
-// self-drawn touch controls registered under the same names.
+// Named axes and buttons for the demo input sources: the platform's (hardware and on-screen widgets),
+// or with Mobile set the self-drawn touch controls registered under the same names.
 class InputWrapper {
   public:
     static inline bool Mobile = false;
