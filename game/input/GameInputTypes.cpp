@@ -7,6 +7,7 @@
 #include "game/input/manager/DemoInputs.h"
 #include "game/input/manager/InputManager.h"
 #include "game/input/manager/ThirdPersonInput.h"
+#include "game/input/mobile/MobileControls.h"
 #include "game/input/widgets/ButtonEvents.h"
 #include "game/input/widgets/ControlButtonManager.h"
 #include "game/input/widgets/JoyPad.h"
@@ -46,6 +47,12 @@ void RegisterGameInputTypes() {
     OrbitInput::Register(r);
     RPGInput::Register(r);
     RTSInput::Register(r);
+    MobileControls::Register(r);
+    IMobileSource::StartHost = [] {
+        MobileControls* host = MobileControls::Instance();
+        host->GetGameObject()->SetActive(true);
+        host->SetEnabled(true);
+    };
 }
 
 }  // namespace DunorGame::InputSystem

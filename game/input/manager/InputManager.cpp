@@ -2,7 +2,9 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "game/input/manager/InputWrapper.h"
+#include "game/input/manager/MobileSource.h"
 
 namespace DunorGame::InputSystem {
 
@@ -57,8 +59,6 @@ void InputManager::OnDestroy() {
 }
 
 void InputManager::Start() {
-    // The touch-control host is not part of this build: platform input serves every device, and
-    // on-screen widgets reach the sources through the virtual axes.
     MobileInput = false;
 }
 
@@ -103,6 +103,11 @@ void InputManager::Update() {
 }
 
 void InputManager::RunUpdate() {
+    // A device counts as mobile once it reports real touches; a desktop keeps the platform's input.
+    if (!MobileInput && engine::Input::TouchSupported()) {
+        MobileInput = true;
+        if (IMobileSource::StartHost) IMobileSource::StartHost();
+    }
     IsValid = true;
     InputWrapper::Mobile = MobileInput;
     GameInput* source = currInput_.Get();
