@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the on-screen controls of the game HUD: the sprites under assets/textures/input/ and the
-template assets/templates/ui/hud/Controls.json (both committed; rerun after changing this).
+template assets/templates/ui/hud/Controls.json, and the pictures of the self-drawn touch controls
+under assets/resources/MobileResources/ (all committed; rerun after changing this).
 
 The template is a root "UI" with the path UI/Canvas/Game/Controls: one panel per control set, the
 on-foot set shown at load and every other set hidden until the game switches to it. Positions are
@@ -65,6 +66,13 @@ def write_textures():
     write_png(os.path.join(out, "disc.png"), 128, 128, disc(128))
     write_png(os.path.join(out, "ring.png"), 256, 256, disc(256, rim=10))
     write_png(os.path.join(out, "wheel.png"), 256, 256, wheel(256))
+    # The self-drawn touch controls' pictures, loaded by name from the resources.
+    mobile = os.path.join(ROOT, "assets", "resources", "MobileResources")
+    os.makedirs(mobile, exist_ok=True)
+    write_png(os.path.join(mobile, "StickCircle.png"), 160, 160, disc(160, rim=6))
+    write_png(os.path.join(mobile, "StickHit.png"), 64, 64, disc(64))
+    write_png(os.path.join(mobile, "Button.png"), 128, 128, disc(128, rim=8))
+    write_png(os.path.join(mobile, "ButtonPressed.png"), 128, 128, disc(128))
 
 
 def rect(anchor=(0, 0), pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5), stretch=False):

@@ -201,6 +201,21 @@ void MobileControls::DuplicateButtonValues(const DunorGame::InputSystem::Button&
     to.Toggle = from.Toggle;
 }
 
+bool MobileControls::LoadLayout(DunorGame::InputSystem::Layout layout) {
+    return MobileLayout::Load(*this, layout);
+}
+
+engine::AnyValue MobileControls::Serialize() const {
+    return MobileLayout::Serialize(*this);
+}
+
+void MobileControls::Deserialize(const engine::AnyValue& layout) {
+    MobileLayout::Deserialize(*this, layout);
+}
+
+template Stick* MobileControls::Add<Stick>(const std::string&);
+template CameraPanel* MobileControls::Add<CameraPanel>(const std::string&);
+
 void MobileControls::Register(engine::TypeRegistry& r) {
     BaseControl::Register(r);
     DunorGame::InputSystem::Button::Register(r);
@@ -209,6 +224,13 @@ void MobileControls::Register(engine::TypeRegistry& r) {
     DunorGame::InputSystem::Zoom::Register(r);
     DunorGame::InputSystem::Rotate::Register(r);
     DunorGame::InputSystem::Pan::Register(r);
+    r.Enum<DunorGame::InputSystem::Layout>("DunorGame.InputSystem.Layout",
+                                           {{"Empty", Layout::Empty},
+                                            {"FPS", Layout::FPS},
+                                            {"Orbit", Layout::Orbit},
+                                            {"RPG", Layout::RPG},
+                                            {"RTS", Layout::RTS},
+                                            {"ThirdPerson", Layout::ThirdPerson}});
     r.Type<MobileControls>("DunorGame.InputSystem.MobileControls").Base<engine::Behaviour>();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "game/input/manager/MobileSource.h"
 #include "game/input/mobile/BaseControl.h"
+#include "game/input/mobile/MobileLayout.h"
 
 namespace DunorGame::InputSystem {
 
@@ -64,10 +65,17 @@ class MobileControls : public engine::Behaviour, public IMobileSource {
 
     static void Register(engine::TypeRegistry& registry);
 
-  private:
-    void EnsureSetUp();
+    // Loads the layout resource; a missing one keeps the current controls.
+    bool LoadLayout(DunorGame::InputSystem::Layout layout);
+    engine::AnyValue Serialize() const;
+    void Deserialize(const engine::AnyValue& layout);
+
+    // A control of kind T answering to the name, initialised with the host's touches.
     template <class T>
     T* Add(const std::string& name);
+
+  private:
+    void EnsureSetUp();
 
     std::unique_ptr<TouchProcessor> processor_;
     // Set by reading a pan, as the wrapper's reads of zoom and rotation depend on it.

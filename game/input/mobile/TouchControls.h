@@ -1,12 +1,9 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
 #include "game/input/manager/InputFilter.h"
 #include "game/input/mobile/BaseControl.h"
-
-namespace engine {
-class Texture2D;
-}
 
 namespace DunorGame::InputSystem {
 
