@@ -29,6 +29,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/input/GameInputTypes.h"
 
@@ -53,6 +54,7 @@ void RegisterAllTypes() {
     engine::RegisterInputTypes();
     engine::RegisterUiTypes();
     DunorGame::RegisterGameCoreTypes();
+    DunorGame::CameraSystem::RegisterCameraTypes();
     DunorGame::InputSystem::RegisterGameInputTypes();
 }
 
@@ -61,6 +63,8 @@ void ApplyProjectSettings() {
     engine::ProjectSettings::Apply();
     const engine::PhysicsSettings& p = engine::ProjectSettings::Data().physics;
     engine::Physics::SetGravity(p.gravity);
+    engine::Physics::SetSolverIterations(p.solverIterations);
+    engine::Physics::SetSleepThreshold(p.sleepThreshold);
     engine::Physics2D::SetGravity(p.gravity2D);
     engine::Physics::queriesHitTriggers = p.queriesHitTriggers;
     engine::QualitySettings::ApplyProjectSettings();

@@ -302,7 +302,7 @@ void BaseProfile::ClearValue(const std::string& key) {
     s.listOfChanges.Remove(key);
     s.listOfKeys.Remove(key);
     s.tempPrefs.erase(key);
-    ++s.clearGeneration[key];
+    ++s.keyGeneration[key];
     PreferenceStore::Instance().DeleteKey(PrefKey(key));
 }
 
@@ -347,6 +347,7 @@ void BaseProfile::Reset() {
     s.listOfNewKeys.Clear();
     s.slowUpdate.reset();
     s.loaded = false;
+    s.unwritten.clear();
     s.writtenSinceFlush = 0;
     ++s.epoch;
     BaseProfileExecutor::awaken = false;

@@ -1,8 +1,8 @@
 #include "game/input/manager/InputManager.h"
 
 #include "engine/core/Reflect.h"
-#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "game/camera/utils/CameraInstance.h"
 #include "game/input/manager/InputWrapper.h"
 #include "game/input/manager/MobileSource.h"
 
@@ -10,30 +10,16 @@ namespace DunorGame::InputSystem {
 
 namespace {
 
-constexpr const char* kCameraRoot = "GameCamera";
-constexpr const char* kObjectName = "CameraInput";
-
 engine::Ref<InputManager>& Recorded() {
     static engine::Ref<InputManager> instance;
     return instance;
-}
-
-engine::GameObject* CameraRoot() {
-    if (engine::GameObject* root = engine::GameObject::Find(kCameraRoot)) return root;
-    return engine::GameObject::Create(kCameraRoot);
 }
 
 }  // namespace
 
 InputManager* InputManager::Instance() {
     if (InputManager* m = Recorded().Get()) return m;
-    engine::GameObject* root = CameraRoot();
-    InputManager* m = root->GetComponentInChildren<InputManager>(true);
-    if (!m) {
-        engine::GameObject* go = engine::GameObject::Create(kObjectName);
-        go->GetTransform()->SetParent(root->GetTransform(), false);
-        m = go->AddComponent<InputManager>();
-    }
+    InputManager* m = CameraSystem::CameraInstance::CreateInstance<InputManager>("CameraInput");
     Recorded() = m;
     return m;
 }
@@ -43,7 +29,7 @@ bool InputManager::HasInstance() {
 }
 
 void InputManager::Awake() {
-    Recorded() = this;
+    if (!Recorded().Get()) Recorded() = this;
     for (int i = 0; i < kInputSlotCount; ++i) {
         inputs_[i] = Input{};
         inputs_[i].Type = static_cast<InputType>(i);
@@ -94,15 +80,6 @@ void InputManager::ResetInputArray() {
 }
 
 void InputManager::GameUpdate() {
-    drivenFromOutside_ = true;
-    RunUpdate();
-}
-
-void InputManager::Update() {
-    if (!drivenFromOutside_) RunUpdate();
-}
-
-void InputManager::RunUpdate() {
     // A device counts as mobile once it reports real touches; a desktop keeps the platform's input.
     if (!MobileInput && engine::Input::TouchSupported()) {
         MobileInput = true;

@@ -32,6 +32,11 @@ class InputManager : public engine::Behaviour {
     T GetInput(InputType type, const T& fallback) const {
         return inputs_[static_cast<size_t>(type)].As<T>(fallback);
     }
+    // Writes an enabled slot and marks it valid, as a source does.
+    template <class T>
+    void SetInput(InputType type, T value) {
+        GameInput::SetInput(inputs_, type, InputValue(value));
+    }
     void SetInputPreset(DunorGame::InputSystem::InputPreset preset);
     void EnableInputGroup(InputGroup group, bool status);
     void ResetInputArray();
@@ -44,19 +49,14 @@ class InputManager : public engine::Behaviour {
 
     void Awake() override;
     void Start() override;
-    // Until a camera manager drives the updates, the manager drives itself once per frame.
-    void Update() override;
     void OnDestroy() override;
 
     static void Register(engine::TypeRegistry& registry);
 
   private:
-    void RunUpdate();
-
     InputArray inputs_;
     std::vector<engine::Ref<GameInput>> gameInputs_;
     engine::Ref<GameInput> currInput_;
-    bool drivenFromOutside_ = false;
 };
 
 }  // namespace DunorGame::InputSystem

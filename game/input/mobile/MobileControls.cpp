@@ -4,6 +4,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "game/camera/utils/CameraInstance.h"
 #include "game/input/mobile/GestureControls.h"
 #include "game/input/mobile/TouchControls.h"
 
@@ -11,8 +12,6 @@ namespace DunorGame::InputSystem {
 
 namespace {
 
-constexpr const char* kCameraRoot = "GameCamera";
-constexpr const char* kObjectName = "MobileControls";
 constexpr int kTouches = 2;
 
 engine::Ref<MobileControls>& Recorded() {
@@ -28,14 +27,7 @@ bool Answers(const BaseControl& c, std::string_view name) {
 
 MobileControls* MobileControls::Instance() {
     if (MobileControls* m = Recorded().Get()) return m;
-    engine::GameObject* root = engine::GameObject::Find(kCameraRoot);
-    if (!root) root = engine::GameObject::Create(kCameraRoot);
-    MobileControls* m = root->GetComponentInChildren<MobileControls>(true);
-    if (!m) {
-        engine::GameObject* go = engine::GameObject::Create(kObjectName);
-        go->GetTransform()->SetParent(root->GetTransform(), false);
-        m = go->AddComponent<MobileControls>();
-    }
+    MobileControls* m = CameraSystem::CameraInstance::CreateInstance<MobileControls>("MobileControls");
     Recorded() = m;
     return m;
 }

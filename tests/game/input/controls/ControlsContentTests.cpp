@@ -45,11 +45,11 @@ class ControlsContentTest : public testing_support::RuntimeTest {
         engine::ProjectSettings::Reset();
         engine::Layers::ResetCollisions();
     }
-    // The two roots as the Game scene has them.
+    // The two roots as the Game scene has them; the camera manager drives the input updates.
     void Load() {
         const engine::Json doc = engine::Json::parse(R"({"objects": [
             {"template": "templates/ui/hud/Controls.json", "name": "UI"},
-            {"name": "GameCamera", "children": [{"template": "templates/input/CameraInput.json", "name": "CameraInput"}]}
+            {"template": "templates/camera/GameCamera.json", "name": "GameCamera"}
         ]})");
         ASSERT_TRUE(engine::ContentLoader::BuildScene(doc, "controls-test", *Rt().ActiveScene()));
         Tick();

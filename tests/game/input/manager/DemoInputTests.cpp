@@ -7,6 +7,7 @@
 #include "game/input/manager/DemoInputs.h"
 #include "game/input/manager/InputManager.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/game/input/manager/InputDriver.h"
 
 namespace input_demo_test {
 namespace {
@@ -25,6 +26,7 @@ class DemoInputTest : public testing_support::UiTest {
         manager_->InputPreset = preset;
         auto* s = go->AddComponent<Source>();
         go->SetActive(true);
+        input_test_support::InputDriver::Install();
         return s;
     }
     static void Axis(const char* name, float v) {

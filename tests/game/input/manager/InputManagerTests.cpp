@@ -15,6 +15,7 @@
 #include "game/input/manager/InputManager.h"
 #include "game/input/manager/ThirdPersonInput.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/game/input/manager/InputDriver.h"
 
 namespace input_manager_test {
 namespace {
@@ -108,6 +109,7 @@ class ManagerTest : public testing_support::UiTest {
         m->InputPreset = preset;
         (go->AddComponent<Sources>(), ...);
         go->SetActive(true);
+        input_test_support::InputDriver::Install();
         return m;
     }
     static void Axis(const char* name, float v) {
@@ -203,16 +205,6 @@ TEST_F(ManagerTest, APresetWithoutASourceKeepsTheCurrentOneUntilOneExists) {
     EXPECT_FALSE(m->GetInput(InputType::Move).Valid) << "reset before the new source wrote";
 }
 
-TEST_F(ManagerTest, OnceTheCameraDrivesTheUpdatesTheManagerStopsDrivingItself) {
-    InputManager* m = NewManager<CountingSource>(InputPreset::RPG);
-    auto* source = static_cast<CountingSource*>(m->GetInputPresetCurrent());
-    Ticks(2);
-    EXPECT_EQ(source->updates, 2);
-    m->GameUpdate();
-    Ticks(3);
-    EXPECT_EQ(source->updates, 3);
-}
-
 TEST_F(ManagerTest, CustomWritesIgnoreTheEnabledFlagAndAreNeverReset) {
     InputManager* m = NewManager<CustomInput>(InputPreset::Custom);
     auto* custom = static_cast<CustomInput*>(m->GetInputPresetCurrent());
@@ -236,6 +228,9 @@ TEST_F(ManagerTest, OnDemandTheManagerGrowsUnderTheCameraRoot) {
     EXPECT_EQ(found->GetComponent<InputManager>(), m);
     EXPECT_EQ(m->GetInputPresetCurrent(), nullptr);
     Tick();
+    EXPECT_FALSE(m->IsValid) << "nothing updates a manager that nobody drives";
+    m->GameUpdate();
+    EXPECT_TRUE(m->IsValid);
     for (int t = 0; t < kInputSlotCount; ++t) EXPECT_FALSE(m->GetInput(static_cast<InputType>(t)).Valid);
 }
 
