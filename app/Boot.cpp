@@ -33,7 +33,7 @@
 #include "game/camera/CameraTypes.h"
 #include "game/characters/CharactersTypes.h"
 #include "game/core/GameCoreTypes.h"
-#include "game/input/manager/InputManager.h"
+#include "game/input/GameInputTypes.h"
 #include "game/missions/MissionsTypes.h"
 #include "game/npc/NpcTypes.h"
 #include "game/progression/ProgressionTypes.h"
@@ -62,7 +62,7 @@ void RegisterAllTypes() {
     engine::RegisterUiTypes();
     DunorGame::RegisterGameCoreTypes();
     DunorGame::CameraSystem::RegisterCameraTypes();
-    DunorGame::InputSystem::RegisterInputManagerTypes(engine::TypeRegistry::Instance());
+    DunorGame::InputSystem::RegisterGameInputTypes();
     DunorGame::RegisterCharactersTypes();
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterWeaponsTypes();

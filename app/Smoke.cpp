@@ -24,6 +24,7 @@
 #include "engine/data/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/VirtualInput.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
@@ -34,6 +35,7 @@
 #include "game/characters/registry/EntityManager.h"
 #include "game/core/hud/InGameLogManager.h"
 #include "game/core/profile/BaseProfile.h"
+#include "game/input/manager/InputManager.h"
 
 namespace app {
 
@@ -66,6 +68,16 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   add-experience AMOUNT           a gain of the player's experience
 //   expect-stat NAME VALUE          the player's level, experience, experience-max, money or upgrade-points
 //   screenshot NAME                 NAME.png in the shots folder (needs a window)
+//   key-hold KEY / key-release KEY  holds a key down until released
+//   press PATH                      the mouse goes down on the middle of a UI object and stays down
+//   move-pointer DX DY              the held pointer moves by DX, DY pixels; one frame, so that a pad
+//                                   that writes the motion of the frame can be read
+//   release                         the held pointer goes up
+//   expect-active PATH true|false
+//   expect-axis NAME VALUE [TOL]    a named axis as game code reads it (virtual, else hardware)
+//   expect-button NAME true|false
+//   expect-input TYPE VALUE...      an input slot: true/false, or a 2D vector "X Y" (within 0.05);
+//                                   "invalid" for a slot not written this frame
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
     R"(# first scene -> Menu -> level 1 -> Game -> pause -> resume -> win -> level list
@@ -395,6 +407,89 @@ class Runner {
             problem = w[1] + " is " + std::to_string(it->second);
             return false;
         }
+        if (cmd == "key-hold" || cmd == "key-release") {
+            if (!need(2)) return false;
+            engine::KeyCode key;
+            if (!engine::KeyCodeFromName(w[1], key)) {
+                problem = "unknown key " + w[1];
+                return false;
+            }
+            engine::InputScript s;
+            if (cmd == "key-hold")
+                s.KeyDown(engine::Time::FrameCount() + 1, key);
+            else
+                s.KeyUp(engine::Time::FrameCount() + 1, key);
+            engine::Input::RunScript(s);
+            Ticks(kSettleFrames);
+            return true;
+        }
+        if (cmd == "press") {
+            if (!need(2)) return false;
+            engine::GameObject* go = Resolve(w[1]);
+            auto* rect = go ? dynamic_cast<engine::RectTransform*>(go->GetTransform()) : nullptr;
+            if (!rect || !go->ActiveInHierarchy()) {
+                problem = rect ? "the object is not shown" : "no such UI object";
+                return false;
+            }
+            engine::Canvas::ForceUpdateCanvases();
+            const std::array<engine::Vector3, 4> c = rect->GetWorldCorners();
+            pointer_ = engine::Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
+            std::printf("smoke:   pointer at (%.0f, %.0f)\n", pointer_.x, pointer_.y);
+            const int frame = engine::Time::FrameCount() + 1;
+            engine::InputScript s;
+            s.MouseMove(frame, pointer_).MouseDown(frame + 1);
+            engine::Input::RunScript(s);
+            Ticks(kSettleFrames);
+            return true;
+        }
+        if (cmd == "move-pointer") {
+            if (!need(3)) return false;
+            pointer_ = pointer_ + engine::Vector2(static_cast<float>(std::atof(w[1].c_str())),
+                                                  static_cast<float>(std::atof(w[2].c_str())));
+            engine::InputScript s;
+            s.MouseMove(engine::Time::FrameCount() + 1, pointer_);
+            engine::Input::RunScript(s);
+            Ticks(1);
+            return true;
+        }
+        if (cmd == "release") {
+            engine::InputScript s;
+            s.MouseUp(engine::Time::FrameCount() + 1);
+            engine::Input::RunScript(s);
+            Ticks(kSettleFrames);
+            return true;
+        }
+        if (cmd == "expect-active") {
+            if (!need(3)) return false;
+            engine::GameObject* go = Resolve(w[1]);
+            if (!go) {
+                problem = "no such object";
+                return false;
+            }
+            if (go->ActiveInHierarchy() == (w[2] == "true")) return true;
+            problem = std::string("the object is ") + (go->ActiveInHierarchy() ? "active" : "inactive");
+            return false;
+        }
+        if (cmd == "expect-axis") {
+            if (!need(3)) return false;
+            const float want = static_cast<float>(std::atof(w[2].c_str()));
+            const float tolerance = w.size() > 3 ? static_cast<float>(std::atof(w[3].c_str())) : 0.05f;
+            const float got = engine::VirtualInput::GetAxis(w[1]);
+            std::printf("smoke:   %s = %.3f\n", w[1].c_str(), got);
+            if (std::fabs(got - want) <= tolerance) return true;
+            problem = "the axis reads " + std::to_string(got);
+            return false;
+        }
+        if (cmd == "expect-button") {
+            if (!need(3)) return false;
+            if (engine::VirtualInput::GetButton(w[1]) == (w[2] == "true")) return true;
+            problem = "the button reads the other way";
+            return false;
+        }
+        if (cmd == "expect-input") {
+            if (!need(3)) return false;
+            return ExpectInput(w, problem);
+        }
         if (cmd == "screenshot") {
             if (!need(2)) return false;
             if (engine::Window::IsHeadless()) {
@@ -416,9 +511,50 @@ class Runner {
         return false;
     }
 
+    static bool ExpectInput(const std::vector<std::string>& w, std::string& problem) {
+        using namespace DunorGame::InputSystem;
+        const engine::TypeInfo* type = engine::TypeRegistry::Of<InputType>();
+        long long value = 0;
+        if (!type || !type->EnumValue(w[1], value)) {
+            problem = "unknown input type " + w[1];
+            return false;
+        }
+        if (!InputManager::HasInstance()) {
+            problem = "the scene has no input manager";
+            return false;
+        }
+        const Input& slot = InputManager::Instance()->GetInput(static_cast<InputType>(value));
+        if (w[2] == "invalid") {
+            if (!slot.Valid) return true;
+            problem = "the slot was written";
+            return false;
+        }
+        if (!slot.Valid) {
+            problem = "the slot was not written";
+            return false;
+        }
+        if (w[2] == "true" || w[2] == "false") {
+            if (slot.As<bool>(w[2] != "true") == (w[2] == "true")) return true;
+            problem = "the slot holds the other value";
+            return false;
+        }
+        if (w.size() < 4) {
+            problem = "a vector needs X and Y";
+            return false;
+        }
+        const engine::Vector2 want(static_cast<float>(std::atof(w[2].c_str())),
+                                   static_cast<float>(std::atof(w[3].c_str())));
+        const engine::Vector2 got = slot.As<engine::Vector2>({1e9f, 1e9f});
+        std::printf("smoke:   %s = (%.3f, %.3f)\n", w[1].c_str(), got.x, got.y);
+        if (std::fabs(got.x - want.x) <= 0.05f && std::fabs(got.y - want.y) <= 0.05f) return true;
+        problem = "the slot holds (" + std::to_string(got.x) + ", " + std::to_string(got.y) + ")";
+        return false;
+    }
+
     engine::Runtime& runtime_;
     const Args& args_;
     int frames_ = 0;
+    engine::Vector2 pointer_;
 };
 
 bool ReadScript(const std::string& nameOrFile, std::string& out) {

@@ -196,5 +196,40 @@ TEST_F(Smoke, MenuToWinInAWindowSavesTheMenuAndTheHud) {
     ExpectPlayButtonAt(shots / "menu.png", r.output);
 }
 
+// The controls script: keyboard and on-screen widgets feed the same axes and the input slots.
+const std::vector<std::string> kControlSteps = {
+    "wait-scene Game",
+    "wait-active UI/Canvas/Game/Controls/Character/OnFoot",
+    "expect-input Move 0 1",
+    "expect-input Jump true",
+    "press UI/Canvas/Game/Controls/Character/OnFoot/MoveStick",
+    "expect-axis Horizontal 0.6 0.02",
+    "expect-input Move 0.6 -0.4",
+    "expect-axis Horizontal_R 4 0.01",
+    "expect-input Aim true",
+    "expect-input Fire false",
+    "smoke: passed",
+};
+
+TEST_F(Smoke, ControlsHeadless) {
+    const Result r = RunCommand(Game("--smoke '" DUNOR_SMOKE_DIR "/controls.smoke'"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ExpectInOrder(r.output, kControlSteps);
+    EXPECT_EQ(r.output.find("failed"), std::string::npos) << r.output;
+}
+
+TEST_F(Smoke, ControlsInAWindowShowTheWidgets) {
+    const char* xvfb = std::getenv("XVFB_RUN");
+    if (!xvfb || !*xvfb) GTEST_SKIP() << "no virtual display";
+    const fs::path shots = dir_ / "shots";
+    const Result r = RunCommand(std::string("'") + xvfb + "' -a -s '-screen 0 1280x720x24' " +
+                                Game("--smoke '" DUNOR_SMOKE_DIR "/controls.smoke' --window --shots '" +
+                                     shots.string() + "'"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ExpectInOrder(r.output, kControlSteps);
+    ExpectRealPicture(shots / "controls-stick.png");
+    ExpectRealPicture(shots / "controls-fire.png");
+}
+
 }  // namespace
 }  // namespace smoke_test
