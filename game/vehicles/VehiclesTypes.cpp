@@ -1,6 +1,7 @@
 #include "game/vehicles/VehiclesTypes.h"
 
 #include "engine/core/Reflect.h"
+#include "game/vehicles/drivable/DrivableVehicle.h"
 #include "game/vehicles/status/VehicleStatus.h"
 
 namespace DunorGame {
@@ -8,6 +9,7 @@ namespace DunorGame {
 void RegisterVehiclesTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     Vehicle::VehicleStatus::Register(r);
+    Vehicle::DrivableVehicle::Register(r);
 }
 
 }  // namespace DunorGame
