@@ -3,6 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "game/vehicles/drivable/DrivableVehicle.h"
 #include "game/vehicles/status/VehicleStatus.h"
+#include "game/vehicles/variant/GameManager.h"
 
 namespace DunorGame {
 
@@ -10,6 +11,7 @@ void RegisterVehiclesTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Instance();
     Vehicle::VehicleStatus::Register(r);
     Vehicle::DrivableVehicle::Register(r);
+    Game::GameManager::Register(r);
 }
 
 }  // namespace DunorGame
