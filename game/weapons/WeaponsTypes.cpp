@@ -3,6 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/effects/HitEffects.h"
+#include "game/weapons/explosions/Explosion.h"
 #include "game/weapons/kinds/Weapon.h"
 
 namespace DunorGame {
@@ -45,6 +46,7 @@ void RegisterWeaponsTypes() {
                               {"GroundSmash", MeleeAttackState::GroundSmash}});
     Weapon::Weapon::Register(r);
     Weapon::WeaponController::Register(r);
+    Effects::Explosion::Register(r);
 }
 
 }  // namespace DunorGame
