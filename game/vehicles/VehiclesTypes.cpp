@@ -4,6 +4,7 @@
 #include "game/vehicles/drivable/DrivableVehicle.h"
 #include "game/vehicles/status/VehicleStatus.h"
 #include "game/vehicles/variant/GameManager.h"
+#include "game/vehicles/variant/Transformer.h"
 
 namespace DunorGame {
 
@@ -12,6 +13,7 @@ void RegisterVehiclesTypes() {
     Vehicle::VehicleStatus::Register(r);
     Vehicle::DrivableVehicle::Register(r);
     Game::GameManager::Register(r);
+    Mech::Transformer::Register(r);
 }
 
 }  // namespace DunorGame

@@ -5,12 +5,16 @@
 
 #include "engine/core/Transform.h"
 #include "game/characters/CharactersTypes.h"
+#include "game/characters/player/Player.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/missions/MissionsTypes.h"
 #include "game/missions/quests/QwestManager.h"
 #include "game/vehicles/VehiclesTypes.h"
 #include "game/vehicles/drivable/DrivableVehicle.h"
+#include "game/vehicles/status/DriverVehicleStatus.h"
+#include "game/vehicles/status/VehicleStatus.h"
+#include "game/vehicles/variant/Transformer.h"
 #include "tests/game/fakes/QuestSinkFake.h"
 #include "tests/game/fakes/TestVehicle.h"
 #include "tests/support/RuntimeFixture.h"
@@ -81,6 +85,61 @@ TEST_F(VehicleTest, ADriverTakesAPooledControllerAndTellsTheQuests) {
     EXPECT_EQ(car->controller.Get(), nullptr);
     EXPECT_FALSE(c->IsInitialized);
     EXPECT_FALSE(pool->IsInUse(c->GetGameObject()));
+}
+
+TEST_F(VehicleTest, TheDriverIsTheSeatSubstituteOrAHumanAndIsRememberedUntilItsReturn) {
+    engine::GameObject* status = engine::GameObject::Create("Status");
+    status->GetTransform()->SetParent(car->GetTransform());
+    auto* health = status->AddComponent<DunorGame::Vehicle::VehicleStatus>();
+    EXPECT_EQ(health->GetVehicleDriver(), nullptr);
+
+    engine::GameObject* tpl = engine::GameObject::Create("Seat", Rt().AssetScene());
+    tpl->AddComponent<DunorGame::Enemy::DriverVehicleStatus>();
+    engine::GameObject* seat = pool->GetFromPool(tpl);
+    seat->GetTransform()->SetParent(car->GetTransform());
+    auto* human = engine::GameObject::Create("Passenger")->AddComponent<DunorGame::Character::Human>();
+    human->GetTransform()->SetParent(car->GetTransform());
+    auto* substitute = seat->GetComponent<DunorGame::Enemy::DriverVehicleStatus>();
+    EXPECT_EQ(health->GetVehicleDriver(), substitute);
+    seat->GetTransform()->SetParent(nullptr);
+    EXPECT_EQ(health->GetVehicleDriver(), substitute) << "remembered";
+    pool->ReturnToPool(seat);
+    EXPECT_EQ(health->GetVehicleDriver(), human) << "forgotten once back in the pool";
+}
+
+TEST_F(VehicleTest, ASeatSubstituteTakesThePlayersHealthOrAFiguresDefaults) {
+    auto* player = engine::GameObject::Create("Player")->AddComponent<DunorGame::Character::Player>();
+    player->Faction = DunorGame::Character::Faction::Player;
+    player->Health.Max = 150;
+    player->Health.Current = 60;
+    auto* seat = engine::GameObject::Create("Seat")->AddComponent<DunorGame::Enemy::DriverVehicleStatus>();
+    seat->Init(player->GetGameObject());
+    EXPECT_TRUE(seat->IsPlayerDriver);
+    EXPECT_FLOAT_EQ(seat->Health.Max, 150);
+    EXPECT_FLOAT_EQ(seat->Health.Current, 60);
+    EXPECT_EQ(seat->Faction, DunorGame::Character::Faction::Player);
+    seat->Init(engine::GameObject::Create("Figure"));
+    EXPECT_FALSE(seat->IsPlayerDriver);
+    EXPECT_FLOAT_EQ(seat->Health.Current, 100);
+    EXPECT_EQ(seat->Faction, DunorGame::Character::Faction::Civilian);
+}
+
+TEST_F(VehicleTest, ATransformerInitialisesOnceUntilDeinitialised) {
+    using DunorGame::Mech::TransformerForm;
+    auto* t = engine::GameObject::Create("Robot")->AddComponent<DunorGame::Mech::Transformer>();
+    engine::GameObject* robot = engine::GameObject::Create("Model");
+    robot->SetActive(false);
+    engine::GameObject* morph = engine::GameObject::Create("Morph");
+    t->RobotModel = robot;
+    t->TransformationModel = morph;
+    t->Init(TransformerForm::Car);
+    EXPECT_TRUE(robot->ActiveSelf());
+    t->Init(TransformerForm::Robot);
+    EXPECT_EQ(t->Form(), TransformerForm::Car) << "once until de-initialised";
+    t->DeInit();
+    EXPECT_FALSE(morph->ActiveSelf());
+    t->Init(TransformerForm::Robot);
+    EXPECT_EQ(t->Form(), TransformerForm::Robot);
 }
 
 }  // namespace
