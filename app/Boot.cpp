@@ -37,6 +37,7 @@
 #include "game/missions/MissionsTypes.h"
 #include "game/npc/NpcTypes.h"
 #include "game/progression/ProgressionTypes.h"
+#include "game/traffic/TrafficTypes.h"
 #include "game/vehicles/VehiclesTypes.h"
 #include "game/weapons/WeaponsTypes.h"
 
@@ -67,6 +68,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterWeaponsTypes();
     DunorGame::RegisterVehiclesTypes();
+    DunorGame::RegisterTrafficTypes();
     DunorGame::RegisterMissionsTypes();
     DunorGame::RegisterProgressionTypes();
     DunorGame::RegisterAdsTypes();

@@ -14,6 +14,9 @@ class VehicleStatus : public Character::HitEntity {
 
     // Adds to the vehicle's health, within its maximum.
     virtual void Repair(float amount) { Health.Change(amount); }
+    // The remembered driver, else the first seat substitute among the vehicle's children, else the
+    // first human there; a found driver is remembered until its object goes back to the pool.
+    Character::HitEntity* GetVehicleDriver();
 
     static void Register(engine::TypeRegistry& registry);
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/missions/MissionsTypes.h"
+#include "game/missions/metro/MetroManager.h"
 #include "game/missions/quests/QwestManager.h"
 #include "tests/game/fakes/QuestSinkFake.h"
 #include "tests/support/RuntimeFixture.h"
@@ -48,6 +49,20 @@ TEST_F(QwestTest, EventsReachTheSinkInPlace) {
     QwestManager::Instance().Event->PlayerDeadEvent();
     EXPECT_EQ(sink->events, (std::vector<std::string>{"NpcKilled", "GetIntoVehicle", "PlayerDead"}));
     EXPECT_EQ(sink->kills.at(0).faction, Faction::Police);
+}
+
+TEST_F(QwestTest, TheMetroManagerFailsWithItsOwnTextAndKeepsTheShownStation) {
+    using DunorGame::GlobalComponent::MetroManager;
+    try {
+        MetroManager::Instance();
+        FAIL();
+    } catch (const engine::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "Metro Manager not find");
+    }
+    auto* metro = engine::GameObject::Create("Metro")->AddComponent<MetroManager>();
+    auto* station = engine::GameObject::Create("Station")->AddComponent<DunorGame::GlobalComponent::Metro>();
+    MetroManager::Instance().CurrentMetro = station;
+    EXPECT_EQ(metro->CurrentMetro.Get(), station);
 }
 
 }  // namespace
