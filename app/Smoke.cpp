@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "app/Boot.h"
+#include "app/CommandLine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -130,6 +132,7 @@ struct Args {
     std::string script;
     std::string dataDir;
     std::string shotsDir;
+    std::string seed;
     bool window = false;
 };
 
@@ -585,9 +588,22 @@ bool RunSmokeIfAsked(int argc, char** argv, int& exitCode) {
             args.shotsDir = value();
         } else if (a == "--window") {
             args.window = true;
+        } else if (a == "--seed") {
+            args.seed = value();
         }
     }
     if (!asked) return false;
+    // The same seed gives the same run, as the game's own command line does.
+    if (!args.seed.empty()) {
+        std::string error;
+        std::optional<Options> seeded = ParseCommandLine({"--seed", args.seed}, error);
+        if (!seeded) {
+            std::fprintf(stderr, "dunor: %s\n", error.c_str());
+            exitCode = 2;
+            return true;
+        }
+        engine::Random::InitState(*seeded->seed);
+    }
 
     std::string script;
     if (args.script.empty() || !ReadScript(args.script, script)) {

@@ -80,6 +80,8 @@ class Reader {
     // Keeps records that only weak fields point at alive until the read ends.
     std::vector<std::shared_ptr<Record>> keepAlive_;
     int depth_ = 0;
+    size_t nodes_ = 0;   // values in the text
+    size_t visits_ = 0;  // values read so far
 };
 
 // One write of a graph, in two passes over the same walk: the first counts how often each record is

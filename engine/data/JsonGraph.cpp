@@ -21,6 +21,9 @@ constexpr int kMaxDepth = 256;
 constexpr int kMaxWriteDepth = kMaxDepth / 2;
 // Text nested deeper than this is refused before it is read at all.
 constexpr int kMaxTextDepth = 2 * kMaxDepth;
+// Values one read may build, per value of its text and in all.
+constexpr size_t kVisitsPerNode = 8;
+constexpr size_t kVisitsSpare = 4096;
 
 struct HandlerTable {
     std::shared_mutex mutex;
@@ -140,6 +143,7 @@ Reader::Reader(const Json& root) {
 
 void Reader::ScanIds(const Json& j, int depth) {
     if (depth > kMaxDepth) return;
+    ++nodes_;
     if (j.is_object()) {
         if (auto it = j.find("$id"); it != j.end()) {
             std::string id;
@@ -408,6 +412,9 @@ std::optional<AnyValue> Reader::Value(const Json& j, const ValueType& declared) 
     using K = ValueType::Kind;
     DepthGuard guard(depth_);
     if (depth_ > kMaxDepth) return std::nullopt;
+    // Shared maps and lists are read again at every reference, so that references to references
+    // could multiply the work without end: a read does a few times the text's values at most.
+    if (++visits_ > kVisitsPerNode * nodes_ + kVisitsSpare) return std::nullopt;
     if (j.is_array()) {
         if (declared.IsAny()) return Sequence(j, ValueType::ArrayOf(ValueType()));
         if (IsSequence(declared.GetKind())) return Sequence(j, declared);

@@ -318,6 +318,22 @@ TEST_F(JsonGraphTest, DeepNestingIsRefusedAtEveryShape) {
     EXPECT_THROW(JsonGraph::Serialize(v), JsonException);
 }
 
+// Each shared map refers twice to the next: read as copies, forty of them would build 2^40 values.
+TEST_F(JsonGraphTest, ReferencesToSharedMapsCannotMultiplyWithoutEnd) {
+    std::string text = R"({"$type":"Map<String,Object>","m0":{"$id":"0","end":1})";
+    for (int i = 1; i <= 40; ++i) {
+        const std::string prev = std::to_string(i - 1);
+        text += ",\"m" + std::to_string(i) + R"(":{"$id":")" + std::to_string(i) + R"(","a":{"$ref":")" +
+                prev + R"("},"b":{"$ref":")" + prev + R"("}})";
+    }
+    EXPECT_TRUE(JsonGraph::Deserialize(text + "}").IsNull());
+    // A few shared copies read as before.
+    AnyValue small =
+        JsonGraph::Deserialize(R"({"$type":"Map<String,Object>","a":{"$id":"1","x":1},"b":{"$ref":"1"}})");
+    ASSERT_EQ(small.Size(), 2u);
+    EXPECT_EQ(*small.Find("a"), *small.Find("b"));
+}
+
 TEST_F(JsonGraphTest, ARepeatedIdIsAnError) {
     EXPECT_THROW(JsonGraph::Deserialize(
                      R"({"$id":"1","$type":"Test.Graph.Chain","Next":{"$id":"1","Name":"second"}})"),
