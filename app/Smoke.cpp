@@ -1,15 +1,18 @@
 #include "app/Smoke.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Boot.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -26,6 +29,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "game/characters/player/Player.h"
+#include "game/characters/registry/EntityManager.h"
 #include "game/core/hud/InGameLogManager.h"
 #include "game/core/profile/BaseProfile.h"
 
@@ -54,6 +60,11 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   expect-timescale VALUE
 //   expect-profile KEY VALUE        true/false or a whole number
 //   expect-interactable PATH true|false
+//   expect-volume PATH VALUE        the object's audio source plays at this volume (to 1e-4)
+//   expect-playing PATH             the object's audio source is playing
+//   expect-slider PATH VALUE
+//   add-experience AMOUNT           a gain of the player's experience
+//   expect-stat NAME VALUE          the player's level, experience, experience-max, money or upgrade-points
 //   screenshot NAME                 NAME.png in the shots folder (needs a window)
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
@@ -62,10 +73,13 @@ constexpr const char* kMenuToWin =
 profile-set PerformanceDetected bool true
 wait-scene Menu
 wait-active MenuCanvas/MainPanel
+# The music at its factor (0.5) times the stored volume (1) before any panel is opened.
+expect-volume BackgroundMusic 0.5
 wait-seconds 0.5
 screenshot menu
 click MenuCanvas/MainPanel/Buttons/Play
 wait-active MenuCanvas/LevelsPanel
+expect-playing MenuCanvas
 screenshot levels
 expect-interactable MenuCanvas/LevelsPanel/Card/Grid/#0 true
 expect-interactable MenuCanvas/LevelsPanel/Card/Grid/#1 false
@@ -87,6 +101,7 @@ wait-active GameHUD/Main/HudPanel
 expect-timescale 1
 send GameHUD Win
 wait-active GameHUD/Main/WinPanel
+expect-playing GameHUD/Main/WinPanel
 expect-timescale 0
 screenshot win
 expect-profile LevelInfo_1_LevelInfo.StarsCount 2
@@ -311,6 +326,23 @@ class Runner {
             }
             return false;
         }
+        if (cmd == "expect-volume" || cmd == "expect-playing") {
+            if (!need(cmd == "expect-volume" ? 3 : 2)) return false;
+            engine::GameObject* go = Resolve(w[1]);
+            auto* source = go ? go->GetComponent<engine::AudioSource>() : nullptr;
+            if (!source) {
+                problem = "no audio source there";
+                return false;
+            }
+            if (cmd == "expect-playing") {
+                if (source->IsPlaying()) return true;
+                problem = "the audio source is not playing";
+                return false;
+            }
+            if (std::abs(source->volume - std::atof(w[2].c_str())) <= 1e-4) return true;
+            problem = "the volume is " + std::to_string(source->volume);
+            return false;
+        }
         if (cmd == "expect-interactable") {
             if (!need(3)) return false;
             engine::GameObject* go = Resolve(w[1]);
@@ -323,6 +355,46 @@ class Runner {
             problem = std::string("interactable is ") + (s->Interactable() ? "true" : "false");
             return false;
         }
+        if (cmd == "expect-slider") {
+            if (!need(3)) return false;
+            engine::GameObject* go = Resolve(w[1]);
+            auto* slider = go ? go->GetComponent<engine::Slider>() : nullptr;
+            if (!slider) {
+                problem = "no slider there";
+                return false;
+            }
+            if (slider->Value() == static_cast<float>(std::atof(w[2].c_str()))) return true;
+            problem = "the slider shows " + std::to_string(slider->Value());
+            return false;
+        }
+        if (cmd == "add-experience" || cmd == "expect-stat") {
+            if (!need(cmd == "add-experience" ? 2 : 3)) return false;
+            auto* player = dynamic_cast<DunorGame::Character::Player*>(
+                DunorGame::Character::EntityManager::Instance().Player());
+            if (!player) {
+                problem = "no player is registered";
+                return false;
+            }
+            DunorGame::Character::Stats::StatsManager& stats = player->stats;
+            if (cmd == "add-experience") {
+                stats.AddExperience(static_cast<float>(std::atof(w[1].c_str())));
+                return true;
+            }
+            const std::map<std::string, float> values = {
+                {"level", stats.level.Current},
+                {"experience", stats.experience.Current},
+                {"experience-max", stats.experience.Max},
+                {"money", stats.money.Current},
+                {"upgrade-points", static_cast<float>(stats.UpgradePoints)}};
+            auto it = values.find(w[1]);
+            if (it == values.end()) {
+                problem = "unknown stat " + w[1];
+                return false;
+            }
+            if (std::fabs(it->second - static_cast<float>(std::atof(w[2].c_str()))) < 1e-3f) return true;
+            problem = w[1] + " is " + std::to_string(it->second);
+            return false;
+        }
         if (cmd == "screenshot") {
             if (!need(2)) return false;
             if (engine::Window::IsHeadless()) {
@@ -330,8 +402,13 @@ class Runner {
                 return true;
             }
             const std::string path = args_.shotsDir + "/" + w[1] + ".png";
-            engine::ScreenCapture::CaptureScreenshot(path);
+            bool written = false;
+            engine::ScreenCapture::CaptureScreenshot(path, 1, [&written] { written = true; });
             Ticks(2);
+            if (!written) {
+                problem = "the screenshot " + path + " was not written";
+                return false;
+            }
             std::printf("smoke:   saved %s\n", path.c_str());
             return true;
         }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GeometryUtility.h"
+#include "game/camera/collision/CameraCollision.h"
 #include "game/camera/utils/CameraInstance.h"
 #include "game/camera/utils/Math.h"
 #include "game/input/manager/InputManager.h"
@@ -172,6 +174,30 @@ bool CameraManager::IsInCameraFrustrum(const Vector3& point) const {
     return engine::GeometryUtility::TestPlanesAABB(planes, engine::Bounds(point, PointBounds));
 }
 
+void CameraManager::ReportCamera() {
+    CameraMode* mode = currMode.Get();
+    engine::Camera* camera = KandroCamera.Get();
+    std::string text = "CameraManager: mode " + (mode ? mode->GetName() : std::string("none"));
+    if (mode) text += " (kind " + std::to_string(static_cast<int>(mode->Type())) + ")";
+    text += ", " + std::to_string(cameraModes_.size()) + " registered, blend " +
+            (transition_ ? "running" : "idle");
+    text += ", camera " + (camera ? camera->GetName() : std::string("none"));
+    text += ", target " + (CameraTarget ? CameraTarget->GetGameObject()->GetName() : std::string("none"));
+    text += ", input " + std::string(InputSystem::InputManager::Instance()->IsValid ? "updated" : "idle");
+    engine::Log::Info(text, this);
+    CameraCollision* collision = CameraCollision::Instance();
+    if (!camera || !mode || !collision) return;
+    const Vector3 head = mode->GetTargetHeadPos();
+    const Vector3 camPos = camera->GetTransform()->Position();
+    const float wanted = Vector3::Distance(head, camPos);
+    float fraction = 1, allowed = wanted;
+    collision->ProcessCollision(head, head, (head - camPos).Normalized(), wanted, fraction, allowed);
+    engine::Log::Info("CameraManager: view collision wanted " + engine::Format("{0:F2}", wanted) +
+                          ", allowed " + engine::Format("{0:F2}", allowed) + ", near clip " +
+                          engine::Format("{0:F2}", camera->nearClipPlane),
+                      this);
+}
+
 void CameraManager::Update() {
     CameraMode* mode = currMode.Get();
     if (!mode) return;
@@ -211,6 +237,7 @@ void CameraManager::Register(engine::TypeRegistry& r) {
         .Field("CameraModeOnDead", &CameraManager::CameraModeOnDead)
         .Field("CameraModeOnFly", &CameraManager::CameraModeOnFly)
         .Field("CameraTarget", &CameraManager::CameraTarget)
+        .Method("ReportCamera", &CameraManager::ReportCamera)
         .ExecutionOrder(-80);
 }
 

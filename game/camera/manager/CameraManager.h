@@ -74,6 +74,9 @@ class CameraManager : public engine::Behaviour {
     void UnregisterTransitionCallback(int id);
     bool IsInCameraFrustrum(const engine::Vector3& point) const;
     void Initialize() {}
+    // Logs the active mode, the blend, the camera and a view-collision probe from the target to the
+    // camera (a diagnostic for scripted runs).
+    void ReportCamera();
 
     bool InTransition() const { return transition_; }
     CameraMode* RegisteredMode(Type type) const;
