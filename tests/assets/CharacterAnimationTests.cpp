@@ -329,6 +329,12 @@ INSTANTIATE_TEST_SUITE_P(
              },
              0.2f, "Base Layer.Melee.HighKick360Right1"},
         Flow{"smash", [](Animator& a) { a.SetBool("DoSmash", true); }, 0.2f, "Base Layer.GroundSmash"},
+        Flow{"smash as a blow",
+             [](Animator& a) {
+                 a.SetBool("DoMelee", true);
+                 a.SetInteger("Melee", 125);
+             },
+             0.2f, "Base Layer.GroundSmash"},
         Flow{"die", [](Animator& a) { a.SetTrigger("Die"); }, 0.3f, "Base Layer.Death"},
         Flow{"get into a car on the left",
              [](Animator& a) {

@@ -144,7 +144,9 @@ def melee_states(hook_tag, grounded, fall, melee_speed):
     """One state per blow; the blow plays at "MeleeWeaponAttackSpeed" where the controller has it."""
     states, any_state = [], []
     for name, value in MELEE:
-        if name == "GroundSmash":
+        if name == "GroundSmash":  # the smash state outside the machine, also reached by "DoSmash"
+            any_state.append(to("GroundSmash", c("DoMelee"), c("Melee", "Equals", value), c("OnGround"),
+                                duration=0.1, canTransitionToSelf=False))
             continue
         states.append(state(name, clip(name), back_to_feet(0.9, grounded, fall), tag=hook_tag,
                             speedParameter="MeleeWeaponAttackSpeed" if melee_speed else ""))
@@ -289,7 +291,8 @@ def player_controller():
     to_climb = to("WallClimb", c("NearWall"), c("OnGround", "IfNot"), duration=0.15)
     airborne = {"name": "Airborne", "defaultState": "Fall", "states": [
         # "JumpLeg" is + with the left foot ahead at take-off, - with the right.
-        state("Jump", tree1d("JumpLeg", [("JumpUpRightLeg", -1), ("JumpUp", 1)]), [to_climb, to("Fall", c("Jump", "Less", 0), duration=0.3)] + landing),
+        state("Jump", tree1d("JumpLeg", [("JumpUpRightLeg", -1), ("JumpUp", 1)]),
+              [to_climb, to("Fall", c("Jump", "Less", 0), duration=0.3)] + landing),
         state("Fall", clip("Fall"), [to_climb, to("Glide", c("Gliding"), duration=0.4)] + landing),
         state("Glide", clip("Glide"), [to_climb, to("Fall", c("Gliding", "IfNot"), c("OnGround", "IfNot"),
                                                     duration=0.3)] + landing),

@@ -588,9 +588,11 @@ def vehicles():
     # A helicopter is a step up and a duck under the rotor, a tank a climb onto the hull and a drop
     # through the hatch, a mech a ladder with the arms overhead.
     ladder = merge(climb_in, arms((0, 0, -85), (0, 10, 0), (0, 0, 85), (0, -10, 0)), {"head": (-30, 0, 0)})
-    hatch = merge(SEATED, {"spine": (10, 0, 0), "hips_pos": (0, 0.5, 0)}, arms((0, 0, 20), None, (0, 0, -20), None))
-    for kind, length, top, mid in (("Heli", 5.0, (0, 0.4, 0), merge(climb_in, {"spine": (45, 0, 0), "head": (-35, 0, 0)})),
-                                   ("Tank", 2.0, (0, 1.1, 0), merge(climb_in, {"thigh.R": (-40, 0, 0), "shin.R": (60, 0, 0)})),
+    hatch = merge(SEATED, {"spine": (10, 0, 0), "hips_pos": (0, 0.5, 0)},
+                  arms((0, 0, 20), None, (0, 0, -20), None))
+    duck = merge(climb_in, {"spine": (45, 0, 0), "head": (-35, 0, 0)})
+    step = merge(climb_in, {"thigh.R": (-40, 0, 0), "shin.R": (60, 0, 0)})
+    for kind, length, top, mid in (("Heli", 5.0, (0, 0.4, 0), duck), ("Tank", 2.0, (0, 1.1, 0), step),
                                    ("Mech", 2.0, (0, 1.8, 0), ladder)):
         clip("GetIn" + kind, length).key(0, {}).key(0.3, mid).key(0.7, merge(mid, {"hips_pos": top})) \
             .key(0.85, hatch if kind == "Tank" else merge(SEATED, {"hips_pos": top})) \
