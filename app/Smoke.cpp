@@ -1,16 +1,21 @@
 #include "app/Smoke.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Boot.h"
+#include "app/CommandLine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -21,13 +26,18 @@
 #include "engine/data/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/VirtualInput.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "game/characters/player/Player.h"
+#include "game/characters/registry/EntityManager.h"
 #include "game/core/hud/InGameLogManager.h"
 #include "game/core/profile/BaseProfile.h"
+#include "game/input/manager/InputManager.h"
 
 namespace app {
 
@@ -54,7 +64,22 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   expect-timescale VALUE
 //   expect-profile KEY VALUE        true/false or a whole number
 //   expect-interactable PATH true|false
+//   expect-volume PATH VALUE        the object's audio source plays at this volume (to 1e-4)
+//   expect-playing PATH             the object's audio source is playing
+//   expect-slider PATH VALUE
+//   add-experience AMOUNT           a gain of the player's experience
+//   expect-stat NAME VALUE          the player's level, experience, experience-max, money or upgrade-points
 //   screenshot NAME                 NAME.png in the shots folder (needs a window)
+//   key-hold KEY / key-release KEY  holds a key down until released
+//   press PATH                      the mouse goes down on the middle of a UI object and stays down
+//   move-pointer DX DY              the held pointer moves by DX, DY pixels; one frame, so that a pad
+//                                   that writes the motion of the frame can be read
+//   release                         the held pointer goes up
+//   expect-active PATH true|false
+//   expect-axis NAME VALUE [TOL]    a named axis as game code reads it (virtual, else hardware)
+//   expect-button NAME true|false
+//   expect-input TYPE VALUE...      an input slot: true/false, or a 2D vector "X Y" (within 0.05);
+//                                   "invalid" for a slot not written this frame
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
     R"(# first scene -> Menu -> level 1 -> Game -> pause -> resume -> win -> level list
@@ -62,10 +87,13 @@ constexpr const char* kMenuToWin =
 profile-set PerformanceDetected bool true
 wait-scene Menu
 wait-active MenuCanvas/MainPanel
+# The music at its factor (0.5) times the stored volume (1) before any panel is opened.
+expect-volume BackgroundMusic 0.5
 wait-seconds 0.5
 screenshot menu
 click MenuCanvas/MainPanel/Buttons/Play
 wait-active MenuCanvas/LevelsPanel
+expect-playing MenuCanvas
 screenshot levels
 expect-interactable MenuCanvas/LevelsPanel/Card/Grid/#0 true
 expect-interactable MenuCanvas/LevelsPanel/Card/Grid/#1 false
@@ -87,6 +115,7 @@ wait-active GameHUD/Main/HudPanel
 expect-timescale 1
 send GameHUD Win
 wait-active GameHUD/Main/WinPanel
+expect-playing GameHUD/Main/WinPanel
 expect-timescale 0
 screenshot win
 expect-profile LevelInfo_1_LevelInfo.StarsCount 2
@@ -103,6 +132,7 @@ struct Args {
     std::string script;
     std::string dataDir;
     std::string shotsDir;
+    std::string seed;
     bool window = false;
 };
 
@@ -311,6 +341,23 @@ class Runner {
             }
             return false;
         }
+        if (cmd == "expect-volume" || cmd == "expect-playing") {
+            if (!need(cmd == "expect-volume" ? 3 : 2)) return false;
+            engine::GameObject* go = Resolve(w[1]);
+            auto* source = go ? go->GetComponent<engine::AudioSource>() : nullptr;
+            if (!source) {
+                problem = "no audio source there";
+                return false;
+            }
+            if (cmd == "expect-playing") {
+                if (source->IsPlaying()) return true;
+                problem = "the audio source is not playing";
+                return false;
+            }
+            if (std::abs(source->volume - std::atof(w[2].c_str())) <= 1e-4) return true;
+            problem = "the volume is " + std::to_string(source->volume);
+            return false;
+        }
         if (cmd == "expect-interactable") {
             if (!need(3)) return false;
             engine::GameObject* go = Resolve(w[1]);
@@ -323,6 +370,129 @@ class Runner {
             problem = std::string("interactable is ") + (s->Interactable() ? "true" : "false");
             return false;
         }
+        if (cmd == "expect-slider") {
+            if (!need(3)) return false;
+            engine::GameObject* go = Resolve(w[1]);
+            auto* slider = go ? go->GetComponent<engine::Slider>() : nullptr;
+            if (!slider) {
+                problem = "no slider there";
+                return false;
+            }
+            if (slider->Value() == static_cast<float>(std::atof(w[2].c_str()))) return true;
+            problem = "the slider shows " + std::to_string(slider->Value());
+            return false;
+        }
+        if (cmd == "add-experience" || cmd == "expect-stat") {
+            if (!need(cmd == "add-experience" ? 2 : 3)) return false;
+            auto* player = dynamic_cast<DunorGame::Character::Player*>(
+                DunorGame::Character::EntityManager::Instance().Player());
+            if (!player) {
+                problem = "no player is registered";
+                return false;
+            }
+            DunorGame::Character::Stats::StatsManager& stats = player->stats;
+            if (cmd == "add-experience") {
+                stats.AddExperience(static_cast<float>(std::atof(w[1].c_str())));
+                return true;
+            }
+            const std::map<std::string, float> values = {
+                {"level", stats.level.Current},
+                {"experience", stats.experience.Current},
+                {"experience-max", stats.experience.Max},
+                {"money", stats.money.Current},
+                {"upgrade-points", static_cast<float>(stats.UpgradePoints)}};
+            auto it = values.find(w[1]);
+            if (it == values.end()) {
+                problem = "unknown stat " + w[1];
+                return false;
+            }
+            if (std::fabs(it->second - static_cast<float>(std::atof(w[2].c_str()))) < 1e-3f) return true;
+            problem = w[1] + " is " + std::to_string(it->second);
+            return false;
+        }
+        if (cmd == "key-hold" || cmd == "key-release") {
+            if (!need(2)) return false;
+            engine::KeyCode key;
+            if (!engine::KeyCodeFromName(w[1], key)) {
+                problem = "unknown key " + w[1];
+                return false;
+            }
+            engine::InputScript s;
+            if (cmd == "key-hold")
+                s.KeyDown(engine::Time::FrameCount() + 1, key);
+            else
+                s.KeyUp(engine::Time::FrameCount() + 1, key);
+            engine::Input::RunScript(s);
+            Ticks(kSettleFrames);
+            return true;
+        }
+        if (cmd == "press") {
+            if (!need(2)) return false;
+            engine::GameObject* go = Resolve(w[1]);
+            auto* rect = go ? dynamic_cast<engine::RectTransform*>(go->GetTransform()) : nullptr;
+            if (!rect || !go->ActiveInHierarchy()) {
+                problem = rect ? "the object is not shown" : "no such UI object";
+                return false;
+            }
+            engine::Canvas::ForceUpdateCanvases();
+            const std::array<engine::Vector3, 4> c = rect->GetWorldCorners();
+            pointer_ = engine::Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
+            std::printf("smoke:   pointer at (%.0f, %.0f)\n", pointer_.x, pointer_.y);
+            const int frame = engine::Time::FrameCount() + 1;
+            engine::InputScript s;
+            s.MouseMove(frame, pointer_).MouseDown(frame + 1);
+            engine::Input::RunScript(s);
+            Ticks(kSettleFrames);
+            return true;
+        }
+        if (cmd == "move-pointer") {
+            if (!need(3)) return false;
+            pointer_ = pointer_ + engine::Vector2(static_cast<float>(std::atof(w[1].c_str())),
+                                                  static_cast<float>(std::atof(w[2].c_str())));
+            engine::InputScript s;
+            s.MouseMove(engine::Time::FrameCount() + 1, pointer_);
+            engine::Input::RunScript(s);
+            Ticks(1);
+            return true;
+        }
+        if (cmd == "release") {
+            engine::InputScript s;
+            s.MouseUp(engine::Time::FrameCount() + 1);
+            engine::Input::RunScript(s);
+            Ticks(kSettleFrames);
+            return true;
+        }
+        if (cmd == "expect-active") {
+            if (!need(3)) return false;
+            engine::GameObject* go = Resolve(w[1]);
+            if (!go) {
+                problem = "no such object";
+                return false;
+            }
+            if (go->ActiveInHierarchy() == (w[2] == "true")) return true;
+            problem = std::string("the object is ") + (go->ActiveInHierarchy() ? "active" : "inactive");
+            return false;
+        }
+        if (cmd == "expect-axis") {
+            if (!need(3)) return false;
+            const float want = static_cast<float>(std::atof(w[2].c_str()));
+            const float tolerance = w.size() > 3 ? static_cast<float>(std::atof(w[3].c_str())) : 0.05f;
+            const float got = engine::VirtualInput::GetAxis(w[1]);
+            std::printf("smoke:   %s = %.3f\n", w[1].c_str(), got);
+            if (std::fabs(got - want) <= tolerance) return true;
+            problem = "the axis reads " + std::to_string(got);
+            return false;
+        }
+        if (cmd == "expect-button") {
+            if (!need(3)) return false;
+            if (engine::VirtualInput::GetButton(w[1]) == (w[2] == "true")) return true;
+            problem = "the button reads the other way";
+            return false;
+        }
+        if (cmd == "expect-input") {
+            if (!need(3)) return false;
+            return ExpectInput(w, problem);
+        }
         if (cmd == "screenshot") {
             if (!need(2)) return false;
             if (engine::Window::IsHeadless()) {
@@ -330,8 +500,13 @@ class Runner {
                 return true;
             }
             const std::string path = args_.shotsDir + "/" + w[1] + ".png";
-            engine::ScreenCapture::CaptureScreenshot(path);
+            bool written = false;
+            engine::ScreenCapture::CaptureScreenshot(path, 1, [&written] { written = true; });
             Ticks(2);
+            if (!written) {
+                problem = "the screenshot " + path + " was not written";
+                return false;
+            }
             std::printf("smoke:   saved %s\n", path.c_str());
             return true;
         }
@@ -339,9 +514,50 @@ class Runner {
         return false;
     }
 
+    static bool ExpectInput(const std::vector<std::string>& w, std::string& problem) {
+        using namespace DunorGame::InputSystem;
+        const engine::TypeInfo* type = engine::TypeRegistry::Of<InputType>();
+        long long value = 0;
+        if (!type || !type->EnumValue(w[1], value)) {
+            problem = "unknown input type " + w[1];
+            return false;
+        }
+        if (!InputManager::HasInstance()) {
+            problem = "the scene has no input manager";
+            return false;
+        }
+        const Input& slot = InputManager::Instance()->GetInput(static_cast<InputType>(value));
+        if (w[2] == "invalid") {
+            if (!slot.Valid) return true;
+            problem = "the slot was written";
+            return false;
+        }
+        if (!slot.Valid) {
+            problem = "the slot was not written";
+            return false;
+        }
+        if (w[2] == "true" || w[2] == "false") {
+            if (slot.As<bool>(w[2] != "true") == (w[2] == "true")) return true;
+            problem = "the slot holds the other value";
+            return false;
+        }
+        if (w.size() < 4) {
+            problem = "a vector needs X and Y";
+            return false;
+        }
+        const engine::Vector2 want(static_cast<float>(std::atof(w[2].c_str())),
+                                   static_cast<float>(std::atof(w[3].c_str())));
+        const engine::Vector2 got = slot.As<engine::Vector2>({1e9f, 1e9f});
+        std::printf("smoke:   %s = (%.3f, %.3f)\n", w[1].c_str(), got.x, got.y);
+        if (std::fabs(got.x - want.x) <= 0.05f && std::fabs(got.y - want.y) <= 0.05f) return true;
+        problem = "the slot holds (" + std::to_string(got.x) + ", " + std::to_string(got.y) + ")";
+        return false;
+    }
+
     engine::Runtime& runtime_;
     const Args& args_;
     int frames_ = 0;
+    engine::Vector2 pointer_;
 };
 
 bool ReadScript(const std::string& nameOrFile, std::string& out) {
@@ -372,9 +588,22 @@ bool RunSmokeIfAsked(int argc, char** argv, int& exitCode) {
             args.shotsDir = value();
         } else if (a == "--window") {
             args.window = true;
+        } else if (a == "--seed") {
+            args.seed = value();
         }
     }
     if (!asked) return false;
+    // The same seed gives the same run, as the game's own command line does.
+    if (!args.seed.empty()) {
+        std::string error;
+        std::optional<Options> seeded = ParseCommandLine({"--seed", args.seed}, error);
+        if (!seeded) {
+            std::fprintf(stderr, "dunor: %s\n", error.c_str());
+            exitCode = 2;
+            return true;
+        }
+        engine::Random::InitState(*seeded->seed);
+    }
 
     std::string script;
     if (args.script.empty() || !ReadScript(args.script, script)) {

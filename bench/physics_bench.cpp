@@ -1,7 +1,8 @@
-// 500 mixed bodies falling onto a static city of boxes for 300 steps, through our components (with
-// a contact listener on every body, so that every contact is dispatched) and through a bare Bullet
-// world built from the same shapes, poses and settings. The "ratio" counter is ours over bare, from
-// the fastest run of each (the two alternate, so a busy machine slows both alike).
+// 500, 1,000 and 2,000 mixed bodies falling onto a static city of boxes for 300 steps, through our
+// components (with a contact listener on every body, so that every contact is dispatched) and
+// through a bare Bullet world built from the same shapes, poses and settings (the project's solver
+// iterations and sleep threshold on both sides). The "ratio" counter is ours over bare, from the
+// fastest run of each (the two alternate, so a busy machine slows both alike).
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -14,6 +15,8 @@
 
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/DataTypes.h"
+#include "engine/data/ProjectSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -25,7 +28,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kBodies = 500;
 constexpr int kSteps = 300;
 constexpr int kBlocks = 10;  // the city is kBlocks x kBlocks buildings on a ground slab
 constexpr float kDt = 0.02f;
@@ -48,14 +50,32 @@ std::vector<Building> City() {
     return city;
 }
 
-std::vector<Falling> Bodies() {
+// On a 2 m lattice over the city, layered 1.5 m apart once it is full, so that none start touching.
+std::vector<Falling> Bodies(int count) {
     std::vector<Falling> out;
-    for (int n = 0; n < kBodies; ++n) {
-        const float x = static_cast<float>((n * 37) % 100) - 50.0f;
-        const float z = static_cast<float>((n * 53) % 100) - 50.0f;
-        out.push_back({n % 3, {x, 14.0f + static_cast<float>(n % 10) * 1.5f, z}});
+    for (int n = 0; n < count; ++n) {
+        const int cell = (n * 37) % 2500;
+        const float x = static_cast<float>(cell % 50) * 2.0f - 50.0f;
+        const float z = static_cast<float>(cell / 50) * 2.0f - 50.0f;
+        const float y = 14.0f + static_cast<float>(n % 5) * 1.5f + static_cast<float>(n / 2500) * 8.0f;
+        out.push_back({n % 3, {x, y, z}});
     }
     return out;
+}
+
+// What assets/project.json gives the game; both sides step with it.
+struct Settings {
+    int solverIterations = 0;
+    float sleepSpeed = 0;  // m/s and rad/s
+};
+
+Settings ProjectPhysics() {
+    RegisterProjectTypes();
+    if (!ProjectSettings::IsLoaded()) ProjectSettings::Load();
+    const PhysicsSettings& p = ProjectSettings::Data().physics;
+    Physics::SetSolverIterations(p.solverIterations);
+    Physics::SetSleepThreshold(p.sleepThreshold);
+    return {Physics::SolverIterations(), std::sqrt(2.0f * Physics::SleepThreshold())};
 }
 
 class ContactCounter : public Behaviour {
@@ -65,7 +85,7 @@ class ContactCounter : public Behaviour {
     void OnCollisionStay(const Collision& c) override { contacts += c.ContactCount(); }
 };
 
-double OursSeconds() {
+double OursSeconds(int count) {
     Runtime runtime;
     PhysicsModule::Install(runtime);
     Physics::SetGravity({0, -9.81f, 0});
@@ -74,7 +94,7 @@ double OursSeconds() {
         go->GetTransform()->SetPosition(b.center);
         go->AddComponent<BoxCollider>()->SetSize(b.size);
     }
-    for (const Falling& f : Bodies()) {
+    for (const Falling& f : Bodies(count)) {
         GameObject* go = GameObject::Create("Body");
         go->GetTransform()->SetPosition(f.position);
         go->AddComponent<Rigidbody>();
@@ -89,7 +109,7 @@ double OursSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double BareSeconds() {
+double BareSeconds(int count, const Settings& settings) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
@@ -97,6 +117,7 @@ double BareSeconds() {
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
+    world.getSolverInfo().m_numIterations = settings.solverIterations;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     // The same friction (0.6 after Bullet multiplies the pair) and sleeping as our bodies use.
@@ -113,7 +134,7 @@ double BareSeconds() {
         objects.push_back(std::move(o));
     }
     std::vector<btRigidBody*> bodies;
-    for (const Falling& f : Bodies()) {
+    for (const Falling& f : Bodies(count)) {
         if (f.kind == 0) shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
         if (f.kind == 1) shapes.push_back(std::make_unique<btSphereShape>(0.5f));
         if (f.kind == 2) shapes.push_back(std::make_unique<btCapsuleShape>(0.5f, 0.5f));
@@ -122,8 +143,8 @@ double BareSeconds() {
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(), inertia);
         info.m_startWorldTransform.setOrigin(btVector3(f.position.x, f.position.y, f.position.z));
         info.m_friction = friction;
-        info.m_linearSleepingThreshold = 0.05f;
-        info.m_angularSleepingThreshold = 0.05f;
+        info.m_linearSleepingThreshold = settings.sleepSpeed;
+        info.m_angularSleepingThreshold = settings.sleepSpeed;
         auto body = std::make_unique<btRigidBody>(info);
         body->setFlags(0);
         world.addRigidBody(body.get());
@@ -139,13 +160,15 @@ double BareSeconds() {
     return seconds;
 }
 
-void BM_CityOf500FallingBodies(benchmark::State& state) {
+void BM_CityOfFallingBodies(benchmark::State& state) {
     RegisterCoreTypes();
     RegisterPhysicsTypes();
+    const Settings settings = ProjectPhysics();
+    const int count = static_cast<int>(state.range(0));
     double ours = 1e30, bare = 1e30;
     for (auto _ : state) {
-        const double o = OursSeconds();
-        const double b = BareSeconds();
+        const double o = OursSeconds(count);
+        const double b = BareSeconds(count, settings);
         ours = std::min(ours, o);
         bare = std::min(bare, b);
         state.SetIterationTime(o);
@@ -153,7 +176,13 @@ void BM_CityOf500FallingBodies(benchmark::State& state) {
     state.counters["ratio"] = ours / bare;
     state.counters["bare_ms"] = bare * 1000.0;
 }
-BENCHMARK(BM_CityOf500FallingBodies)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_CityOfFallingBodies)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

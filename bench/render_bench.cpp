@@ -31,6 +31,7 @@ bool OpenWindow() {
     options.width = 1280;
     options.height = 720;
     options.vsync = false;
+    options.paceToDisplay = false;
     options.hidden = true;
     return Window::Open(options);
 }

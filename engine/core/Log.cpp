@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 
@@ -21,6 +23,22 @@ struct LogState {
 LogState& State() {
     static LogState* state = new LogState();  // never destroyed: threads may log during exit
     return *state;
+}
+
+// Local wall-clock time to the millisecond, "2026-12-27 03:41:07.250": a player's log is read
+// against their own clock.
+std::string LocalStamp() {
+    using namespace std::chrono;
+    const system_clock::time_point now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const long long ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char day[24];
+    std::strftime(day, sizeof day, "%Y-%m-%d %H:%M:%S", &local);
+    char out[32];
+    std::snprintf(out, sizeof out, "%s.%03lld", day, ms);
+    return out;
 }
 
 }  // namespace
@@ -54,7 +72,7 @@ void Log::Write(LogLevel level, std::string_view text, const Object* context) {
         std::fprintf(stderr, "%s: %s\n", LevelName(level), line.c_str());
     }
     if (s.file.is_open()) {
-        s.file << LevelName(level) << ": " << line << '\n';
+        s.file << LocalStamp() << ' ' << LevelName(level) << ": " << line << '\n';
         s.file.flush();
     }
 }
@@ -67,7 +85,11 @@ void Log::SetFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    if (path.empty()) return;
+    s.file.open(path, std::ios::app);
+    // Straight to stderr, whatever its level: without the file this is the only trace of the run.
+    if (!s.file.is_open())
+        std::fprintf(stderr, "error: cannot create the log file \"%s\"; logging goes to stderr only\n", path.c_str());
 }
 
 void Log::SetStderrLevel(LogLevel level) {

@@ -11,6 +11,8 @@ namespace {
 
 // Kept outside the world so that the app can set it before the module exists.
 Vector3 g_gravity{0.0f, -9.81f, 0.0f};
+int g_solverIterations = 6;
+float g_sleepThreshold = 0.005f;
 
 QueryFilter Filter(LayerMask mask, QueryTriggerInteraction q, const Transform* ignore = nullptr) {
     QueryFilter f;
@@ -58,6 +60,24 @@ Vector3 Physics::Gravity() {
 void Physics::SetGravity(const Vector3& gravity) {
     g_gravity = gravity;
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->SetGravity(gravity);
+}
+
+int Physics::SolverIterations() {
+    return g_solverIterations;
+}
+
+void Physics::SetSolverIterations(int iterations) {
+    g_solverIterations = std::max(1, iterations);
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->ApplySolverSettings();
+}
+
+float Physics::SleepThreshold() {
+    return g_sleepThreshold;
+}
+
+void Physics::SetSleepThreshold(float threshold) {
+    g_sleepThreshold = std::max(0.0f, threshold);
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->ApplySolverSettings();
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,

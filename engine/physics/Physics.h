@@ -34,6 +34,13 @@ class Physics {
 
     static Vector3 Gravity();
     static void SetGravity(const Vector3& gravity);
+    // Solver passes per step (at least 1).
+    static int SolverIterations();
+    static void SetSolverIterations(int iterations);
+    // Kinetic energy per unit mass (m²/s²) below which a body may fall asleep: a body sleeps
+    // once both its speed and its spin stay under sqrt(2 × threshold) (m/s, rad/s).
+    static float SleepThreshold();
+    static void SetSleepThreshold(float threshold);
 
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
                         LayerMask mask = kDefaultRaycastLayers,

@@ -10,13 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr float kLinearSleep = 0.05f;   // m/s
-constexpr float kAngularSleep = 0.05f;  // rad/s
-
-}  // namespace
-
 void PhysicsWorld::ComputeMass(BodyState& b) {
     const Rigidbody& rb = *b.owner;
     const float mass = rb.Mass();
@@ -102,7 +95,7 @@ void PhysicsWorld::ApplyBodyFlags(BodyState& b) {
                                    HasAny(k, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
                                    HasAny(k, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f));
     body.setAngularFactor(1.0f);
-    body.setSleepingThresholds(kLinearSleep, kAngularSleep);
+    body.setSleepingThresholds(SleepSpeed(), SleepSpeed());
     if (rb.GetCollisionDetectionMode() != CollisionDetectionMode::Discrete) {
         btVector3 center;
         btScalar radius = 0;

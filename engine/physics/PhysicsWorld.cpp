@@ -109,6 +109,7 @@ PhysicsWorld::PhysicsWorld()
     world_.setDebugDrawer(drawer_.get());
     gravity_ = Physics::Gravity();
     world_.setGravity(ToBt(gravity_));
+    ApplySolverSettings();
     gContactAddedCallback = &CombineMaterials;
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
@@ -450,6 +451,14 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
             b->body->activate(true);
         }
 }
+
+void PhysicsWorld::ApplySolverSettings() {
+    world_.getSolverInfo().m_numIterations = Physics::SolverIterations();
+    for (BodyState* b : bodies_)
+        if (b->body) b->body->setSleepingThresholds(SleepSpeed(), SleepSpeed());
+}
+
+float PhysicsWorld::SleepSpeed() { return std::sqrt(2.0f * Physics::SleepThreshold()); }
 
 void PhysicsWorld::SetIgnored(const Collider& a, const Collider& b, bool ignore) {
     PairKey k = KeyOf(a.Id(), b.Id());

@@ -39,6 +39,7 @@ public:
     Vector3 WorldPoint(int index) const;
 
     Bounds GetBounds() const override;
+    bool IsEffect() const override { return true; }
 };
 
 // A strip behind a moving object. Points older than `time` seconds of game time fall off.
@@ -65,6 +66,7 @@ public:
     float AgeFraction(int index, double now) const;
 
     Bounds GetBounds() const override;
+    bool IsEffect() const override { return true; }
     void OnEnable() override;
 
 private:

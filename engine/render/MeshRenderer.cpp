@@ -21,8 +21,18 @@ void MeshFilter::OnDestroy() {
     ownCopy_.Reset();
 }
 
+MeshFilter* MeshRenderer::Filter() const {
+    MeshFilter* f = filter_.Get();
+    // A filter on another object means this renderer was copied with its cache; look again.
+    if (!f || f->GetGameObject() != GetGameObject()) {
+        f = GetComponent<MeshFilter>();
+        filter_ = f;
+    }
+    return f;
+}
+
 Mesh* MeshRenderer::DrawnMesh() const {
-    const MeshFilter* f = GetComponent<MeshFilter>();
+    const MeshFilter* f = Filter();
     return f ? f->GetSharedMesh() : nullptr;
 }
 
@@ -30,7 +40,15 @@ Bounds MeshRenderer::GetBounds() const {
     const Mesh* mesh = DrawnMesh();
     const Transform* t = GetTransform();
     if (!mesh || !t) return Bounds(t ? t->Position() : Vector3::Zero(), Vector3::Zero());
-    return GeometryUtility::TransformBounds(mesh->GetBounds(), t->LocalToWorldMatrix());
+    const Bounds& local = mesh->GetBounds();
+    if (mesh != boundsMesh_ || t->Version() != boundsVersion_ || !local.center.Equals(localBounds_.center) ||
+        !local.extents.Equals(localBounds_.extents)) {
+        boundsMesh_ = mesh;
+        boundsVersion_ = t->Version();
+        localBounds_ = local;
+        worldBounds_ = GeometryUtility::TransformBounds(local, t->LocalToWorldMatrix());
+    }
+    return worldBounds_;
 }
 
 }  // namespace engine

@@ -65,6 +65,7 @@ public:
     Color CurrentColor(const Particle& p) const;
 
     Bounds GetBounds() const override;
+    bool IsEffect() const override { return true; }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

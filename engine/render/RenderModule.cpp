@@ -19,7 +19,9 @@
 
 namespace engine {
 
-void WindowEventsModule::BeginFrame() { Window::PumpEvents(); }
+void WindowEventsModule::BeginFrame() {
+    Window::PumpEvents();
+}
 
 RenderModule* RenderModule::Install(Runtime& runtime, bool headless, const WindowOptions& options) {
     RegisterRenderTypes();
@@ -52,29 +54,27 @@ void RenderModule::AfterUpdate() {
     stats_.particles = particles;
 }
 
-void RenderModule::UpdateVisibility() {
+const RenderModule::FrameStats& RenderModule::Stats() const {
     auto& registry = render_detail::GetRegistry();
-    const std::vector<Renderer*> all = registry.renderers.Items();
-    for (Renderer* r : all) r->SetVisible(false);
-    if (!Window::IsHeadless()) return;  // the drawing pass marks what it draws
-    int cameras = 0;
-    for (Camera* camera : Camera::AllCameras()) {
-        for (Renderer* r : render_detail::VisibleRenderers(*camera, all)) r->SetVisible(true);
-        ++cameras;
+    if (registry.visibilityOnDemand) {
+        // Headless frames leave visibility to whoever asks; so do these counters.
+        stats_.cameras = Camera::AllCamerasCount();
+        int visible = 0;
+        registry.renderers.ForEach([&visible](Renderer* r) { visible += r->IsVisible() ? 1 : 0; });
+        stats_.visibleRenderers = visible;
+        stats_.drawCalls = 0;
     }
-    stats_.cameras = cameras;
-    int visible = 0;
-    for (Renderer* r : all) visible += r->IsVisible() ? 1 : 0;
-    stats_.visibleRenderers = visible;
-    stats_.drawCalls = 0;
+    return stats_;
 }
 
 void RenderModule::Render() {
     const double now = Time::GameTimeAsDouble();
     for (TrailRenderer* t : render_detail::GetRegistry().trails.Items())
         if (t->IsActiveAndEnabled()) t->Sample(now);
-    UpdateVisibility();
     gl::Device* device = gl::Device::Current();
+    auto& registry = render_detail::GetRegistry();
+    ++registry.frame;
+    registry.visibilityOnDemand = !device || Window::IsHeadless();
     if (!device) {
         Gizmos::EndFrame();
         return;
@@ -90,7 +90,8 @@ void RenderModule::Render() {
     Window::RunOverlays();
     std::string path;
     int superSize = 1;
-    if (ScreenCapture::TakeRequest(path, superSize)) scene_->WriteScreenshot(path, superSize);
+    if (ScreenCapture::TakeRequest(path, superSize))
+        ScreenCapture::ReportWritten(scene_->WriteScreenshot(path, superSize));
     Window::Swap();
     if (const uint32_t error = gl::Device::TakeError(); error && !glErrorLogged_) {
         // Once: a broken state repeats every frame.

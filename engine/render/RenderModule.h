@@ -11,11 +11,11 @@ namespace engine {
 namespace gl {
 class Device;
 class SceneRenderer;
-}
+}  // namespace gl
 
 // Polls the window's events first thing in the frame (order 50), before input reads them.
 class WindowEventsModule : public RuntimeModule {
-public:
+  public:
     static constexpr int kOrder = 50;
     const char* Name() const override { return "WindowEvents"; }
     void BeginFrame() override;
@@ -25,7 +25,7 @@ public:
 // the window overlays and screenshots, and swaps. Headless it keeps components' state (particles,
 // trails, visibility) and draws nothing.
 class RenderModule : public RuntimeModule {
-public:
+  public:
     static constexpr int kOrder = 600;
 
     // Adds the window-events and render modules once (returns the existing one). Not headless, it
@@ -46,11 +46,10 @@ public:
         int drawCalls = 0;
         int particles = 0;
     };
-    const FrameStats& Stats() const { return stats_; }
+    const FrameStats& Stats() const;
 
-private:
-    void UpdateVisibility();
-    FrameStats stats_;
+  private:
+    mutable FrameStats stats_;
     std::unique_ptr<gl::SceneRenderer> scene_;
     const gl::Device* sceneDevice_ = nullptr;  // the context scene_ was made for
     bool glErrorLogged_ = false;

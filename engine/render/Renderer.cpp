@@ -1,15 +1,20 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/render/detail/Culling.h"
 #include "engine/render/detail/Registry.h"
 
 namespace engine {
 
-Material* Renderer::GetSharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0].Get(); }
+Material* Renderer::GetSharedMaterial() const {
+    return sharedMaterials.empty() ? nullptr : sharedMaterials[0].Get();
+}
 
 void Renderer::SetSharedMaterial(Material* material) {
-    if (sharedMaterials.empty()) sharedMaterials.emplace_back(material);
-    else sharedMaterials[0] = material;
+    if (sharedMaterials.empty())
+        sharedMaterials.emplace_back(material);
+    else
+        sharedMaterials[0] = material;
 }
 
 std::vector<Material*> Renderer::GetSharedMaterials() const {
@@ -61,11 +66,27 @@ std::vector<Material*> Renderer::GetMaterials() {
 
 void Renderer::Awake() {}
 
-void Renderer::OnEnable() { render_detail::GetRegistry().renderers.Add(this); }
+void Renderer::OnEnable() {
+    render_detail::GetRegistry().renderers.Add(this);
+}
 
 void Renderer::OnDisable() {
     render_detail::GetRegistry().renderers.Remove(this);
-    visible_ = false;
+    visibleFrame_ = 0;
+}
+
+bool Renderer::IsVisible() const {
+    const auto& registry = render_detail::GetRegistry();
+    if (registry.frame == 0) return false;
+    if (registry.visibilityOnDemand && checkedFrame_ != registry.frame) {
+        checkedFrame_ = registry.frame;
+        visibleFrame_ = render_detail::AnyCameraSees(*this) ? registry.frame : 0;
+    }
+    return visibleFrame_ == registry.frame;
+}
+
+void Renderer::MarkVisible() {
+    visibleFrame_ = render_detail::GetRegistry().frame;
 }
 
 void Renderer::OnDestroy() {

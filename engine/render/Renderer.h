@@ -15,7 +15,7 @@ enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 // Base of everything drawn in the world. Shared materials are the assets themselves; GetMaterial
 // gives this renderer its own copy on first access, which lives and dies with the renderer.
 class Renderer : public Component {
-public:
+  public:
     ~Renderer() override = default;
 
     Material* GetSharedMaterial() const;
@@ -34,8 +34,11 @@ public:
 
     // World-space box around what is drawn.
     virtual Bounds GetBounds() const = 0;
-    // Seen by a camera in the last rendered frame (headless cameras count).
-    bool IsVisible() const { return visible_; }
+    // Seen by a camera in the last rendered frame (headless cameras count: there it is worked
+    // out when asked, against the cameras of that moment).
+    bool IsVisible() const;
+    // Particles, lines and trails: cut by distance rather than by apparent size.
+    virtual bool IsEffect() const { return false; }
 
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
     bool receiveShadows = true;
@@ -48,15 +51,17 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Renderer use: visibility of the frame being drawn.
-    void SetVisible(bool visible) { visible_ = visible; }
+    // Renderer use: seen in the frame being drawn.
+    void MarkVisible();
 
-protected:
+  protected:
     Renderer() = default;
 
-private:
+  private:
     std::vector<Ref<Material>> ownCopies_;
-    bool visible_ = false;
+    // Number of the drawn frame this renderer was seen in, and of the last frame asked about.
+    mutable uint64_t visibleFrame_ = 0;
+    mutable uint64_t checkedFrame_ = 0;
 };
 
 }  // namespace engine

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Device.h"
+#include "engine/render/detail/FramePacing.h"
 #include "engine/render/gl/Device.h"
 #include "engine/render/gl/GlApi.h"
 
@@ -28,6 +30,11 @@ struct WindowState {
     std::map<int, Window::EventHandler> eventHandlers;
     std::multimap<int, std::pair<int, Window::Overlay>> overlays;  // by order: token, callback
     std::map<int, Window::ResizeHandler> resizeHandlers;
+    int appliedSleepTimeout = 0;  // meaningful once the window is open
+    bool paced = true;
+    int refreshHz = 0;  // 0 when the display does not say
+    std::unique_ptr<render_detail::FrameQueue> frames;
+    render_detail::FramePacer pacer;
 };
 
 WindowState& State() {
@@ -52,6 +59,45 @@ void ReadDrawableSize() {
         s.height = h;
         NotifyResize();
     }
+}
+
+// SDL keeps the screen saver off while a window is open unless told otherwise; the game's sleep
+// timeout decides instead. A timeout in seconds cannot be given to the desktop, so anything but
+// never-sleep leaves sleeping to the system.
+void ApplySleepTimeout(bool force) {
+    WindowState& s = State();
+    const int timeout = Screen::SleepTimeout();
+    if (!force && timeout == s.appliedSleepTimeout) return;
+    s.appliedSleepTimeout = timeout;
+    if (timeout == Screen::kNeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+void ReadRefreshRate() {
+    WindowState& s = State();
+    SDL_DisplayMode mode{};
+    s.refreshHz = s.window && SDL_GetWindowDisplayMode(s.window, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
+std::unique_ptr<render_detail::FrameQueue> MakeFrameQueue() {
+    render_detail::FrameQueue::Api api;
+    api.finish = [] { gl::glFinish(); };
+    if (gl::glFenceSync && gl::glClientWaitSync && gl::glDeleteSync) {
+        api.fence = [] { return static_cast<void*>(gl::glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)); };
+        api.wait = [](void* f) {
+            // Bounded, so that a lost context cannot hang the loop.
+            constexpr GLuint64 kSlice = 100'000'000;  // ns
+            for (int i = 0; i < 50; ++i) {
+                const GLenum r =
+                    gl::glClientWaitSync(static_cast<GLsync>(f), GL_SYNC_FLUSH_COMMANDS_BIT, kSlice);
+                if (r != GL_TIMEOUT_EXPIRED) return;
+            }
+        };
+        api.release = [](void* f) { gl::glDeleteSync(static_cast<GLsync>(f)); };
+    }
+    return std::make_unique<render_detail::FrameQueue>(std::move(api));
 }
 
 }  // namespace
@@ -84,8 +130,8 @@ bool Window::Open(const WindowOptions& options) {
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
-                                s.height, flags);
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                s.width, s.height, flags);
     if (!s.window) return fail(SDL_GetError());
     s.context = SDL_GL_CreateContext(s.window);
     if (!s.context) return fail(SDL_GetError());
@@ -93,6 +139,9 @@ bool Window::Open(const WindowOptions& options) {
     const char* missing = nullptr;
     if (!gl::LoadFunctions(missing)) return fail(std::string("OpenGL function missing: ") + missing);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    s.paced = options.paceToDisplay;
+    ReadRefreshRate();
+    s.frames = MakeFrameQueue();
     s.device = std::make_unique<gl::Device>();
     std::string error;
     if (!s.device->Init(error)) {
@@ -104,6 +153,7 @@ bool Window::Open(const WindowOptions& options) {
     if (w > 0 && h > 0) s.width = w, s.height = h;
     Log::Info(std::string("Window ") + std::to_string(s.width) + "x" + std::to_string(s.height) + ", " +
               reinterpret_cast<const char*>(gl::glGetString(GL_RENDERER)));
+    ApplySleepTimeout(true);
     NotifyResize();
     return true;
 }
@@ -111,6 +161,7 @@ bool Window::Open(const WindowOptions& options) {
 void Window::Close() {
     WindowState& s = State();
     if (!s.window) return;
+    s.frames.reset();
     s.device.reset();
     SDL_GL_DeleteContext(s.context);
     SDL_DestroyWindow(s.window);
@@ -119,11 +170,19 @@ void Window::Close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::IsOpen() { return State().window != nullptr; }
+bool Window::IsOpen() {
+    return State().window != nullptr;
+}
 
-int Window::Width() { return State().width; }
+bool Window::ScreenSaverAllowed() { return State().window && SDL_IsScreenSaverEnabled(); }
 
-int Window::Height() { return State().height; }
+int Window::Width() {
+    return State().width;
+}
+
+int Window::Height() {
+    return State().height;
+}
 
 void Window::SetSize(int width, int height) {
     WindowState& s = State();
@@ -140,7 +199,9 @@ void Window::SetSize(int width, int height) {
     NotifyResize();
 }
 
-bool Window::Fullscreen() { return State().fullscreen; }
+bool Window::Fullscreen() {
+    return State().fullscreen;
+}
 
 void Window::SetFullscreen(bool fullscreen) {
     WindowState& s = State();
@@ -160,9 +221,13 @@ void Window::SetVSync(bool on) {
     if (State().window) SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
-void* Window::NativeWindow() { return State().window; }
+void* Window::NativeWindow() {
+    return State().window;
+}
 
-void* Window::GLContext() { return State().context; }
+void* Window::GLContext() {
+    return State().context;
+}
 
 int Window::AddEventHandler(EventHandler handler) {
     WindowState& s = State();
@@ -170,7 +235,9 @@ int Window::AddEventHandler(EventHandler handler) {
     return s.nextToken;
 }
 
-void Window::RemoveEventHandler(int token) { State().eventHandlers.erase(token); }
+void Window::RemoveEventHandler(int token) {
+    State().eventHandlers.erase(token);
+}
 
 int Window::AddOverlay(int order, Overlay overlay) {
     WindowState& s = State();
@@ -194,20 +261,24 @@ int Window::AddResizeHandler(ResizeHandler handler) {
     return s.nextToken;
 }
 
-void Window::RemoveResizeHandler(int token) { State().resizeHandlers.erase(token); }
+void Window::RemoveResizeHandler(int token) {
+    State().resizeHandlers.erase(token);
+}
 
 void Window::PumpEvents() {
     WindowState& s = State();
     if (!s.window) return;
+    ApplySleepTimeout(false);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         auto handlers = s.eventHandlers;  // a handler may remove itself
         for (auto& [token, fn] : handlers) fn(&e);
-        const bool closed = e.type == SDL_QUIT ||
-                            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+        const bool closed =
+            e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
         if (closed)
             if (Runtime* rt = Runtime::Current()) rt->RequestQuit();
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReadDrawableSize();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED) ReadRefreshRate();
     }
 }
 
@@ -229,7 +300,17 @@ void Window::RunOverlays() {
 }
 
 void Window::Swap() {
-    if (SDL_Window* w = State().window) SDL_GL_SwapWindow(w);
+    WindowState& s = State();
+    if (!s.window) return;
+    SDL_GL_SwapWindow(s.window);
+    if (s.frames) s.frames->FrameSubmitted();
+    const auto now = render_detail::FramePacer::Clock::now();
+    const auto present = s.pacer.AfterSwap(now, s.paced, s.refreshHz);
+    if (present > now) std::this_thread::sleep_until(present);
+}
+
+size_t Window::QueuedFrames() {
+    return State().frames ? State().frames->Queued() : 0;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -14,12 +15,15 @@ struct WindowOptions {
     bool resizable = true;
     // Created but not shown: tests and off-screen captures.
     bool hidden = false;
+    // Never more frames than the display shows, even where vsync is off or ignored. Benchmarks
+    // that measure the cost of a frame turn it off.
+    bool paceToDisplay = true;
 };
 
 // The one game window and its OpenGL 3.3 core context. Without an open window the game is headless:
 // sizes still answer (the last requested size), handlers stay registered and nothing is drawn.
 class Window {
-public:
+  public:
     using EventHandler = std::function<void(const void* sdlEvent)>;
     using Overlay = std::function<void()>;
     using ResizeHandler = std::function<void(int width, int height)>;
@@ -30,6 +34,9 @@ public:
     static void Close();
     static bool IsOpen();
     static bool IsHeadless() { return !IsOpen(); }
+    // Whether the desktop may blank the screen: not while Screen::SleepTimeout() is kNeverSleep
+    // (applied when the window opens and at each event poll).
+    static bool ScreenSaverAllowed();
 
     // Drawable size in pixels.
     static int Width();
@@ -61,7 +68,10 @@ public:
     static void PumpEvents();
     // Default framebuffer, full viewport, then every overlay.
     static void RunOverlays();
+    // Presents the frame. At most two frames wait in the driver; when paced, a swap that returns
+    // before a display refresh has passed sleeps out the rest of it.
     static void Swap();
+    static size_t QueuedFrames();
 };
 
 }  // namespace engine

@@ -64,8 +64,10 @@ protected:
 const std::vector<std::string> kSteps = {
     "smoke: first scene Start",
     "wait-scene Menu",
+    "expect-volume BackgroundMusic 0.5",
     "click MenuCanvas/MainPanel/Buttons/Play",
     "wait-active MenuCanvas/LevelsPanel",
+    "expect-playing MenuCanvas",
     "click MenuCanvas/LevelsPanel/Card/Grid/#0",
     "wait-scene Game",
     "click GameHUD/Main/HudPanel/PauseButton",
@@ -73,6 +75,7 @@ const std::vector<std::string> kSteps = {
     "click GameHUD/Main/PausePanel/Card/Resume",
     "expect-timescale 1",
     "send GameHUD Win",
+    "expect-playing GameHUD/Main/WinPanel",
     "expect-profile LevelInfo_2_LevelInfo.isAvaiable true",
     "tap GameHUD/Main/WinPanel/Card/Continue",
     "wait-scene Menu",
@@ -98,6 +101,28 @@ TEST_F(Smoke, AStepThatDoesNotComeTrueFailsTheRun) {
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("smoke: step 1 failed: the time scale is 1"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("never reached"), std::string::npos) << r.output;
+}
+
+// The camera root comes up with the Game scene: the start mode drives the game camera, the input
+// slots update every frame and the view collision answers in the city.
+TEST_F(Smoke, CameraRootInTheGameScene) {
+    const Result r = RunCommand(Game(std::string("--smoke '") + DUNOR_SMOKE_DIR + "/camera.smoke'"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ExpectInOrder(r.output, {"wait-scene Game", "send GameCamera/CameraManager ReportCamera",
+                             "CameraManager: mode EmptyCamera (kind 9), 1 registered, blend idle, camera Main Camera, "
+                             "target ViewTarget, input updated",
+                             "CameraManager: view collision wanted ", "near clip 0.10", "smoke: passed"});
+    EXPECT_EQ(r.output.find("Empty CameraTarget"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+}
+
+TEST_F(Smoke, HelpListsEveryOptionTheProgramTakes) {
+    const Result r = RunCommand(Game("--help"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const char* option : {"--help", "--headless", "--fullscreen", "--seconds N", "--seed S", "--data-dir DIR",
+                               "--scene NAME", "--camera-path", "--smoke SCRIPT", "--window", "--shots DIR"})
+        EXPECT_NE(r.output.find(std::string("\n  ") + option + " "), std::string::npos) << option << "\n"
+                                                                                         << r.output;
 }
 
 // A picture of the expected size that is not one flat colour: many distinct colours, and no single
@@ -169,6 +194,41 @@ TEST_F(Smoke, MenuToWinInAWindowSavesTheMenuAndTheHud) {
     ExpectRealPicture(shots / "menu.png");
     ExpectRealPicture(shots / "hud.png");
     ExpectPlayButtonAt(shots / "menu.png", r.output);
+}
+
+// The controls script: keyboard and on-screen widgets feed the same axes and the input slots.
+const std::vector<std::string> kControlSteps = {
+    "wait-scene Game",
+    "wait-active UI/Canvas/Game/Controls/Character/OnFoot",
+    "expect-input Move 0 1",
+    "expect-input Jump true",
+    "press UI/Canvas/Game/Controls/Character/OnFoot/MoveStick",
+    "expect-axis Horizontal 0.6 0.02",
+    "expect-input Move 0.6 -0.4",
+    "expect-axis Horizontal_R 4 0.01",
+    "expect-input Aim true",
+    "expect-input Fire false",
+    "smoke: passed",
+};
+
+TEST_F(Smoke, ControlsHeadless) {
+    const Result r = RunCommand(Game("--smoke '" DUNOR_SMOKE_DIR "/controls.smoke'"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ExpectInOrder(r.output, kControlSteps);
+    EXPECT_EQ(r.output.find("failed"), std::string::npos) << r.output;
+}
+
+TEST_F(Smoke, ControlsInAWindowShowTheWidgets) {
+    const char* xvfb = std::getenv("XVFB_RUN");
+    if (!xvfb || !*xvfb) GTEST_SKIP() << "no virtual display";
+    const fs::path shots = dir_ / "shots";
+    const Result r = RunCommand(std::string("'") + xvfb + "' -a -s '-screen 0 1280x720x24' " +
+                                Game("--smoke '" DUNOR_SMOKE_DIR "/controls.smoke' --window --shots '" +
+                                     shots.string() + "'"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ExpectInOrder(r.output, kControlSteps);
+    ExpectRealPicture(shots / "controls-stick.png");
+    ExpectRealPicture(shots / "controls-fire.png");
 }
 
 }  // namespace

@@ -413,6 +413,7 @@ def scene(rnd):
         {"name": "Main Camera", "tag": "MainCamera",
          "transform": {"position": path[0], "rotation": {"euler": [12, 0, 0]}},
          "components": [{"$type": "Engine.Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 650},
+                        {"$type": "Engine.AudioListener"},
                         {"$type": "DunorGame.GlobalComponent.DebugFlyCamera"},
                         {"$type": "DunorGame.GlobalComponent.CameraPathFollower", "Waypoints": path, "Speed": 20}]},
         {"name": "Sun", "transform": {"rotation": {"euler": [50, -35, 0]}},

@@ -54,6 +54,10 @@ class PhysicsWorld {
     void DrawDebug();
 
     void SetGravity(const Vector3& gravity);
+    // Solver iterations and sleep thresholds from Physics, into the world and every body.
+    void ApplySolverSettings();
+    // Bullet's speed and spin thresholds (m/s, rad/s) for the energy threshold.
+    static float SleepSpeed();
     void SetIgnored(const Collider& a, const Collider& b, bool ignore);
     bool IsIgnored(const Collider& a, const Collider& b) const;
     bool AnyIgnored() const { return !ignored_.empty(); }

@@ -7,8 +7,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GeometryUtility.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 
@@ -21,28 +19,41 @@ constexpr float kMinAngularSize = 0.0015f;
 constexpr float kMinEffectDistance = 50.0f;
 }  // namespace
 
+CameraCull::CameraCull(const Camera& camera)
+    : camera_(camera),
+      planes_(GeometryUtility::CalculateFrustumPlanes(camera)),
+      eye_(camera.GetTransform()->Position()) {
+    const QualitySettings::Preset& q = QualitySettings::Current();
+    minAngle_ = kMinAngularSize / std::max(q.lodBias, 0.01f);
+    effectDistance_ = std::max(q.shadowDistance, kMinEffectDistance);
+}
+
+bool CameraCull::Sees(const Renderer& r) const {
+    if (!r.IsActiveAndEnabled()) return false;
+    if (!camera_.cullingMask.Contains(r.GetGameObject()->Layer())) return false;
+    const Bounds b = r.GetBounds();
+    if (!GeometryUtility::TestPlanesAABB(planes_, b)) return false;
+    const float distance = std::sqrt(b.SqrDistance(eye_));
+    if (!camera_.orthographic && distance > 0) {
+        const float radius = std::sqrt(b.extents.SqrMagnitude());
+        if (r.IsEffect() ? distance > effectDistance_ : (radius > 0 && radius / distance < minAngle_))
+            return false;
+    }
+    return true;
+}
+
 std::vector<Renderer*> VisibleRenderers(const Camera& camera, const std::vector<Renderer*>& candidates) {
     std::vector<Renderer*> out;
-    const auto planes = GeometryUtility::CalculateFrustumPlanes(camera);
-    const Vector3 eye = camera.GetTransform()->Position();
-    const QualitySettings::Preset& q = QualitySettings::Current();
-    const float minAngle = kMinAngularSize / std::max(q.lodBias, 0.01f);
-    const float effectDistance = std::max(q.shadowDistance, kMinEffectDistance);
-    for (Renderer* r : candidates) {
-        if (!r->IsActiveAndEnabled()) continue;
-        if (!camera.cullingMask.Contains(r->GetGameObject()->Layer())) continue;
-        const Bounds b = r->GetBounds();
-        if (!GeometryUtility::TestPlanesAABB(planes, b)) continue;
-        const float distance = std::sqrt(b.SqrDistance(eye));
-        if (!camera.orthographic && distance > 0) {
-            const float radius = std::sqrt(b.extents.SqrMagnitude());
-            const bool effect = dynamic_cast<ParticleSystem*>(r) || dynamic_cast<LineRenderer*>(r) ||
-                                dynamic_cast<TrailRenderer*>(r);
-            if (effect ? distance > effectDistance : (radius > 0 && radius / distance < minAngle)) continue;
-        }
-        out.push_back(r);
-    }
+    const CameraCull cull(camera);
+    for (Renderer* r : candidates)
+        if (cull.Sees(*r)) out.push_back(r);
     return out;
+}
+
+bool AnyCameraSees(const Renderer& r) {
+    for (Camera* camera : Camera::AllCameras())
+        if (CameraCull(*camera).Sees(r)) return true;
+    return false;
 }
 
 }  // namespace engine::render_detail

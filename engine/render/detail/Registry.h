@@ -23,62 +23,61 @@ class Object;
 
 namespace render_detail {
 
-// Insertion-ordered; adding and removing are O(1), removal is lazy.
+// Insertion-ordered and flat: reading walks a plain array, adding and removing are O(1) (removal
+// leaves a hole that a later compaction closes).
 template <class T>
 class LiveList {
-public:
+  public:
     void Add(T* item) {
         if (!item) return;
-        auto [it, added] = members_.try_emplace(Key(item->Id()), 0);
+        auto [it, added] = members_.try_emplace(Key(item->Id()), items_.size());
         if (!added) return;
-        it->second = ++serial_;
-        items_.push_back(Entry{Ref<T>(item), it->second});
+        items_.emplace_back(item);
     }
     void Remove(T* item) {
-        if (!item || !members_.erase(Key(item->Id()))) return;
+        if (!item) return;
+        auto it = members_.find(Key(item->Id()));
+        if (it == members_.end()) return;
+        items_[it->second].Reset();
+        members_.erase(it);
         if (++stale_ > 32 && stale_ * 2 > items_.size()) Compact();
     }
     // Live entries in insertion order.
-    std::vector<T*> Items() {
+    template <class F>
+    void ForEach(F&& f) const {
+        for (const Ref<T>& e : items_)
+            if (T* t = e.Get()) f(t);
+    }
+    std::vector<T*> Items() const {
         std::vector<T*> out;
         out.reserve(items_.size());
-        size_t dead = 0;
-        for (const Entry& e : items_) {
-            T* t = e.ref.Get();
-            if (t && Current(e)) out.push_back(t);
-            else ++dead;
-        }
-        if (dead > 32 && dead * 2 > items_.size()) Compact();
+        ForEach([&out](T* t) { out.push_back(t); });
         return out;
     }
     size_t Size() const { return members_.size(); }
 
-private:
-    struct Entry {
-        Ref<T> ref;
-        uint64_t serial;
-    };
+  private:
     static uint64_t Key(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
-    bool Current(const Entry& e) const {
-        auto it = members_.find(Key(e.ref.Id()));
-        return it != members_.end() && it->second == e.serial;
-    }
     void Compact() {
-        std::erase_if(items_, [this](const Entry& e) {
-            if (e.ref.Get() && Current(e)) return false;
-            // A dead object leaves no member behind to match a new one.
-            if (!e.ref.Get()) {
-                auto it = members_.find(Key(e.ref.Id()));
-                if (it != members_.end() && it->second == e.serial) members_.erase(it);
+        size_t kept = 0;
+        for (size_t i = 0; i < items_.size(); ++i) {
+            const Ref<T>& e = items_[i];
+            if (!e.WasSet()) continue;
+            auto it = members_.find(Key(e.Id()));
+            if (!e.Get()) {
+                // Died without leaving: forget it so the map does not grow.
+                if (it != members_.end()) members_.erase(it);
+                continue;
             }
-            return true;
-        });
+            it->second = kept;
+            items_[kept++] = e;
+        }
+        items_.resize(kept);
         stale_ = 0;
     }
 
-    std::vector<Entry> items_;
-    std::unordered_map<uint64_t, uint64_t> members_;  // object key -> serial of its live entry
-    uint64_t serial_ = 0;
+    std::vector<Ref<T>> items_;
+    std::unordered_map<uint64_t, size_t> members_;  // object key -> index in items_
     size_t stale_ = 0;
 };
 
@@ -89,6 +88,10 @@ struct Registry {
     LiveList<ParticleSystem> particles;
     LiveList<TrailRenderer> trails;
     LiveList<Projector> projectors;
+    // Counts drawn frames; a renderer seen in the current one carries its number.
+    uint64_t frame = 0;
+    // Headless nothing is drawn: a renderer works out whether a camera sees it only when asked.
+    bool visibilityOnDemand = true;
 };
 
 Registry& GetRegistry();

@@ -86,8 +86,15 @@ namespace engine::gl {
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                            \
     X(PFNGLREADBUFFERPROC, glReadBuffer)
 
+// Entry points the renderer can do without (null when the driver lacks them).
+#define DUNOR_GL_OPTIONAL_FUNCTIONS(X)           \
+    X(PFNGLFENCESYNCPROC, glFenceSync)           \
+    X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync) \
+    X(PFNGLDELETESYNCPROC, glDeleteSync)
+
 #define DUNOR_GL_DECLARE(type, name) extern type name;
 DUNOR_GL_FUNCTIONS(DUNOR_GL_DECLARE)
+DUNOR_GL_OPTIONAL_FUNCTIONS(DUNOR_GL_DECLARE)
 #undef DUNOR_GL_DECLARE
 
 // Resolves every entry point with the current context; false names the first one missing.

@@ -79,8 +79,9 @@ void SceneRenderer::RenderFrame(FrameCounters& counters) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Camera::SetCurrent(nullptr);
     counters.visibleRenderers = 0;
-    for (Renderer* r : render_detail::GetRegistry().renderers.Items())
+    render_detail::GetRegistry().renderers.ForEach([&counters](Renderer* r) {
         if (r->IsVisible()) ++counters.visibleRenderers;
+    });
 }
 
 void SceneRenderer::Clear(Camera& camera) {
@@ -125,11 +126,12 @@ void SceneRenderer::DrawCamera(Camera& camera, uint32_t framebuffer, int targetW
     View view{&camera, camera.WorldToClipMatrix(), t->Position(), t->Right(), t->Up()};
     const std::vector<Renderer*> visible =
         render_detail::VisibleRenderers(camera, render_detail::GetRegistry().renderers.Items());
-    for (Renderer* r : visible) r->SetVisible(true);
+    for (Renderer* r : visible) r->MarkVisible();
 
     std::vector<Item> items;
     CollectItems(visible, view, items);
-    auto split = std::stable_partition(items.begin(), items.end(), [](const Item& i) { return !i.transparent; });
+    auto split =
+        std::stable_partition(items.begin(), items.end(), [](const Item& i) { return !i.transparent; });
     std::vector<Item> opaque(items.begin(), split), transparent(split, items.end());
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -138,7 +140,8 @@ void SceneRenderer::DrawCamera(Camera& camera, uint32_t framebuffer, int targetW
     });
     std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+            return a.renderer->sortingOrder < b.renderer->sortingOrder;
         return a.distance > b.distance;
     });
 
@@ -178,7 +181,8 @@ Material* SceneRenderer::DefaultStreamMaterial(const Renderer& renderer) {
     return made(lineId, "Transparent/Unlit", nullptr);
 }
 
-void SceneRenderer::CollectItems(const std::vector<Renderer*>& visible, const View& view, std::vector<Item>& items) {
+void SceneRenderer::CollectItems(const std::vector<Renderer*>& visible, const View& view,
+                                 std::vector<Item>& items) {
     for (Renderer* r : visible) {
         const float distance = std::sqrt((r->GetBounds().center - view.eye).SqrMagnitude());
         auto push = [&](Material* m, int subMesh, ItemKind kind) {
@@ -191,7 +195,8 @@ void SceneRenderer::CollectItems(const std::vector<Renderer*>& visible, const Vi
             if (!mesh || mesh->VertexCount() == 0) continue;
             const int subs = mesh->SubMeshCount();
             for (size_t i = 0; i < mr->sharedMaterials.size(); ++i)
-                if (Material* m = mr->sharedMaterials[i].Get()) push(m, std::min(static_cast<int>(i), subs - 1), ItemKind::Mesh);
+                if (Material* m = mr->sharedMaterials[i].Get())
+                    push(m, std::min(static_cast<int>(i), subs - 1), ItemKind::Mesh);
         } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
             Material* m = sk->GetSharedMaterial();
             push(m ? m : Material::Default(), 0, ItemKind::Limbs);
@@ -218,7 +223,8 @@ void SceneRenderer::DrawItem(const Item& item, View& view) {
             ChooseLights(r, p);
             const Mesh* capsule = Mesh::Primitive(PrimitiveType::Capsule);
             const Mesh* sphere = Mesh::Primitive(PrimitiveType::Sphere);
-            for (const auto& limb : sk->BuildLimbs()) DrawMesh(limb.sphere ? *sphere : *capsule, 0, limb.matrix, p);
+            for (const auto& limb : sk->BuildLimbs())
+                DrawMesh(limb.sphere ? *sphere : *capsule, 0, limb.matrix, p);
             if (const Mesh* m = sk->sharedMesh.Get()) {
                 const Transform* at = sk->rootBone ? sk->rootBone.Get() : sk->GetTransform();
                 for (int s = 0; s < m->SubMeshCount(); ++s) DrawMesh(*m, s, at->LocalToWorldMatrix(), p);

@@ -41,8 +41,8 @@ void GameplayUtils::PerformScreenshot() {
 void GameplayUtils::PerformScreenshot(int superSize) {
     if (superSize <= 1) superSize = 1;
     const std::string path = ScreenshotPath(superSize, engine::DateTime::Now());
-    engine::ScreenCapture::CaptureScreenshot(path, superSize);
-    engine::Log::Info("Screenshot saved to location: " + path);
+    engine::ScreenCapture::CaptureScreenshot(
+        path, superSize, [path] { engine::Log::Info("Screenshot saved to location: " + path); });
 }
 
 std::string GameplayUtils::ScreenshotPath(int superSize, const engine::DateTime& now) {

@@ -114,6 +114,8 @@ void InGameLogManager::Update() {
     // Lines that went away with their objects have nothing left to show or remove.
     Erase(messageStack_, nullptr);
     Erase(showedMessage_, nullptr);
+    // Game time stands still in a pause, so a log idle for long would pass a new line at once.
+    if (engine::Time::TimeScale() == 0) return;
 
     if (!messageStack_.empty() && LogFree()) {
         GameObject* line = messageStack_.front().Get();

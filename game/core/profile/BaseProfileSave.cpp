@@ -3,6 +3,9 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -16,9 +19,12 @@
 // worker turns each snapshot into JSON and posts the preference-store writes, then a flush, to the main
 // thread through MainThreadExecuter. Snapshots are handled one at a time in the order they were taken,
 // so the writes of successive cycles land in cycle order however slow a cycle is. The worker touches
-// nothing of the profile: each posted write carries the key's clear generation and the store's epoch
+// nothing of the profile: each posted write carries the key's generation and the store's epoch
 // from snapshot time, and lands only if neither has moved on (ClearValue, ClearProfile, Reset).
-// A cycle that fails puts its keys back for the next one.
+// The main-thread save moves the generation of every key it writes, so that an older cycle's write still
+// in the queue cannot land over it. A value that cannot be turned into JSON, on either path, goes back
+// for the next cycle (kMaxWriteAttempts in all) while the rest of its cycle is written; a cycle that
+// cannot post puts all its keys back.
 
 namespace DunorGame::GlobalComponent {
 
@@ -31,11 +37,16 @@ using profile_detail::TheState;
 
 namespace {
 
+// Tries at writing one value before it is left in memory only, until the game writes the key again.
+constexpr int kMaxWriteAttempts = 3;
+
 struct SaveItem {
     std::string key;
     uint64_t generation = 0;
+    int failedAttempts = 0;  // of the same value, in earlier cycles
     AnyValue value;
-    std::optional<std::string> text;  // written on the main thread already (values holding records)
+    std::optional<std::string> text;   // written on the main thread already (values holding records)
+    std::optional<std::string> error;  // why the main thread could not write it
 };
 
 struct SaveJob {
@@ -47,11 +58,19 @@ struct FailedKey {
     std::string key;
     uint64_t generation = 0;
     uint64_t epoch = 0;
+    int failedAttempts = 0;
 };
 
-void LogCannotWrite(const std::string& key, const std::exception& e) {
+// A key of a cycle and the failed attempts at writing its value so far.
+struct CheckItem {
+    std::string key;
+    int failedAttempts = 0;
+};
+
+void LogCannotWrite(const std::string& key, const std::string& why, int attempt) {
     engine::Log::Warning(
-        engine::Format("BaseProfile: cannot write the value of key = {0}: {1}", key, e.what()));
+        engine::Format("BaseProfile: cannot write the value of key = {0} (attempt {1} of {2}): {3}", key,
+                       attempt, kMaxWriteAttempts, why));
 }
 
 void ApplyWrite(const std::string& key, uint64_t generation, uint64_t epoch, const std::string& text) {
@@ -65,7 +84,7 @@ void ApplyFlush(uint64_t epoch) {
     State& s = TheState();
     PreferenceStore& prefs = PreferenceStore::Instance();
     prefs.Save();
-    if (epoch != s.epoch) return;
+    if (epoch != s.epoch || s.writtenSinceFlush == 0) return;
     // Once this line is out, the values of the first <registered> registry entries are on disk.
     const int registered = prefs.GetInt(RegistryKey() + BaseProfile::ArrayLengthInteline, 0);
     engine::Log::Info(
@@ -73,50 +92,49 @@ void ApplyFlush(uint64_t epoch) {
     s.writtenSinceFlush = 0;
 }
 
-std::vector<FailedKey> AllFailed(const SaveJob& job) {
-    std::vector<FailedKey> out;
-    for (const SaveItem& item : job.items) out.push_back({item.key, item.generation, job.epoch});
-    return out;
-}
-
 // Worker thread: JSON for every value first, then the posts. Returns the keys to retry.
 std::vector<FailedKey> Serialize(const SaveJob& job) {
-    std::vector<std::string> texts;
+    std::vector<std::optional<std::string>> texts;
     texts.reserve(job.items.size());
-    std::vector<FailedKey> retry;
-    bool failed = false;
+    std::vector<FailedKey> unwritable;
+    std::vector<FailedKey> all;
     for (const SaveItem& item : job.items) {
-        try {
-            texts.push_back(item.text ? *item.text : DunorSerializier::JSONSerialize(item.value));
-            retry.push_back({item.key, item.generation, job.epoch});
-        } catch (const std::exception& e) {
-            // Not retried: the same value would fail again and hold back every other key with it.
-            failed = true;
-            texts.emplace_back();
-            LogCannotWrite(item.key, e);
+        std::optional<std::string> why = item.error;
+        if (!why) {
+            try {
+                texts.push_back(item.text ? *item.text : DunorSerializier::JSONSerialize(item.value));
+            } catch (const std::exception& e) {
+                why = e.what();
+            }
         }
+        FailedKey back{item.key, item.generation, job.epoch, item.failedAttempts};
+        if (why) {
+            texts.emplace_back();
+            ++back.failedAttempts;
+            LogCannotWrite(item.key, *why, back.failedAttempts);
+            unwritable.push_back(back);
+        }
+        all.push_back(back);
     }
-    if (failed) {
-        engine::Log::Info("Serialization goes wrong");
-        return retry;
-    }
+    if (!unwritable.empty()) engine::Log::Info("Serialization goes wrong");
     using Game::GlobalComponent::MainThreadExecuter;
     for (size_t i = 0; i < job.items.size(); ++i) {
+        if (!texts[i]) continue;
         const SaveItem& item = job.items[i];
         bool posted = MainThreadExecuter::Post(
-            [key = item.key, generation = item.generation, epoch = job.epoch, text = std::move(texts[i])] {
+            [key = item.key, generation = item.generation, epoch = job.epoch, text = std::move(*texts[i])] {
                 ApplyWrite(key, generation, epoch, text);
             });
         if (!posted) {
             engine::Log::Info("Serialization goes wrong");
-            return AllFailed(job);
+            return all;
         }
     }
     if (!MainThreadExecuter::Post([epoch = job.epoch] { ApplyFlush(epoch); })) {
         engine::Log::Info("Serialization goes wrong");
-        return AllFailed(job);
+        return all;
     }
-    return {};
+    return unwritable;
 }
 
 class SaveWorker {
@@ -198,15 +216,38 @@ bool HoldsRecord(const AnyValue& v) {
     }
 }
 
-// The keys of this cycle: those a failed cycle handed back, then the changes, each once.
-std::vector<std::string> FormCheckList() {
+// The keys of this cycle: those an earlier cycle handed back, then the changes, each once. A key written
+// again starts its attempts afresh; one that failed too often stays in memory only.
+std::vector<CheckItem> FormCheckList() {
     State& s = TheState();
-    profile_detail::KeyList list;
-    for (const FailedKey& f : SaveWorker::Get().TakeFailed())
-        if (f.epoch == s.epoch && f.generation == s.GenerationOf(f.key) && s.tempPrefs.count(f.key))
-            list.AddOnce(f.key);
-    for (const std::string& key : s.listOfChanges.Take()) list.AddOnce(key);
-    return list.Take();
+    std::vector<CheckItem> items;
+    std::unordered_map<std::string, size_t> at;
+    auto add = [&](const std::string& key, int failedAttempts) {
+        auto [it, added] = at.emplace(key, items.size());
+        if (added)
+            items.push_back({key, failedAttempts});
+        else
+            items[it->second].failedAttempts = failedAttempts;
+    };
+    std::vector<FailedKey> back = SaveWorker::Get().TakeFailed();
+    for (auto& [key, attempts] : std::exchange(s.unwritten, {}))
+        back.push_back({key, s.GenerationOf(key), s.epoch, attempts});
+    const std::vector<std::string> changes = s.listOfChanges.Take();
+    const std::unordered_set<std::string> changed(changes.begin(), changes.end());
+    for (const FailedKey& f : back) {
+        if (f.epoch != s.epoch || f.generation != s.GenerationOf(f.key) || !s.tempPrefs.count(f.key))
+            continue;
+        if (f.failedAttempts >= kMaxWriteAttempts && !changed.count(f.key)) {
+            engine::Log::Warning(
+                engine::Format("BaseProfile: gave up writing the value of key = {0} after {1} attempts; it "
+                               "is kept in memory",
+                               f.key, f.failedAttempts));
+            continue;
+        }
+        add(f.key, f.failedAttempts);
+    }
+    for (const std::string& key : changes) add(key, 0);
+    return items;
 }
 
 // A key written before the load has no entry: skipped rather than failing the whole cycle.
@@ -218,15 +259,6 @@ const AnyValue* SnapshotValue(const std::string& key) {
     return nullptr;
 }
 
-void PutBack(const std::vector<std::string>& keys) {
-    State& s = TheState();
-    profile_detail::KeyList list;
-    for (const std::string& key : keys)
-        if (s.tempPrefs.count(key)) list.AddOnce(key);
-    for (const std::string& key : s.listOfChanges.Take()) list.AddOnce(key);
-    s.listOfChanges = std::move(list);
-}
-
 void PushNewKeys() {
     std::vector<std::string> keys = TheState().listOfNewKeys.Take();
     if (keys.empty()) return;
@@ -234,7 +266,10 @@ void PushNewKeys() {
     const std::string& registry = RegistryKey();
     const std::string countKey = registry + BaseProfile::ArrayLengthInteline;
     int c = prefs.GetInt(countKey, 0);
+    // The entries so far are keys of the store: a larger count is damage, and would overflow below.
+    const size_t held = prefs.KeyCount();
     if (c < 0) c = 0;
+    if (static_cast<size_t>(c) > held) c = static_cast<int>(held);
     prefs.SetInt(countKey, c + static_cast<int>(keys.size()));
     for (size_t j = 0; j < keys.size(); ++j) prefs.SetString(registry + std::to_string(c + j), keys[j]);
     prefs.Save();
@@ -253,18 +288,18 @@ void BaseProfile::SlowUpdate() {
     State& s = TheState();
     SaveJob job;
     job.epoch = s.epoch;
-    for (const std::string& key : FormCheckList()) {
-        const AnyValue* value = SnapshotValue(key);
+    for (const CheckItem& check : FormCheckList()) {
+        const AnyValue* value = SnapshotValue(check.key);
         if (!value) continue;
-        SaveItem item{key, s.GenerationOf(key), {}, std::nullopt};
+        SaveItem item{check.key,   s.GenerationOf(check.key), check.failedAttempts, {}, std::nullopt,
+                      std::nullopt};
         if (HoldsRecord(*value)) {
-            // Records are shared with the game, which may change them while the worker runs.
+            // Records are shared with the game, which may change them while the worker runs. A failure
+            // travels with the cycle, so that the worker reports it as it does its own.
             try {
                 item.text = DunorSerializier::JSONSerialize(*value);
             } catch (const std::exception& e) {
-                engine::Log::Info("Serialization goes wrong");
-                LogCannotWrite(key, e);
-                continue;
+                item.error = e.what();
             }
         } else {
             item.value = *value;  // a deep copy: later writes on the main thread cannot reach the worker
@@ -276,29 +311,27 @@ void BaseProfile::SlowUpdate() {
 }
 
 void BaseProfile::MainThreadSerialize() {
-    std::vector<std::string> keys = FormCheckList();
-    std::vector<std::pair<std::string, std::string>> texts;
-    std::vector<std::string> retry;
+    State& s = TheState();
+    PreferenceStore& prefs = PreferenceStore::Instance();
     bool failed = false;
-    for (const std::string& key : keys) {
-        const AnyValue* value = SnapshotValue(key);
+    for (const CheckItem& check : FormCheckList()) {
+        const AnyValue* value = SnapshotValue(check.key);
         if (!value) continue;
+        std::string text;
         try {
-            texts.emplace_back(key, DunorSerializier::JSONSerialize(*value));
-            retry.push_back(key);
+            text = DunorSerializier::JSONSerialize(*value);
         } catch (const std::exception& e) {
             failed = true;
-            LogCannotWrite(key, e);
+            LogCannotWrite(check.key, e.what(), check.failedAttempts + 1);
+            s.unwritten.emplace_back(check.key, check.failedAttempts + 1);
+            continue;
         }
+        prefs.SetString(PrefKey(check.key), text);
+        ++s.keyGeneration[check.key];  // an older cycle's write of this key still queued must not land over
+                                       // it
     }
-    if (failed) {
-        engine::Log::Info("Serialization goes wrong");
-        PutBack(retry);
-    } else {
-        PreferenceStore& prefs = PreferenceStore::Instance();
-        for (const auto& [key, text] : texts) prefs.SetString(PrefKey(key), text);
-        prefs.Save();
-    }
+    if (failed) engine::Log::Info("Serialization goes wrong");
+    prefs.Save();
     PushNewKeys();
 }
 

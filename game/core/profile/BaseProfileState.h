@@ -41,16 +41,20 @@ struct State {
     KeyList listOfNewKeys;
     std::optional<SlowUpdateProc> slowUpdate;
     bool loaded = false;
-    // A write posted by a save cycle lands only when neither its key nor the whole store was cleared
-    // since the cycle took its snapshot.
-    std::unordered_map<std::string, uint64_t> clearGeneration;
+    // A write posted by a save cycle lands only when its key's generation and the store's epoch are those
+    // of its snapshot. ClearValue and the main-thread save move a key's generation on, so that an older
+    // queued write cannot undo them; clearing the whole store moves the epoch on.
+    std::unordered_map<std::string, uint64_t> keyGeneration;
     uint64_t epoch = 1;
+    // Keys whose value could not be written by a save on the main thread, with their failed attempts;
+    // the next cycle takes them back (the worker keeps its own list).
+    std::vector<std::pair<std::string, int>> unwritten;
     // Writes landed since the last posted flush, for the per-cycle log line.
     int writtenSinceFlush = 0;
 
     uint64_t GenerationOf(const std::string& key) const {
-        auto it = clearGeneration.find(key);
-        return it == clearGeneration.end() ? 0 : it->second;
+        auto it = keyGeneration.find(key);
+        return it == keyGeneration.end() ? 0 : it->second;
     }
 };
 

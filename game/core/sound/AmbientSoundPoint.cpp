@@ -48,8 +48,15 @@ void AmbientSoundPoint::Start() {
         this);
 }
 
+void AmbientSoundPoint::FindListener() {
+    if (listenerIsPlayer_ && player_) return;
+    engine::Transform* player = AudioSeams::FindPlayer();
+    listenerIsPlayer_ = player != nullptr;
+    player_ = player ? player : AudioSeams::MainCamera();
+}
+
 void AmbientSoundPoint::Init() {
-    player_ = AudioSeams::FindPlayer();
+    FindListener();
     pointsParent_ = GetTransform()->Root()->Find(PointsParetName);
     ambientSoundPoints_.clear();
     for (AmbientSoundPoint* z : GetComponentsInChildren<AmbientSoundPoint>())
@@ -96,7 +103,9 @@ engine::Routine AmbientSoundPoint::Detection() {
         if (!player_) {
             co_await engine::WaitForSeconds{DetectTimeOut};
             // The player may appear after the zone: look again on every pass until it is found.
-            player_ = AudioSeams::FindPlayer();
+            FindListener();
+        } else if (!listenerIsPlayer_) {
+            FindListener();
         }
         if (player_) {
             const float d = PlayerDistance();

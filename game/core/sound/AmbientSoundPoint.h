@@ -62,6 +62,7 @@ class AmbientSoundPoint : public engine::Behaviour {
     static inline bool AllGizmos = false;
     static inline int ambiantSoundLayer = -1;
 
+    // Whom the zone measures its distance to: the player, or the main camera until a player exists.
     engine::Transform* Player() const;
     const std::vector<engine::Ref<AmbientSoundPoint>>& Zones() const { return ambientSoundPoints_; }
 
@@ -82,6 +83,8 @@ class AmbientSoundPoint : public engine::Behaviour {
     void PlayAll();
     void StopAll();
     float PlayerDistance() const;
+    // Binds the player, else the main camera; a zone bound to the camera keeps looking for the player.
+    void FindListener();
     // True when the zone should fade down.
     bool ChildPointCheck() const;
     // One pass over the points; true once a point has reached its limit (the rest wait a frame).
@@ -91,6 +94,7 @@ class AmbientSoundPoint : public engine::Behaviour {
     bool FadeTowards(float AmbientPoint::*limit, bool up);
 
     engine::Ref<engine::Transform> player_;
+    bool listenerIsPlayer_ = false;
     engine::Ref<engine::Transform> pointsParent_;
     std::vector<engine::Ref<AmbientSoundPoint>> ambientSoundPoints_;
     engine::RoutineHandle softStop_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/render/Camera.h"
 
 namespace DunorGame::GlobalComponent {
 
@@ -16,6 +17,11 @@ engine::Transform* AudioSeams::FindPlayer() {
         // A manager that is missing says so by throwing; here that only means "no player yet".
         return nullptr;
     }
+}
+
+engine::Transform* AudioSeams::MainCamera() {
+    engine::Camera* camera = engine::Camera::Main();
+    return camera ? camera->GetTransform() : nullptr;
 }
 
 bool AudioSeams::InVehicleWithRadio() {

@@ -23,6 +23,8 @@ struct AudioSeams {
 
     // The hooks' answers, never throwing.
     static engine::Transform* FindPlayer();
+    // The main camera's transform, or null: who hears the city while there is no player.
+    static engine::Transform* MainCamera();
     static bool InVehicleWithRadio();
     static float GetAxis(std::string_view name);
 

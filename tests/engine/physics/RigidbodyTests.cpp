@@ -290,5 +290,65 @@ TEST_F(BodyTest, ExplosionPushesAwayAndFadesWithDistance) {
     EXPECT_NEAR(nearBall->Velocity().x, 4.25f, 1e-3f);
 }
 
+// A slow ball without gravity: it falls asleep after Bullet's two seconds under the speed that the
+// sleep threshold (energy per unit mass) stands for, and keeps moving above it.
+struct SleepCase {
+    const char* name;
+    float threshold;  // m²/s²
+    float speed;      // m/s
+    bool setLate;     // set once the body is in the world
+    bool asleep;
+};
+
+const SleepCase kSleepCases[] = {
+    {"ProjectDefaultUnderItsSpeed", 0.005f, 0.05f, false, true},
+    {"ProjectDefaultAboveItsSpeed", 0.005f, 0.2f, false, false},
+    {"HigherThresholdSleepsFaster", 0.05f, 0.2f, false, true},
+    {"ChangeReachesBodiesInTheWorld", 0.05f, 0.2f, true, true},
+    {"ZeroNeverSleeps", 0.0f, 0.01f, false, false},
+};
+
+class SleepThresholdTest : public BodyTest, public ::testing::WithParamInterface<SleepCase> {
+  protected:
+    void TearDown() override {
+        Physics::SetSleepThreshold(0.005f);
+        BodyTest::TearDown();
+    }
+};
+
+TEST_P(SleepThresholdTest, DecidesWhetherASlowBodySleeps) {
+    const SleepCase& c = GetParam();
+    if (!c.setLate) Physics::SetSleepThreshold(c.threshold);
+    Rigidbody* rb = FreeBall();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({c.speed, 0, 0});
+    if (c.setLate) Physics::SetSleepThreshold(c.threshold);
+    Steps(150);
+    EXPECT_EQ(rb->IsSleeping(), c.asleep);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SleepThresholdTest, ::testing::ValuesIn(kSleepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A tall stack settles with its boxes pressed into each other when the solver gets few passes.
+TEST_F(BodyTest, SolverIterationsReachTheSolver) {
+    Physics::SetGravity({0, -9.81f, 0});
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 40}, 0);
+    auto topAfterSettling = [this](int iterations, float x) {
+        Physics::SetSolverIterations(iterations);
+        std::vector<GameObject*> crates;
+        for (int i = 0; i < 12; ++i) crates.push_back(Box("Crate", {x, 0.5f + i * 1.0f, 0}, {1, 1, 1}, 1));
+        Steps(60);
+        const float y = crates.back()->GetTransform()->Position().y;
+        for (GameObject* go : crates) Destroy(go);
+        Tick();
+        return y;
+    };
+    const float few = topAfterSettling(1, -10);
+    const float many = topAfterSettling(40, 10);
+    Physics::SetSolverIterations(6);
+    EXPECT_GT(many - few, 0.05f) << "1 pass " << few << ", 40 passes " << many;
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -12,6 +12,7 @@
 
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
+#include "engine/data/Device.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,7 +29,9 @@ using namespace engine;
 
 // The GL driver keeps allocations it never frees and unloads itself before the leak check runs, so
 // its frames cannot be suppressed by library name. Leaks are checked by the other render tests.
-extern "C" int __lsan_is_turned_off() { return 1; }
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
 
 namespace {
 
@@ -36,7 +39,7 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
 class GlSmokeTest : public testing_support::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         RegisterRenderTypes();
@@ -110,6 +113,16 @@ protected:
     std::filesystem::path dir_;
 };
 
+TEST_F(GlSmokeTest, NoMoreThanTwoFramesWaitInTheDriver) {
+    BuildScene();
+    for (int i = 0; i < 6; ++i) {
+        Tick();
+        EXPECT_LE(Window::QueuedFrames(), 2u) << "frame " << i;
+    }
+    // The frames the camera drew are the ones counted as seen.
+    EXPECT_EQ(module_->Stats().visibleRenderers, 3);
+}
+
 TEST_F(GlSmokeTest, LitPrimitivesAreNotOneFlatColour) {
     BuildScene();
     RenderSettings::fog = true;
@@ -150,6 +163,43 @@ TEST_F(GlSmokeTest, SuperSizedScreenshotIsTwiceAsLarge) {
     Texture2D* small = LoadPng(dir_ / "small.png");
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->Width(), kWidth);
+}
+
+TEST_F(GlSmokeTest, WrittenHookRunsOnlyOnceTheFileIsOnDisk) {
+    BuildScene();
+    std::ofstream(dir_ / "blocker") << "a file where a folder should be";
+    struct Case {
+        std::filesystem::path file;
+        int runs;
+    };
+    for (const Case& c : {Case{dir_ / "ok.png", 1}, Case{dir_ / "blocker" / "no.png", 0}}) {
+        SCOPED_TRACE(c.file.string());
+        int runs = 0;
+        bool onDisk = false;
+        ScreenCapture::CaptureScreenshot(c.file.string(), 1, [&] {
+            ++runs;
+            onDisk = std::filesystem::exists(c.file);
+        });
+        EXPECT_EQ(runs, 0);  // nothing is written before the frame ends
+        Ticks(2);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(onDisk, c.runs == 1);
+    }
+}
+
+TEST_F(GlSmokeTest, ScreenSaverIsHeldOffOnlyForNeverSleep) {
+    struct Case {
+        int timeout;
+        bool allowed;
+    };
+    for (const Case& c : {Case{Screen::kNeverSleep, false}, Case{Screen::kSystemSetting, true},
+                          Case{Screen::kNeverSleep, false}, Case{30, true}}) {
+        SCOPED_TRACE(c.timeout);
+        Screen::SetSleepTimeout(c.timeout);
+        Tick();
+        EXPECT_EQ(Window::ScreenSaverAllowed(), c.allowed);
+    }
+    Screen::SetSleepTimeout(Screen::kSystemSetting);
 }
 
 TEST_F(GlSmokeTest, CameraRendersIntoARenderTexture) {

@@ -83,12 +83,9 @@ struct PrimitiveCase {
 };
 
 const PrimitiveCase kPrimitives[] = {
-    {PrimitiveType::Cube, {1, 1, 1}, {}},
-    {PrimitiveType::Sphere, {1, 1, 1}, {}},
-    {PrimitiveType::Capsule, {1, 2, 1}, {}},
-    {PrimitiveType::Cylinder, {1, 2, 1}, {}},
-    {PrimitiveType::Plane, {10, 0, 10}, {0, 1, 0}},
-    {PrimitiveType::Quad, {1, 1, 0}, {0, 0, -1}},
+    {PrimitiveType::Cube, {1, 1, 1}, {}},           {PrimitiveType::Sphere, {1, 1, 1}, {}},
+    {PrimitiveType::Capsule, {1, 2, 1}, {}},        {PrimitiveType::Cylinder, {1, 2, 1}, {}},
+    {PrimitiveType::Plane, {10, 0, 10}, {0, 1, 0}}, {PrimitiveType::Quad, {1, 1, 0}, {0, 0, -1}},
 };
 
 class PrimitiveTest : public HeadlessRenderTest, public ::testing::WithParamInterface<PrimitiveCase> {};
@@ -105,7 +102,8 @@ TEST_P(PrimitiveTest, SizeAndOutwardWinding) {
     ASSERT_FALSE(tris.empty());
     int faces = 0;
     for (size_t i = 0; i < tris.size(); i += 3) {
-        const Vector3 a = m->Vertices()[tris[i]], b = m->Vertices()[tris[i + 1]], d = m->Vertices()[tris[i + 2]];
+        const Vector3 a = m->Vertices()[tris[i]], b = m->Vertices()[tris[i + 1]],
+                      d = m->Vertices()[tris[i + 2]];
         const Vector3 face = Vector3::Cross(b - a, d - a);
         ASSERT_GT(face.SqrMagnitude(), 0) << "degenerate triangle " << i / 3;
         const Vector3 out = c.facing.SqrMagnitude() > 0 ? c.facing : (a + b + d) / 3.0f;
@@ -143,6 +141,37 @@ TEST_F(MeshTest, RendererBoundsFollowRotation) {
     go->GetTransform()->SetEulerAngles({0, 45, 0});
     const float diagonal = (4 + 1) / std::sqrt(2.0f);
     EXPECT_NEAR(go->GetComponent<MeshRenderer>()->GetBounds().Size().x, diagonal, 1e-4f);
+}
+
+// The world box is kept between frames: every change that moves what is drawn must show at once.
+TEST_F(MeshTest, RendererBoundsFollowEveryChangeOfWhatIsDrawn) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* go = Primitives::Create(PrimitiveType::Cube);
+    go->GetTransform()->SetParent(parent->GetTransform());
+    auto* renderer = go->GetComponent<MeshRenderer>();
+    auto* filter = go->GetComponent<MeshFilter>();
+    ExpectNear(renderer->GetBounds().center, {0, 0, 0}, 1e-5f);
+
+    parent->GetTransform()->SetPosition({5, 0, 0});
+    ExpectNear(renderer->GetBounds().center, {5, 0, 0}, 1e-5f);
+    parent->GetTransform()->SetPosition({6, 0, 0});  // twice before anyone reads the child
+    parent->GetTransform()->SetPosition({7, 0, 0});
+    ExpectNear(renderer->GetBounds().center, {7, 0, 0}, 1e-5f);
+
+    filter->SetSharedMesh(Mesh::Primitive(PrimitiveType::Plane));
+    ExpectNear(renderer->GetBounds().Size(), {10, 0, 10}, 1e-4f);
+
+    Mesh* own = filter->GetMesh();
+    own->SetBounds(Bounds({0, 1, 0}, {2, 2, 2}));
+    ExpectNear(renderer->GetBounds().center, {7, 1, 0}, 1e-5f);
+    ExpectNear(renderer->GetBounds().Size(), {2, 2, 2}, 1e-4f);
+
+    Destroy(filter);
+    Tick();
+    ExpectNear(renderer->GetBounds().Size(), {0, 0, 0}, 1e-5f);
+    auto* other = go->AddComponent<MeshFilter>();
+    other->SetSharedMesh(Mesh::Primitive(PrimitiveType::Cube));
+    ExpectNear(renderer->GetBounds().Size(), {1, 1, 1}, 1e-4f);
 }
 
 TEST_F(MeshTest, FilterMeshIsAnOwnCopy) {

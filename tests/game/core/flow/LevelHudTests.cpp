@@ -108,16 +108,19 @@ INSTANTIATE_TEST_SUITE_P(
         ShotCase{0, 1920, 1080, {2031, 12, 24, 0, 0, 0, 0}, "/screen-1920x1080-311224-000000.png"},
         ShotCase{-3, 800, 600, {2009, 1, 2, 23, 59, 58, 0}, "/screen-800x600-090102-235958.png"}));
 
-TEST_F(SceneFlowTest, ScreenshotIsRequestedAndLogged) {
+TEST_F(SceneFlowTest, HeadlessScreenshotIsNotReportedAsSaved) {
     engine::LogCapture log;
     GameplayUtils::PerformScreenshot(-3);
-    bool found = false;
+    Ticks(2);
+    bool refused = false;
     for (const engine::LogEntry& e : log.Entries())
-        if (e.text.rfind("Screenshot saved to location: " + engine::Application::PersistentDataPath() +
-                             "/screen-1280x720-",
-                         0) == 0)
-            found = true;
-    EXPECT_TRUE(found);
+        if (e.level == engine::LogLevel::Warning &&
+            e.text.rfind("Screenshot \"" + engine::Application::PersistentDataPath() + "/screen-1280x720-",
+                         0) == 0 &&
+            e.text.find("not taken: there is no window") != std::string::npos)
+            refused = true;
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(log.Count("Screenshot saved to location"), 0);
 }
 
 // A HUD with its panel manager and the three end panels; the win panel has two star images.

@@ -167,6 +167,19 @@ TEST_F(LogTest, NothingAppearsOrExpiresWhilePaused) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{"1$", "2$"}));
 }
 
+TEST_F(LogTest, LineRegisteredInAPauseAfterAnIdleSpellWaitsForTheResume) {
+    log_->RegisterNewMessage(MessageType::Money, "1");
+    Ticks(30, 0.1);  // long past the spacing: the log is free
+    GameplayUtils::PauseGame();
+    log_->RegisterNewMessage(MessageType::Money, "2");
+    Ticks(20, 0.1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"1$"});
+    EXPECT_EQ(log_->WaitingLines().size(), 1u);
+    GameplayUtils::ResumeGame();
+    Tick(0.1);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"1$", "2$"}));
+}
+
 TEST_F(LogTest, MessagesBeyondThePoolsLimitAreDropped) {
     engine::LogCapture capture;
     for (int i = 0; i < 103; ++i) log_->RegisterNewMessage(MessageType::Money, std::to_string(i));

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/data/AnyValue.h"
 #include "game/core/profile/BaseProfile.h"
 #include "game/core/profile/BaseProfileExecutor.h"
 #include "game/core/profile/DunorSerializier.h"
@@ -40,9 +43,12 @@ TEST_P(SaveTimer, CyclesOnPhysicsStepsOfEveryExecutor) {
     EXPECT_TRUE(BaseProfileExecutor::awaken);
     engine::Time::SetTimeScale(c.timeScale);
     LogCapture log;
-    Ticks(c.steps);
+    for (int i = 0; i < c.steps; ++i) {
+        BaseProfile::StoreValue(i, "Step");  // so that every cycle has one key to save
+        Tick();
+    }
     Drain();
-    EXPECT_EQ(log.Count("BaseProfile: saved 0 keys"), c.cycles);
+    EXPECT_EQ(log.Count("BaseProfile: saved 1 keys"), c.cycles);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
@@ -59,6 +65,18 @@ TEST_F(ProfileTest, EachCycleLogsTheKeysItWrote) {
     SaveCycle();
     EXPECT_TRUE(log.Contains(LogLevel::Info, "BaseProfile: saved 2 keys; 2 keys registered"));
     EXPECT_EQ(Stored("A"), R"({"$content":3,"$type":"System.Int32"})");
+}
+
+TEST_F(ProfileTest, ACycleThatSavesNothingLogsNothing) {
+    BaseProfile::StoreValue(1, "A");
+    SaveCycle();
+    LogCapture log;
+    SaveCycle();
+    BaseProfile::MainThreadSerialize();
+    EXPECT_EQ(log.Count("BaseProfile: saved"), 0);
+    BaseProfile::StoreValue(2, "A");
+    SaveCycle();
+    EXPECT_EQ(log.Count("BaseProfile: saved 1 keys; 1 keys registered"), 1);
 }
 
 TEST_F(ProfileTest, WorkerSeesTheSnapshotNotLaterWrites) {
@@ -118,21 +136,82 @@ TEST_F(ProfileTest, ClearProfileDropsWritesStillOnTheirWay) {
     EXPECT_EQ(RegistryCount(), 0);
 }
 
-TEST_F(ProfileTest, ValueThatCannotBeWrittenFailsItsCycleAndTheOtherKeysAreRetried) {
-    BaseProfile::StoreValue(Flags{{"$bad", true}}, "QwestStatus");
+// The main-thread save is the newest cycle: a write of an older cycle still waiting in the queue, or
+// still with the worker, must not land over it.
+class MainThreadSaveAfterAQueuedCycle : public ProfileTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MainThreadSaveAfterAQueuedCycle, KeepsTheNewerValue) {
+    BaseProfile::StoreValue(1, "Level");
+    BaseProfile::SlowUpdate();
+    if (GetParam()) BaseProfile::WaitForSerialization();  // the old write waits in the main-thread queue
+    BaseProfile::StoreValue(2, "Level");
+    BaseProfile::MainThreadSerialize();
+    Drain();
+    EXPECT_EQ(Stored("Level"), R"({"$content":2,"$type":"System.Int32"})");
+    Restart();
+    EXPECT_EQ(BaseProfile::ResolveValue("Level", 0), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkerDoneOrNot, MainThreadSaveAfterAQueuedCycle, ::testing::Bool());
+
+struct Unregistered : engine::Record {};
+
+// The three ways a value reaches the store: JSON on the worker, JSON of a record on the main thread
+// before the worker posts it, and the whole cycle on the main thread.
+enum class SavePath { Worker, Record, MainThread };
+
+class UnwritableValue : public ProfileTest, public ::testing::WithParamInterface<SavePath> {
+  protected:
+    void StoreUnwritable() {
+        if (GetParam() == SavePath::Record)
+            BaseProfile::StoreValue(engine::AnyValue::FromRecord(std::make_shared<Unregistered>()),
+                                    "QwestStatus");
+        else
+            BaseProfile::StoreValue(Flags{{"$bad", true}}, "QwestStatus");
+    }
+    void Cycle() {
+        if (GetParam() == SavePath::MainThread)
+            BaseProfile::MainThreadSerialize();
+        else
+            SaveCycle();
+    }
+};
+
+TEST_P(UnwritableValue, IsRetriedUpToTheLimitWhileTheRestIsSaved) {
+    StoreUnwritable();
     BaseProfile::StoreValue(1, "Level");
     LogCapture log;
-    SaveCycle();
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Serialization goes wrong"));
-    EXPECT_FALSE(BaseProfile::HasKey("Level"));  // the failed cycle posted nothing
-    EXPECT_EQ(RegistryCount(), 2);               // new keys are pushed on the main thread regardless
-    SaveCycle();
+    Cycle();
+    EXPECT_EQ(log.Count("Serialization goes wrong"), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "BaseProfile: cannot write the value of key = QwestStatus (attempt 1 of 3)"));
     EXPECT_EQ(Stored("Level"), R"({"$content":1,"$type":"System.Int32"})");
-    EXPECT_FALSE(BaseProfile::HasKey("QwestStatus"));  // retried only once written again
+    EXPECT_FALSE(BaseProfile::HasKey("QwestStatus"));
+    EXPECT_EQ(RegistryCount(), 2);
+
+    Cycle();
+    Cycle();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "key = QwestStatus (attempt 3 of 3)"));
+    EXPECT_EQ(log.Count("Serialization goes wrong"), 3);
+    Cycle();
+    Cycle();
+    EXPECT_EQ(log.Count("BaseProfile: cannot write the value of key = QwestStatus"), 3);
+    EXPECT_EQ(log.Count("BaseProfile: gave up writing the value of key = QwestStatus after 3 attempts"), 1);
+    EXPECT_TRUE(BaseProfile::HasValue("QwestStatus"));  // the player's value stays in memory
+
+    // Written again, the key gets its attempts afresh; a value that can be written lands.
+    StoreUnwritable();
+    Cycle();
+    EXPECT_EQ(log.Count("(attempt 1 of 3)"), 2);
     BaseProfile::StoreValue(Flags{{"Intro", true}}, "QwestStatus");
-    SaveCycle();
-    EXPECT_TRUE(BaseProfile::HasKey("QwestStatus"));
+    Cycle();
+    EXPECT_EQ(Stored("QwestStatus"), R"({"$type":"Map<String,Boolean>","Intro":true})");
+    Cycle();
+    EXPECT_EQ(log.Count("BaseProfile: cannot write"), 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, UnwritableValue,
+                         ::testing::Values(SavePath::Worker, SavePath::Record, SavePath::MainThread));
 
 TEST_F(ProfileTest, WithoutAnExecuterTheCycleFailsAndItsKeysWaitForTheNext) {
     engine::DestroyImmediate(engine::GameObject::Find("Executer"));

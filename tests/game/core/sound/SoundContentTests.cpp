@@ -1,16 +1,24 @@
 // The committed sound content: the menu's music, sound settings and credits, and the game's sounds.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "app/Boot.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/data/DataTypes.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/core/flow/MenuPanelManager.h"
+#include "game/core/flow/UIGame.h"
 #include "game/core/sound/AmbientSoundPoint.h"
 #include "game/core/sound/BackgroundMusic.h"
 #include "game/core/sound/CreditsManager.h"
@@ -29,8 +37,8 @@ class SoundContentTest : public SoundTest {
   protected:
     void SetUp() override {
         SoundTest::SetUp();
-        engine::RegisterDataTypes();
-        DunorGame::RegisterGameCoreTypes();
+        // The scenes hold every subsystem's components, as the game registers them.
+        app::RegisterAllTypes();
         ASSERT_TRUE(engine::ProjectSettings::Load());
         engine::ProjectSettings::Apply();
         engine::SceneManager::Install(Rt());
@@ -99,6 +107,92 @@ TEST_F(SoundContentTest, TheMenuPlaysItsMusicAndTheSettingsSlidersChangeItAcross
     EXPECT_FLOAT_EQ(Sounds().GetSoundValue(), 0.7f);
 }
 
+TEST_F(SoundContentTest, TheMenuMusicPlaysAtItsFactorFromTheFirstFrames) {
+    BaseProfile::SetMusicVolume(0.8f);
+    SoundManager::ResetInstance();  // reads the stored volume afresh, as at start-up
+    ASSERT_TRUE(engine::SceneManager::LoadImmediately("Menu"));
+    BackgroundMusic* music = BackgroundMusic::instance();
+    ASSERT_NE(music, nullptr);
+    engine::AudioSource* source = music->GetAudioSource();
+    engine::GameObject* settings =
+        engine::GameObject::Find("MenuCanvas")->GetTransform()->Find("SettingsPanel")->GetGameObject();
+    for (int frame = 1; frame <= 5; ++frame) {
+        Tick(1.0 / 60);
+        SCOPED_TRACE(frame);
+        EXPECT_FALSE(settings->ActiveInHierarchy());
+        EXPECT_FLOAT_EQ(source->volume, music->MusicVolumeFactor * 0.8f);
+    }
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FLOAT_EQ(music->MusicVolumeFactor, 0.5f);
+}
+
+// How a panel's sound is set off in the shipped scenes.
+enum class PanelAction { OpenSettings, OpenPause, Win, Loose };
+
+struct PanelSoundCase {
+    const char* scene;
+    const char* path;  // from the root object; inactive objects included
+    const char* clip;
+    PanelAction action;
+};
+
+void PrintTo(const PanelSoundCase& c, std::ostream* os) {
+    *os << c.scene << ": " << c.path;
+}
+
+class PanelSounds : public SoundContentTest, public ::testing::WithParamInterface<PanelSoundCase> {
+  protected:
+    static engine::GameObject* At(const std::string& path) {
+        const size_t slash = path.find('/');
+        engine::GameObject* root = engine::GameObject::Find(path.substr(0, slash));
+        if (!root || slash == std::string::npos) return root;
+        engine::Transform* t = root->GetTransform()->Find(path.substr(slash + 1));
+        return t ? t->GetGameObject() : nullptr;
+    }
+};
+
+TEST_P(PanelSounds, ShippedPanelsCarryTheirSoundAndPlayItAtTheSoundVolume) {
+    const PanelSoundCase& c = GetParam();
+    LoadScene(c.scene);
+    engine::GameObject* holder = At(c.path);
+    ASSERT_NE(holder, nullptr);
+    engine::AudioSource* source = holder->GetComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->Clip(), nullptr);
+    EXPECT_EQ(source->Clip()->GetName(), c.clip);
+    source->Stop();  // a canvas plays its sound when it opens its first panel
+
+    const char* canvas = std::string(c.scene) == "Menu" ? "MenuCanvas" : "GameHUD";
+    auto* panels = engine::GameObject::Find(canvas)->GetComponent<MenuPanelManager>();
+    auto* hud = engine::GameObject::Find(canvas)->GetComponent<Game::UI::UIGame>();
+    switch (c.action) {
+        case PanelAction::OpenSettings:
+            panels->OpenPanel(At("MenuCanvas/SettingsPanel")->GetComponent<engine::Animator>());
+            break;
+        case PanelAction::OpenPause:
+            panels->OpenPanel(At("GameHUD/Main/PausePanel")->GetComponent<engine::Animator>());
+            break;
+        case PanelAction::Win:
+            hud->Win();
+            break;
+        case PanelAction::Loose:
+            hud->Loose();
+            break;
+    }
+    Tick(1.0 / 60);
+    EXPECT_TRUE(source->IsPlaying());
+    // The sound setting, not the in-game channel that the pause of a won or lost level silences.
+    Sounds().SetSoundValue(0.6f);
+    EXPECT_FLOAT_EQ(source->volume, 0.6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, PanelSounds,
+    ::testing::Values(PanelSoundCase{"Menu", "MenuCanvas", "panel_switch", PanelAction::OpenSettings},
+                      PanelSoundCase{"Game", "GameHUD", "panel_switch", PanelAction::OpenPause},
+                      PanelSoundCase{"Game", "GameHUD/Main/WinPanel", "win", PanelAction::Win},
+                      PanelSoundCase{"Game", "GameHUD/Main/LoosePanel", "lose", PanelAction::Loose}));
+
 TEST_F(SoundContentTest, TheCreditsRollListTheMusicOfTheMenuAndTheRadio) {
     LoadScene("Menu");
     engine::GameObject* panel =
@@ -148,6 +242,38 @@ TEST_F(SoundContentTest, TheGameConfiguresEverySoundItsCallersAskFor) {
         sphere = sphere || z->CurrZoneType == AmbientSoundPoint::ZoneType::Sphere;
     }
     EXPECT_TRUE(box && sphere);
+}
+
+TEST_F(SoundContentTest, WithoutAPlayerTheCityZoneSoundsForTheCameraFlyingThroughIt) {
+    LoadScene("Game");
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(camera->GetComponent<engine::AudioListener>(), nullptr);
+    EXPECT_EQ(engine::AudioListener::Active(), camera->GetComponent<engine::AudioListener>());
+    AmbientSoundPoint* city =
+        engine::GameObject::Find("GameAudio/AmbientZones/City")->GetComponent<AmbientSoundPoint>();
+    ASSERT_NE(city, nullptr);
+    ASSERT_EQ(city->CurrZoneType, AmbientSoundPoint::ZoneType::Sphere);
+    const engine::Vector3 centre = city->GetTransform()->Position();
+    engine::Transform* eye = camera->GetTransform();
+    // Along the diagonal, so that the far point stays inside the sector grid.
+    auto flyTo = [&](float distance) {
+        const float side = distance / std::sqrt(2.0f);
+        eye->SetPosition(centre + engine::Vector3{side, 22, -side});
+        for (int i = 0; i < 90; ++i) Tick(1.0 / 60);
+    };
+    flyTo(city->SwitchingDistance + 100);
+    EXPECT_EQ(city->Player(), eye);
+    EXPECT_FALSE(city->IsPlaing);
+    flyTo(city->SwitchingDistance * 0.3f);
+    ASSERT_TRUE(city->IsPlaing);
+    engine::AudioSource* source = city->AmbientPoints.at(0).AudioSource.Get();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_GT(source->volume, 0.0f);
+    flyTo(city->SwitchingDistance + 100);
+    EXPECT_FALSE(city->IsPlaing);
+    EXPECT_FALSE(source->IsPlaying());
 }
 
 TEST_F(SoundContentTest, TheShowcaseFootstepsFollowTheSoundVolumeAndGoQuietInThePause) {
