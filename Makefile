@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: setup play test bench format release debug asan tsan clean
+.PHONY: setup play test bench format release debug asan fuzz tsan clean
 
 setup:
 	@./scripts/setup
@@ -22,10 +22,23 @@ play: release
 test: debug
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 
+# GL and SDL leak small amounts inside their own libraries; leak detection is for our code.
+SAN_ENV := ASAN_OPTIONS="$${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}" \
+	LSAN_OPTIONS="suppressions=$(CURDIR)/.ci/lsan.supp$${LSAN_OPTIONS:+:$$LSAN_OPTIONS}" \
+	UBSAN_OPTIONS="$${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+FUZZ_MUTANTS ?= 3000
+
 asan: setup
 	@cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DDUNOR_SANITIZE=address -DDUNOR_BENCH=OFF >/dev/null
 	@cmake --build build/asan -j $(JOBS)
-	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+	$(SAN_ENV) ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+
+# Mutated content through the sanitizer build: a crash, a sanitizer report or a hang fails.
+fuzz: setup
+	@cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DDUNOR_SANITIZE=address -DDUNOR_BENCH=OFF >/dev/null
+	@cmake --build build/asan -j $(JOBS) --target dunor_fuzz
+	$(SAN_ENV) ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
+		python3 tests/fuzz/mutate.py --harness build/asan/tests/fuzz/dunor_fuzz --count $(FUZZ_MUTANTS) --seed 1 --jobs $(JOBS)
 
 tsan: setup
 	@cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNOR_SANITIZE=thread -DDUNOR_BENCH=OFF >/dev/null

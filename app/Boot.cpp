@@ -29,9 +29,17 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiTypes.h"
+#include "game/ads/AdsTypes.h"
 #include "game/camera/CameraTypes.h"
+#include "game/characters/CharactersTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/input/GameInputTypes.h"
+#include "game/missions/MissionsTypes.h"
+#include "game/npc/NpcTypes.h"
+#include "game/progression/ProgressionTypes.h"
+#include "game/traffic/TrafficTypes.h"
+#include "game/vehicles/VehiclesTypes.h"
+#include "game/weapons/WeaponsTypes.h"
 
 namespace app {
 
@@ -56,6 +64,14 @@ void RegisterAllTypes() {
     DunorGame::RegisterGameCoreTypes();
     DunorGame::CameraSystem::RegisterCameraTypes();
     DunorGame::InputSystem::RegisterGameInputTypes();
+    DunorGame::RegisterCharactersTypes();
+    DunorGame::RegisterNpcTypes();
+    DunorGame::RegisterWeaponsTypes();
+    DunorGame::RegisterVehiclesTypes();
+    DunorGame::RegisterTrafficTypes();
+    DunorGame::RegisterMissionsTypes();
+    DunorGame::RegisterProgressionTypes();
+    DunorGame::RegisterAdsTypes();
 }
 
 void ApplyProjectSettings() {
@@ -96,6 +112,8 @@ bool InstallModules(engine::Runtime& runtime, const BootOptions& options) {
     UiModule::Install(runtime);
     bool fellBack = !options.headless && Window::IsHeadless();
     if (fellBack) Log::Warning("no window could be opened: running headless");
+    // Headless frames run as fast as they can: loads wait for their parse so that runs repeat exactly.
+    SceneManager::Install(runtime).SetWaitForLoads(options.headless || fellBack);
     return !fellBack;
 }
 

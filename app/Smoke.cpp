@@ -5,14 +5,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Boot.h"
+#include "app/CommandLine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -29,6 +32,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "game/characters/player/Player.h"
+#include "game/characters/registry/EntityManager.h"
 #include "game/core/hud/InGameLogManager.h"
 #include "game/core/profile/BaseProfile.h"
 #include "game/input/manager/InputManager.h"
@@ -60,6 +66,9 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   expect-interactable PATH true|false
 //   expect-volume PATH VALUE        the object's audio source plays at this volume (to 1e-4)
 //   expect-playing PATH             the object's audio source is playing
+//   expect-slider PATH VALUE
+//   add-experience AMOUNT           a gain of the player's experience
+//   expect-stat NAME VALUE          the player's level, experience, experience-max, money or upgrade-points
 //   screenshot NAME                 NAME.png in the shots folder (needs a window)
 //   key-hold KEY / key-release KEY  holds a key down until released
 //   press PATH                      the mouse goes down on the middle of a UI object and stays down
@@ -123,6 +132,7 @@ struct Args {
     std::string script;
     std::string dataDir;
     std::string shotsDir;
+    std::string seed;
     bool window = false;
 };
 
@@ -360,6 +370,46 @@ class Runner {
             problem = std::string("interactable is ") + (s->Interactable() ? "true" : "false");
             return false;
         }
+        if (cmd == "expect-slider") {
+            if (!need(3)) return false;
+            engine::GameObject* go = Resolve(w[1]);
+            auto* slider = go ? go->GetComponent<engine::Slider>() : nullptr;
+            if (!slider) {
+                problem = "no slider there";
+                return false;
+            }
+            if (slider->Value() == static_cast<float>(std::atof(w[2].c_str()))) return true;
+            problem = "the slider shows " + std::to_string(slider->Value());
+            return false;
+        }
+        if (cmd == "add-experience" || cmd == "expect-stat") {
+            if (!need(cmd == "add-experience" ? 2 : 3)) return false;
+            auto* player = dynamic_cast<DunorGame::Character::Player*>(
+                DunorGame::Character::EntityManager::Instance().Player());
+            if (!player) {
+                problem = "no player is registered";
+                return false;
+            }
+            DunorGame::Character::Stats::StatsManager& stats = player->stats;
+            if (cmd == "add-experience") {
+                stats.AddExperience(static_cast<float>(std::atof(w[1].c_str())));
+                return true;
+            }
+            const std::map<std::string, float> values = {
+                {"level", stats.level.Current},
+                {"experience", stats.experience.Current},
+                {"experience-max", stats.experience.Max},
+                {"money", stats.money.Current},
+                {"upgrade-points", static_cast<float>(stats.UpgradePoints)}};
+            auto it = values.find(w[1]);
+            if (it == values.end()) {
+                problem = "unknown stat " + w[1];
+                return false;
+            }
+            if (std::fabs(it->second - static_cast<float>(std::atof(w[2].c_str()))) < 1e-3f) return true;
+            problem = w[1] + " is " + std::to_string(it->second);
+            return false;
+        }
         if (cmd == "key-hold" || cmd == "key-release") {
             if (!need(2)) return false;
             engine::KeyCode key;
@@ -538,9 +588,22 @@ bool RunSmokeIfAsked(int argc, char** argv, int& exitCode) {
             args.shotsDir = value();
         } else if (a == "--window") {
             args.window = true;
+        } else if (a == "--seed") {
+            args.seed = value();
         }
     }
     if (!asked) return false;
+    // The same seed gives the same run, as the game's own command line does.
+    if (!args.seed.empty()) {
+        std::string error;
+        std::optional<Options> seeded = ParseCommandLine({"--seed", args.seed}, error);
+        if (!seeded) {
+            std::fprintf(stderr, "dunor: %s\n", error.c_str());
+            exitCode = 2;
+            return true;
+        }
+        engine::Random::InitState(*seeded->seed);
+    }
 
     std::string script;
     if (args.script.empty() || !ReadScript(args.script, script)) {

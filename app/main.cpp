@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
         std::printf("%s", app::UsageText().c_str());
         return 0;
     }
+    if (!options->dataDir.empty() && !app::CheckDataFolder(options->dataDir, error)) {
+        std::fprintf(stderr, "dunor: %s\n", error.c_str());
+        return 2;
+    }
     engine::Log::Info("Dunor starting; data folder " + app::UseDataFolder(options->dataDir));
     if (options->seed) engine::Random::InitState(*options->seed);
 
@@ -49,6 +53,10 @@ int main(int argc, char** argv) {
     engine::TypeRegistry::Instance().Freeze();
     // Layers, the collision matrix and execution orders must be in place before any object exists.
     app::ApplyProjectSettings();
+    if (!options->scene.empty() && !engine::ProjectSettings::FindScene(options->scene)) {
+        std::fprintf(stderr, "dunor: --scene: no scene \"%s\" in the project's scene list\n", options->scene.c_str());
+        return 2;
+    }
 
     app::BootOptions boot;
     boot.headless = options->headless || app::NoDisplay();

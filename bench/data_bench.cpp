@@ -1,7 +1,10 @@
-// Instantiating a 50-object template against building the same objects in code, and a flush of 1,000
-// preference keys against the bare SQLite transaction writing the same rows. The "ratio" counter is
-// the measured cost over its baseline, both taken in the same iteration.
+// Instantiating a 50-object template against building the same objects in code, a flush of 1,000
+// preference keys against the bare SQLite transaction writing the same rows, and reading content whose
+// keys follow a deep member against the JSON library's unordered reader building the same document. The
+// "ratio" counter is the measured cost over its baseline, both taken in the same iteration.
 #include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
 
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -20,6 +23,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/ContentLoader.h"
 #include "engine/data/DataTypes.h"
+#include "engine/data/JsonReader.h"
 #include "engine/data/PreferenceStore.h"
 
 using namespace engine;
@@ -198,6 +202,31 @@ void BM_PreferenceFlushOf1000Keys(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_PreferenceFlushOf1000Keys)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Linear in the text: the ratio stays flat from 250 to 4,000 levels.
+void BM_ReadDeepMemberThenKeys(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"a":)";
+    text += "0";
+    for (int i = 0; i < depth; ++i) text += R"(,"b":1,"c":2,"d":3})";
+    double readNs = 0, baseNs = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        std::optional<Json> mine = ReadJson(text, depth + 1);
+        auto t1 = std::chrono::steady_clock::now();
+        nlohmann::json base = nlohmann::json::parse(text);
+        auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(mine);
+        benchmark::DoNotOptimize(base);
+        readNs += Ns(t0, t1);
+        baseNs += Ns(t1, t2);
+        state.SetIterationTime(Ns(t0, t1) * 1e-9);
+    }
+    state.counters["ratio"] = baseNs > 0 ? readNs / baseNs : 0;
+    state.counters["base_us"] = baseNs / 1000.0 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ReadDeepMemberThenKeys)->Arg(250)->Arg(4000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -64,8 +64,24 @@ void Assets::RegisterLoader(const std::type_info& type, Loader loader) {
 
 bool Assets::HasLoader(const std::type_info& type) { return State().loaders.count(std::type_index(type)) > 0; }
 
+bool Assets::StaysInRoot(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 Object* Assets::TryLoad(std::string_view path, const std::type_info& type, std::string& error) {
     AssetState& s = State();
+    if (!StaysInRoot(path)) {
+        error = "asset names are relative to the asset root and stay inside it";
+        return nullptr;
+    }
     const std::string key = NormalizePath(path);
     if (auto it = s.cache.find(std::make_pair(key, std::type_index(type))); it != s.cache.end()) {
         if (Object* o = Object::FromId(it->second)) return o;

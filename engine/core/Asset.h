@@ -34,8 +34,10 @@ public:
     static T* Load(std::string_view path) {
         return dynamic_cast<T*>(Load(path, typeid(T)));
     }
-    // Same, without logging: the error text is returned instead.
+    // Same, without logging: the error text is returned instead. A name that could leave the asset
+    // root (absolute, with a ".." segment or a backslash) is refused.
     static Object* TryLoad(std::string_view path, const std::type_info& type, std::string& error);
+    static bool StaysInRoot(std::string_view path);
 
     // One loader per exact type. Objects that are not Assets (template roots) are cached but owned by
     // whoever made them.

@@ -85,7 +85,11 @@ void Log::SetFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    if (path.empty()) return;
+    s.file.open(path, std::ios::app);
+    // Straight to stderr, whatever its level: without the file this is the only trace of the run.
+    if (!s.file.is_open())
+        std::fprintf(stderr, "error: cannot create the log file \"%s\"; logging goes to stderr only\n", path.c_str());
 }
 
 void Log::SetStderrLevel(LogLevel level) {

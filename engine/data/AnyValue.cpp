@@ -34,11 +34,17 @@ std::string ElementName(const ValueType& t) {
     return t.Name();
 }
 
-std::optional<ValueType> ParseElement(std::string_view name) {
+// Containers of containers nest no deeper than this in any name the game writes; a deeper name is
+// refused rather than read with a recursion as deep as the name is long.
+constexpr int kMaxTypeNesting = 32;
+
+std::optional<ValueType> ParseName(std::string_view name, int depth);
+
+std::optional<ValueType> ParseElement(std::string_view name, int depth) {
     if (name == "Object" || name == "System.Object") return ValueType();
     for (const auto& s : kScalars)
         if (name == s.shortName || name == s.full) return ValueType(s.kind);
-    return ValueType::Parse(name);
+    return ParseName(name, depth);
 }
 
 }  // namespace
@@ -92,31 +98,42 @@ std::string ValueType::Name() const {
     return "System.Object";
 }
 
-std::optional<ValueType> ValueType::Parse(std::string_view name) {
+namespace {
+
+std::optional<ValueType> ParseName(std::string_view name, int depth) {
     if (name == "System.Object") return ValueType();
     for (const auto& s : kScalars)
         if (name == s.full) return ValueType(s.kind);
+    const bool container =
+        (name.size() > 2 && name.substr(name.size() - 2) == "[]") || (!name.empty() && name.back() == '>');
+    if (container && depth >= kMaxTypeNesting) return std::nullopt;
     if (name.size() > 2 && name.substr(name.size() - 2) == "[]") {
-        auto e = ParseElement(name.substr(0, name.size() - 2));
+        auto e = ParseElement(name.substr(0, name.size() - 2), depth + 1);
         if (!e) return std::nullopt;
-        return ArrayOf(*e);
+        return ValueType::ArrayOf(*e);
     }
     if (name.size() > 6 && name.substr(0, 5) == "List<" && name.back() == '>') {
-        auto e = ParseElement(name.substr(5, name.size() - 6));
+        auto e = ParseElement(name.substr(5, name.size() - 6), depth + 1);
         if (!e) return std::nullopt;
-        return ListOf(*e);
+        return ValueType::ListOf(*e);
     }
     constexpr std::string_view kMap = "Map<String,";
     if (name.size() > kMap.size() + 1 && name.substr(0, kMap.size()) == kMap && name.back() == '>') {
-        auto e = ParseElement(name.substr(kMap.size(), name.size() - kMap.size() - 1));
+        auto e = ParseElement(name.substr(kMap.size(), name.size() - kMap.size() - 1), depth + 1);
         if (!e) return std::nullopt;
-        return MapOf(*e);
+        return ValueType::MapOf(*e);
     }
     // The registry is the allow-list: only registered records and value structs, by full name.
     const TypeInfo* info = TypeRegistry::FindByName(name);
     if (!info || info->FullName() != name) return std::nullopt;
     if (info->Kind() != TypeKind::Record && info->Kind() != TypeKind::Value) return std::nullopt;
-    return RecordOf(*info);
+    return ValueType::RecordOf(*info);
+}
+
+}  // namespace
+
+std::optional<ValueType> ValueType::Parse(std::string_view name) {
+    return ParseName(name, 0);
 }
 
 bool ValueType::operator==(const ValueType& other) const {

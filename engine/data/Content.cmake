@@ -2,6 +2,7 @@ list(APPEND ENGINE_DATA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AnyValue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JsonGraph.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JsonText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JsonReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContentContext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContentBuilder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContentReferences.cpp

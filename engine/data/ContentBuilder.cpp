@@ -53,15 +53,23 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent) {
         ctx_.Error("an object is a JSON object, got " + detail::JsonTypeName(entry));
         return nullptr;
     }
-    GameObject* go = nullptr;
-    if (entry.contains("template")) {
-        go = BuildInstance(entry, parent);
-    } else {
-        go = NewObject(entry, parent);
-        ApplyObjectKeys(go, entry, false);
-    }
-    if (go && !parent) roots_.push_back(go);
+    if (entry.contains("template")) return BuildInstance(entry, parent);
+    GameObject* go = NewObject(entry, parent);
+    Made(go, parent);
+    ApplyObjectKeys(go, entry, false);
     return go;
+}
+
+void ContentBuilder::Made(GameObject* go, Transform* parent) {
+    // Listed as soon as it exists, so that a build that fails part way can take it away again.
+    if (go && !parent) roots_.push_back(go);
+}
+
+void ContentBuilder::DestroyBuilt() {
+    for (GameObject* root : roots_)
+        if (IsAlive(root)) runtime_.DestroyImmediate(root);
+    roots_.clear();
+    pending_.clear();
 }
 
 GameObject* ContentBuilder::NewObject(const Json& entry, Transform* parent) {
@@ -101,6 +109,7 @@ GameObject* ContentBuilder::BuildInstance(const Json& entry, Transform* parent) 
     GameObject* go = runtime_.Instantiate(tpl, parent, false);
     if (!go) return nullptr;
     if (!parent && go->GetScene() != &scene_) runtime_.MoveToScene(go, &scene_);
+    Made(go, parent);
     go->SetName(tpl->GetName());
     ApplyObjectKeys(go, entry, true);
 
@@ -192,10 +201,16 @@ void ContentBuilder::ApplyObjectKeys(GameObject* go, const Json& entry, bool isO
                 ctx_.Error("expected an array, got " + detail::JsonTypeName(v));
                 continue;
             }
+            if (childDepth_ >= kMaxChildDepth) {
+                ctx_.Error("children nest deeper than " + std::to_string(kMaxChildDepth) + " levels");
+                continue;
+            }
+            ++childDepth_;
             for (size_t i = 0; i < v.size(); ++i) {
                 Scope index(*this, Index(i));
                 BuildObject(v[i], go->GetTransform());
             }
+            --childDepth_;
         } else if (key == "overrides") {
             ctx_.Error("overrides belong to a template instance");
         } else {

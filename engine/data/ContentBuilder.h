@@ -29,6 +29,8 @@ class ContentBuilder {
     void ResolveReferences();
 
     const std::vector<GameObject*>& Roots() const { return roots_; }
+    // After a build that failed part way: destroys every object it made.
+    void DestroyBuilt();
     // A JSON path segment above the entries built next (the scene's "objects", "[0]"...).
     void PushPath(std::string segment);
     void PopPath();
@@ -42,7 +44,11 @@ class ContentBuilder {
     };
     class Scope;
 
+    // Objects hold their children a level deeper each; the build recurses per level.
+    static constexpr int kMaxChildDepth = 100;
+
     GameObject* BuildInstance(const Json& entry, Transform* parent);
+    void Made(GameObject* go, Transform* parent);
     GameObject* NewObject(const Json& entry, Transform* parent);
     // Keys of an object entry that an override may also carry: name, tag, layer, active, transform,
     // components, children.
@@ -67,6 +73,7 @@ class ContentBuilder {
     std::vector<std::string> path_;
     std::vector<Pending> pending_;
     std::vector<GameObject*> roots_;
+    int childDepth_ = 0;
 };
 
 // A template by path for a reference: the root being loaded when the file refers to itself.

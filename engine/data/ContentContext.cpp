@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonReader.h"
 
 namespace engine {
 
@@ -32,18 +33,15 @@ Object* ContentContext::ResolveReference(const Json& j, const std::type_info& ex
 }
 
 std::optional<Json> ParseContentJson(std::string_view text, const std::string& file, std::string* error) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        if (auto close = what.find("] "); what.rfind("[json.", 0) == 0 && close != std::string::npos)
-            what.erase(0, close + 2);
-        if (error)
-            *error = "malformed JSON: " + what;
-        else
-            Log::Error(file + ": malformed JSON: " + what);
-    }
+    JsonReadError e;
+    std::optional<Json> doc = ReadJson(text, kMaxContentDepth, &e);
+    if (doc) return doc;
+    std::string what = "malformed JSON: " + e.message;
+    if (!e.path.empty()) what += " at " + e.path;
+    if (error)
+        *error = std::move(what);
+    else
+        Log::Error(file + ": " + what);
     return std::nullopt;
 }
 

@@ -35,8 +35,12 @@ class ContentContext final : public ReadContext {
     int errors_ = 0;
 };
 
-// Parses JSON text; on failure logs "<file>: malformed JSON: ..." (or, given `error`, puts the text there
-// instead) and returns nothing.
+// Content nests arrays and objects at most this deep; the loaders below it recurse per level.
+inline constexpr int kMaxContentDepth = 256;
+
+// Parses JSON text; on failure (malformed text, a number out of range, nesting deeper than
+// kMaxContentDepth) logs "<file>: malformed JSON: <why> at <JSON path>" (or, given `error`, puts the
+// text from "malformed" on there instead) and returns nothing.
 std::optional<Json> ParseContentJson(std::string_view text, const std::string& file,
                                      std::string* error = nullptr);
 // Reads a whole file; nothing when it cannot be opened.

@@ -14,6 +14,8 @@ namespace engine {
 
 namespace {
 
+void BuildSceneEntries(const Json& document, ContentContext& ctx, ContentBuilder& builder);
+
 // Templates being loaded, by path: their root once it exists (null before).
 std::map<std::string, GameObject*>& InProgress() {
     static std::map<std::string, GameObject*> loading;
@@ -60,13 +62,21 @@ Object* LoadTemplateAsset(const std::string& path, std::string& error) {
     ActiveSceneGuard active(*rt, &assets);
     ContentBuilder builder(ctx, *rt, assets, true);
     rt->BeginCreationBatch();
-    GameObject* root = builder.BuildObject(*doc, nullptr);
-    if (root) {
-        // Unnamed templates take their file's name, so that instances read as the template.
-        if (!doc->contains("name")) root->SetName(std::filesystem::path(key).stem().string());
-        InProgress()[key] = root;
-        builder.AssignValues();
-        builder.ResolveReferences();
+    GameObject* root = nullptr;
+    try {
+        root = builder.BuildObject(*doc, nullptr);
+        if (root) {
+            // Unnamed templates take their file's name, so that instances read as the template.
+            if (!doc->contains("name")) root->SetName(std::filesystem::path(key).stem().string());
+            InProgress()[key] = root;
+            builder.AssignValues();
+            builder.ResolveReferences();
+        }
+    } catch (const std::exception& e) {
+        builder.DestroyBuilt();
+        rt->EndCreationBatch();
+        error = std::string("building it failed: ") + e.what();
+        return nullptr;
     }
     rt->EndCreationBatch();
     if (!root) error = "the template holds no object";
@@ -128,6 +138,22 @@ bool ContentLoader::BuildScene(const Json& document, const std::string& file, Sc
     rt.SetActiveScene(&scene);
     ContentBuilder builder(ctx, rt, scene, false);
     rt.BeginCreationBatch();
+    try {
+        BuildSceneEntries(document, ctx, builder);
+    } catch (const std::exception& e) {
+        // Nothing half made stays behind, and the batch closes so that later objects wake as usual.
+        builder.DestroyBuilt();
+        rt.EndCreationBatch();
+        Log::Error(file + ": building the scene failed: " + e.what());
+        return false;
+    }
+    rt.EndCreationBatch();
+    return true;
+}
+
+namespace {
+
+void BuildSceneEntries(const Json& document, ContentContext& ctx, ContentBuilder& builder) {
     for (auto it = document.begin(); it != document.end(); ++it) {
         builder.PushPath(it.key());
         if (it.key() == "name") {
@@ -146,8 +172,8 @@ bool ContentLoader::BuildScene(const Json& document, const std::string& file, Sc
     }
     builder.AssignValues();
     builder.ResolveReferences();
-    rt.EndCreationBatch();
-    return true;
 }
+
+}  // namespace
 
 }  // namespace engine

@@ -48,6 +48,7 @@ float ToSingle(double d);
 // One read of a graph: ids seen in the text, records built so far.
 class Reader {
   public:
+    // Throws JsonException when two objects of the text carry the same "$id".
     explicit Reader(const Json& root);
 
     std::optional<AnyValue> Value(const Json& j, const ValueType& declared);
@@ -60,6 +61,8 @@ class Reader {
     // {"$content": x, ...} gives x; anything else itself.
     static const Json& Content(const Json& j);
     bool Fallback(const FieldCodec& codec, void* field, const Json& j);
+    // After a failed read: empties the records built so far, so that none outlives it.
+    void Discard();
 
   private:
     bool Fields(const TypeInfo& type, Record* record, void* self, const Json& j);
@@ -77,6 +80,8 @@ class Reader {
     // Keeps records that only weak fields point at alive until the read ends.
     std::vector<std::shared_ptr<Record>> keepAlive_;
     int depth_ = 0;
+    size_t nodes_ = 0;   // values in the text
+    size_t visits_ = 0;  // values read so far
 };
 
 // One write of a graph, in two passes over the same walk: the first counts how often each record is

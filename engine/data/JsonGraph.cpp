@@ -7,15 +7,23 @@
 #include <typeinfo>
 
 #include "engine/data/GraphCodec.h"
+#include "engine/data/JsonReader.h"
 
 namespace engine {
 namespace graph {
 
 namespace {
 
-// Deeper nesting than this reads as "does not fit" and is refused by the writer, so that hostile
-// text cannot exhaust the stack.
-constexpr int kMaxDepth = 4000;
+// The reader and writer recurse a few calls per level of nesting. Deeper text reads as "does not fit"
+// and the writer refuses deeper values, with room to spare in the sanitizer build's larger frames;
+// the writer's limit is half the reader's, as a wrapped value ("$content") reads two levels deep.
+constexpr int kMaxDepth = 256;
+constexpr int kMaxWriteDepth = kMaxDepth / 2;
+// Text nested deeper than this is refused before it is read at all.
+constexpr int kMaxTextDepth = 2 * kMaxDepth;
+// Values one read may build, per value of its text and in all.
+constexpr size_t kVisitsPerNode = 8;
+constexpr size_t kVisitsSpare = 4096;
 
 struct HandlerTable {
     std::shared_mutex mutex;
@@ -135,10 +143,13 @@ Reader::Reader(const Json& root) {
 
 void Reader::ScanIds(const Json& j, int depth) {
     if (depth > kMaxDepth) return;
+    ++nodes_;
     if (j.is_object()) {
         if (auto it = j.find("$id"); it != j.end()) {
             std::string id;
-            if (IdText(*it, id)) definitions_.try_emplace(id, &j);
+            // A second definition would silently turn references to the first into the second.
+            if (IdText(*it, id) && !definitions_.try_emplace(id, &j).second)
+                throw JsonException("\"$id\" " + id + " is defined twice");
         }
         for (const Json& e : j) ScanIds(e, depth + 1);
     } else if (j.is_array()) {
@@ -191,6 +202,23 @@ bool Reader::Integer(const Json& j, int64_t min, uint64_t max, int64_t& out) {
         return true;
     }
     return false;
+}
+
+void Reader::Discard() {
+    // Records built so far may point at each other (a "$ref" back to an ancestor): their fields go back
+    // to a new record's, so that no cycle keeps them alive once the read is dropped.
+    class Keep final : public CloneContext {
+      public:
+        Object* Remap(Object* original) override { return original; }
+    } keep;
+    for (const std::shared_ptr<Record>& r : keepAlive_) {
+        const Record& record = *r;
+        const TypeInfo* type = TypeRegistry::Find(typeid(record));
+        std::shared_ptr<Record> fresh = type ? type->CreateRecord() : nullptr;
+        if (fresh) detail::CopyRecordFields(*type, nullptr, nullptr, keep, r.get(), fresh.get());
+    }
+    keepAlive_.clear();
+    built_.clear();
 }
 
 bool Reader::Fallback(const FieldCodec& codec, void* field, const Json& j) {
@@ -384,6 +412,9 @@ std::optional<AnyValue> Reader::Value(const Json& j, const ValueType& declared) 
     using K = ValueType::Kind;
     DepthGuard guard(depth_);
     if (depth_ > kMaxDepth) return std::nullopt;
+    // Shared maps and lists are read again at every reference, so that references to references
+    // could multiply the work without end: a read does a few times the text's values at most.
+    if (++visits_ > kVisitsPerNode * nodes_ + kVisitsSpare) return std::nullopt;
     if (j.is_array()) {
         if (declared.IsAny()) return Sequence(j, ValueType::ArrayOf(ValueType()));
         if (IsSequence(declared.GetKind())) return Sequence(j, declared);
@@ -484,7 +515,7 @@ Json Writer::Shared(const Record* r, const TypeInfo* declared) {
     if (!runtime || runtime->Kind() != TypeKind::Record)
         throw JsonException(std::string("record type is not registered: ") + typeid(*r).name());
     DepthGuard guard(depth_);
-    if (depth_ > kMaxDepth) throw JsonException("the object graph is nested too deeply");
+    if (depth_ > kMaxWriteDepth) throw JsonException("the object graph is nested too deeply");
     if (counting_) {
         if (++counts_[r] == 1) {
             Json none;
@@ -506,7 +537,7 @@ Json Writer::Shared(const Record* r, const TypeInfo* declared) {
 
 Json Writer::Struct(const TypeInfo& type, const void* self, bool recordType) {
     DepthGuard guard(depth_);
-    if (depth_ > kMaxDepth) throw JsonException("the object graph is nested too deeply");
+    if (depth_ > kMaxWriteDepth) throw JsonException("the object graph is nested too deeply");
     Json o = Json::object();
     if (recordType && !counting_) o["$type"] = type.FullName();
     Fields(type, nullptr, self, o);
@@ -516,7 +547,7 @@ Json Writer::Struct(const TypeInfo& type, const void* self, bool recordType) {
 Json Writer::Value(const AnyValue& v, const ValueType& declared) {
     using K = AnyValue::Kind;
     DepthGuard guard(depth_);
-    if (depth_ > kMaxDepth) throw JsonException("the object graph is nested too deeply");
+    if (depth_ > kMaxWriteDepth) throw JsonException("the object graph is nested too deeply");
     const ValueType runtime = v.Type();
     const bool typed = v.GetKind() != K::Null && !(runtime == declared);
     switch (v.GetKind()) {
@@ -570,11 +601,14 @@ namespace {
 
 Json Parse(std::string_view text) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) throw JsonException("empty JSON text");
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        throw JsonException(std::string("malformed JSON: ") + e.what());
+    JsonReadError error;
+    std::optional<Json> j = ReadJson(text, graph::kMaxTextDepth, &error);
+    if (!j) {
+        std::string what = "malformed JSON: " + error.message;
+        if (!error.path.empty()) what += " at " + error.path;
+        throw JsonException(what);
     }
+    return std::move(*j);
 }
 
 }  // namespace
@@ -595,7 +629,15 @@ AnyValue JsonGraph::Deserialize(std::string_view text) {
 std::optional<AnyValue> JsonGraph::Deserialize(std::string_view text, const ValueType& type) {
     const Json root = Parse(text);
     graph::Reader r(root);
-    return r.Value(root, type);
+    std::optional<AnyValue> v;
+    try {
+        v = r.Value(root, type);
+    } catch (...) {
+        r.Discard();
+        throw;
+    }
+    if (!v) r.Discard();
+    return v;
 }
 
 }  // namespace engine

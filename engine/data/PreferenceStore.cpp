@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -27,9 +28,29 @@ constexpr const char* kDeleteAll = "DELETE FROM preferences";
 // A save waits this long for another process holding the file before it gives up until the next one.
 constexpr int kBusyTimeoutMs = 250;
 
+// Opening gives this for a file whose preferences table is not laid out as this build writes it:
+// such a file is treated as corrupt, since nothing in it can be read or written.
+constexpr int kWrongLayout = SQLITE_CORRUPT;
+
 bool IsCorruption(int rc) {
     int primary = rc & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// The file names SQLite is given: a read-only open goes through a URI, so that its own characters
+// ('?', '#', '%') must be escaped.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x20) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            uri += buf;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + query;
 }
 
 std::string& DefaultPathStorage() {
@@ -87,6 +108,7 @@ struct PreferenceStore::Database {
     }
 
     std::string Error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
+    bool ReadOnly() const { return upsert == nullptr; }
 
     int Exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr); }
 
@@ -101,10 +123,54 @@ struct PreferenceStore::Database {
         if ((rc = Exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return rc;
         if ((rc = Exec(kSchema)) != SQLITE_OK) return rc;
         if ((rc = QuickCheck()) != SQLITE_OK) return rc;
+        if ((rc = CheckLayout()) != SQLITE_OK) return rc;
         if ((rc = ReadAll(values)) != SQLITE_OK) return rc;
         if ((rc = sqlite3_prepare_v2(handle, kUpsert, -1, &upsert, nullptr)) != SQLITE_OK) return rc;
         if ((rc = sqlite3_prepare_v2(handle, kDelete, -1, &remove, nullptr)) != SQLITE_OK) return rc;
         return sqlite3_prepare_v2(handle, kDeleteAll, -1, &removeAll, nullptr);
+    }
+
+    // A file that cannot be written (a read-only folder or file): its values, and no statements to
+    // change them. Nothing is created: a missing file stays missing.
+    int OpenReadOnly(const std::string& path, std::map<std::string, Value, std::less<>>& values) {
+        // Read-only WAL access needs its shared-memory file, which a read-only folder cannot hold;
+        // "immutable" reads the main file alone, which holds every save once the game has closed it.
+        int rc = SQLITE_CANTOPEN;
+        for (const char* query : {"mode=ro", "immutable=1"}) {
+            if (handle) sqlite3_close_v2(handle);
+            handle = nullptr;
+            values.clear();
+            rc = sqlite3_open_v2(FileUri(path, query).c_str(), &handle,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            if (rc != SQLITE_OK) continue;
+            sqlite3_extended_result_codes(handle, 1);
+            sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+            if ((rc = QuickCheck()) != SQLITE_OK) continue;
+            if ((rc = CheckLayout()) != SQLITE_OK) return rc;
+            if ((rc = ReadAll(values)) == SQLITE_OK) return rc;
+        }
+        return rc;
+    }
+
+    // SQLITE_OK when the preferences table has exactly the columns this build reads and writes.
+    int CheckLayout() {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(handle, "PRAGMA table_info(preferences)", -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        // The key alone is the primary key, which replacing a value relies on.
+        static constexpr const char* kColumns[] = {"key", "type", "value"};
+        size_t n = 0;
+        bool ok = true;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const unsigned char* name = sqlite3_column_text(stmt, 1);
+            ok = ok && n < 3 && name &&
+                 std::string_view(reinterpret_cast<const char*>(name)) == kColumns[n] &&
+                 (sqlite3_column_int(stmt, 5) != 0) == (n == 0);
+            ++n;
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) return rc;
+        return ok && n == 3 ? SQLITE_OK : kWrongLayout;
     }
 
     int QuickCheck() {
@@ -227,27 +293,39 @@ void PreferenceStore::Load() {
         Log::Warning("PreferenceStore: no file set; preferences are kept in memory only");
         return;
     }
-    auto open = [this]() -> int {
+    auto open = [this](bool readOnly) -> int {
         db_ = std::make_unique<Database>();
-        int rc = db_->Open(path_, values_);
+        int rc = readOnly ? db_->OpenReadOnly(path_, values_) : db_->Open(path_, values_);
         if (rc == SQLITE_OK) return rc;
         std::string error = db_->Error();
         if (error == "not an error") error = sqlite3_errstr(rc);
+        if (rc == kWrongLayout) error = "the preferences table is not laid out as this game writes it";
         Log::Error(Format("PreferenceStore: cannot use \"{0}\": {1}", path_, error));
         db_.reset();
         values_.clear();
         return rc;
     };
-    int rc = open();
+    int rc = open(false);
     std::error_code ec;
-    if (IsCorruption(rc) && std::filesystem::is_regular_file(path_, ec)) {
+    const bool exists = std::filesystem::is_regular_file(path_, ec);
+    if (IsCorruption(rc) && exists) {
         std::string moved = MoveAside(path_);
         if (moved.empty()) {
             Log::Error(Format("PreferenceStore: cannot move the corrupt \"{0}\" aside", path_));
         } else {
             Log::Error(Format("PreferenceStore: moved the corrupt \"{0}\" to \"{1}\" and started a new file",
                               path_, moved));
-            rc = open();
+            rc = open(false);
+        }
+    } else if (rc != SQLITE_OK && exists) {
+        // A good file that cannot be written still holds the player's values.
+        rc = open(true);
+        if (rc == SQLITE_OK) {
+            Log::Error(
+                Format("PreferenceStore: \"{0}\" is read-only: its preferences are loaded, but changes "
+                       "cannot be saved",
+                       path_));
+            return;
         }
     }
     if (rc != SQLITE_OK)
@@ -330,10 +408,10 @@ bool PreferenceStore::Write() {
 void PreferenceStore::Save() {
     std::lock_guard lock(mutex_);
     if (!loaded_ || (pending_.empty() && !clearAll_)) return;
-    if (db_) {
+    if (db_ && !db_->ReadOnly()) {
         if (!Write()) return;
     }
-    // In memory only, the cache already holds everything there is to keep.
+    // In memory only or read-only, the cache already holds everything there is to keep.
     pending_.clear();
     clearAll_ = false;
 }
@@ -346,7 +424,19 @@ void PreferenceStore::Reload() {
 bool PreferenceStore::IsPersistent() {
     std::lock_guard lock(mutex_);
     EnsureLoaded();
-    return db_ != nullptr;
+    return db_ != nullptr && !db_->ReadOnly();
+}
+
+bool PreferenceStore::IsReadOnly() {
+    std::lock_guard lock(mutex_);
+    EnsureLoaded();
+    return db_ != nullptr && db_->ReadOnly();
+}
+
+size_t PreferenceStore::KeyCount() {
+    std::lock_guard lock(mutex_);
+    EnsureLoaded();
+    return values_.size();
 }
 
 bool PreferenceStore::HasUnsavedChanges() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,8 +18,10 @@ namespace engine {
 //   destruction, so a crash or quit loses exactly the changes since the last Save.
 // - A key holds one value of one type; a read of another type gives the caller's default (GetFloat of
 //   an int key too). Setting a key with another type replaces it.
-// - A file that cannot be opened is logged and the store runs in memory only. A corrupt file is logged,
-//   moved aside to "<path>.corrupt-<UTC timestamp>" and replaced by a new one.
+// - A file that cannot be opened is logged and the store runs in memory only. A corrupt file, or one
+//   whose table is laid out otherwise, is logged, moved aside to "<path>.corrupt-<UTC timestamp>" and
+//   replaced by a new one. A good file that cannot be written (a read-only folder) is read, and the
+//   log says that changes cannot be saved: they are kept in memory only.
 // Meant for the main thread; a mutex makes use from one other thread at a time safe.
 class PreferenceStore {
   public:
@@ -51,8 +54,12 @@ class PreferenceStore {
     void Reload();
 
     const std::string& Path() const { return path_; }
-    // False while the store runs in memory only.
+    // False while the store runs in memory only or read-only.
     bool IsPersistent();
+    // True when the values came from a file that cannot be written.
+    bool IsReadOnly();
+    // The keys the store holds, saved or not.
+    size_t KeyCount();
     bool HasUnsavedChanges();
 
   private:

@@ -154,18 +154,24 @@ void SceneManager::AfterDestruction() {
     const int frame = Runtime::Get().TimeData().frameCount;
     while (!impl_->queue.empty()) {
         Impl::Pending& front = impl_->queue.front();
-        Parsed parsed;
         if (front.op) {
+            // The old scene runs at least the frame after the request, as a real load takes time.
+            const bool tooEarly = front.frame >= frame;
+            if (waitForLoads_ && !tooEarly) front.parse.wait();
             if (front.parse.wait_for(std::chrono::seconds(0)) != std::future_status::ready) break;
             front.op->progress_ = 0.9f;
-            // The old scene runs at least the frame after the request, as a real load takes time.
-            if (front.frame >= frame) break;
-            parsed = front.parse.get();
-        } else {
-            parsed = ReadAndParse(Assets::FullPath(front.file), front.file);
+            if (tooEarly) break;
         }
+        // Off the queue before anything can fail, so that a failed load never blocks the next.
         Impl::Pending done = std::move(front);
         impl_->queue.pop_front();
+        Parsed parsed;
+        try {
+            parsed = done.op ? done.parse.get() : ReadAndParse(Assets::FullPath(done.file), done.file);
+        } catch (const std::exception& e) {
+            parsed.doc.reset();
+            parsed.error = e.what();
+        }
         const bool ok = Impl::Perform(done.entry, done.file, std::move(parsed));
         if (done.op) {
             done.op->progress_ = 1;

@@ -61,6 +61,10 @@ class SceneManager final : public RuntimeModule {
     static std::string ActiveSceneName();
     static int ActiveSceneBuildIndex();
 
+    // Headless runs wait for an asynchronous parse at the end of the frame after its request, so that
+    // a load completes after the same number of frames however fast the machine is.
+    void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
+
     const char* Name() const override { return "SceneManager"; }
     void AfterDestruction() override;
 
@@ -69,6 +73,7 @@ class SceneManager final : public RuntimeModule {
     // Queues a listed scene (nothing for null); the operation of an asynchronous load, else null.
     std::shared_ptr<AsyncOperation> Request(const SceneEntry* entry, bool async);
     std::unique_ptr<Impl> impl_;
+    bool waitForLoads_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "game/camera/config/ConfigClasses.h"
 #include "game/camera/manager/CameraManager.h"
 #include "game/camera/modes/EmptyCameraMode.h"
+#include "game/camera/utils/CursorLocking.h"
+#include "game/camera/utils/DebugDraw.h"
 
 namespace DunorGame::CameraSystem {
 
@@ -20,6 +22,8 @@ void RegisterCameraTypes() {
     IgnoreCollision::Register(r);
     TransparentCollision::Register(r);
     TransparencyManager::Register(r);
+    CursorLocking::Register(r);
+    DebugDraw::Register(r);
 }
 
 }  // namespace DunorGame::CameraSystem

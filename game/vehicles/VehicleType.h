@@ -2,6 +2,7 @@
 
 namespace DunorGame::Vehicle {
 
+// The kinds of drivable vehicles.
 enum class VehicleType {
     None = -1,
     Car = 0,
@@ -12,7 +13,7 @@ enum class VehicleType {
     Copter = 5,
     Boat = 6,
     Plane = 7,
-    Mech = 8
+    Mech = 8,
 };
 
 }  // namespace DunorGame::Vehicle

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/Boot.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -79,6 +80,7 @@ class AssetTest : public ::testing::TestWithParam<std::string> {
 
 using SceneAssetTest = AssetTest;
 using TemplateAssetTest = AssetTest;
+using ControllerAssetTest = AssetTest;
 
 TEST_P(SceneAssetTest, LoadsWithoutErrorsOrWarnings) {
     LogCapture log;
@@ -93,11 +95,21 @@ TEST_P(TemplateAssetTest, LoadsWithoutErrorsOrWarnings) {
     EXPECT_EQ(Report(log), "");
 }
 
+// Controllers load their clips and state hooks through the same registry.
+TEST_P(ControllerAssetTest, LoadsWithoutErrorsOrWarnings) {
+    LogCapture log;
+    EXPECT_NE(Assets::Load<AnimatorController>(GetParam()), nullptr);
+    EXPECT_EQ(Report(log), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Committed, SceneAssetTest, ::testing::ValuesIn(JsonFiles("scenes")),
                          [](const auto& info) { return TestName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Committed, TemplateAssetTest, ::testing::ValuesIn(JsonFiles("templates")),
                          [](const auto& info) { return TestName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Committed, ControllerAssetTest, ::testing::ValuesIn(JsonFiles("anim/controllers")),
+                         [](const auto& info) { return TestName(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TemplateAssetTest);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ControllerAssetTest);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SceneAssetTest);
 
 // Every scene of the project's list that has a file loads; the list's first scene must have one.

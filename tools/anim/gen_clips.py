@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the humanoid skeleton, its clip set, the demo controller and the humanoid template.
+"""Writes the humanoid skeleton, its clip set, the animator controllers and the humanoid template.
 
     python3 tools/anim/gen_clips.py [--assets DIR]
 
@@ -7,6 +7,7 @@ Output (committed, so a checkout runs without this tool):
     assets/anim/skeletons/Humanoid.json
     assets/anim/clips/humanoid/*.json
     assets/anim/controllers/HumanoidDemo.json
+    assets/anim/controllers/HumanoidPlayer.json, HumanoidNPC.json, HumanoidGetUp.json (controllers.py)
     assets/templates/characters/Humanoid.json
 
 Poses are Euler angles in degrees per bone, in the engine's frame (y up, +z forward, +x right;
@@ -19,6 +20,8 @@ import argparse
 import json
 import math
 import os
+
+import controllers
 
 # name, parent, role, rest position (metres, in the parent's frame)
 SKELETON = [
@@ -202,8 +205,8 @@ def gait(stride, knee, arm, elbow, bob, lean, crouch=0.0, side=0.0):
                 "spine": (lean + crouch * 15, 0, 0),
                 "chest": (crouch * 5, 6 * s, 0),
                 "head": (-lean * 0.5, -3 * s, 0),
-                "thigh.L": (-bend - stride * s, 0, -side * 15 * s),
-                "thigh.R": (-bend + stride * s, 0, -side * 15 * s),
+                "thigh.L": (-bend - stride * s, 0, -side * 25 * s),
+                "thigh.R": (-bend + stride * s, 0, -side * 25 * s),
                 "shin.L": (bend * 1.5 + 5 + knee * (1 - co) / 2, 0, 0),
                 "shin.R": (bend * 1.5 + 5 + knee * (1 + co) / 2, 0, 0),
                 "foot.L": (-bend * 0.5 - 0.3 * knee * (1 - co) / 2, 0, 0),
@@ -238,8 +241,16 @@ def locomotion():
         c = clip(name, 0.8)
         step = gait(15, 30, 8, 5, 0.02, 0)
         for i in range(5):
-            c.key(i / 4, merge(step(i / 4 * 0.5), {"hips": (0, 0, 0)}) if 0 < i < 4 else {})
+            c.key(i / 4, merge(step(i / 4 * 0.5), {"hips": (0, 0, 0), "head": (0, 30 * sign, 0),
+                                                   "chest": (0, 15 * sign, 0)}) if 0 < i < 4 else {})
         c.move(yaw_total=90 * sign)
+    for name, sign in [("IdleTurnLeft", -1), ("IdleTurnRight", 1)]:
+        step = gait(12, 35, 6, 5, 0.015, 0)
+        c = cycle(clip(name, 0.8, loop=True),
+                  lambda p, s=sign: merge(step(p), {"head": (0, 25 * s, 0), "chest": (0, 12 * s, 0),
+                                                    "hips": (0, 6 * s, 0)}))
+        c.move(yaw_total=90 * sign)
+        c.event(0.0, "Footsteps").event(0.5, "Footsteps")
 
     crouched = {
         "hips_pos": (0, -0.35, 0), "spine": (25, 0, 0), "chest": (5, 0, 0), "head": (-20, 0, 0),
@@ -262,7 +273,9 @@ def air():
     crouch = merge({"hips_pos": (0, -0.25, 0), "thigh.L": (-50, 0, 0), "thigh.R": (-50, 0, 0),
                     "shin.L": (80, 0, 0), "shin.R": (80, 0, 0), "foot.L": (-30, 0, 0), "foot.R": (-30, 0, 0),
                     "spine": (20, 0, 0)})
+    # The left leg leads; its mirror is for a take-off from the other foot.
     clip("JumpUp", 0.5).key(0, crouch).key(0.3, {"hips_pos": (0, 0.05, 0)}).key(1, tuck)
+    clip("JumpUpRightLeg", 0.5).key(0, mirror(crouch)).key(0.3, {"hips_pos": (0, 0.05, 0)}).key(1, mirror(tuck))
     fall = clip("Fall", 0.8, loop=True)
     cycle(fall, lambda p: merge({"thigh.L": (-20 - 10 * math.sin(2 * math.pi * p), 0, 0),
                                  "thigh.R": (-10 + 10 * math.sin(2 * math.pi * p), 0, 0),
@@ -287,6 +300,16 @@ def air():
     clip("ClimbMedium", 1.4).key(0, {}).key(0.15, arms((0, 0, -60), None, (0, 0, 60), None)) \
         .key(0.4, vault).key(0.75, push).key(1, {}).event(0.15, "ClimbStart").event(0.9, "ClimbEnd")
 
+    reach = merge(arms((0, 0, -80), (0, 20, 0), (0, 0, 80), (0, -20, 0)),
+                  {"spine": (-5, 0, 0), "head": (-25, 0, 0), "hips_pos": (0, 0.35, 0),
+                   "thigh.L": (-15, 0, 0), "thigh.R": (-5, 0, 0), "shin.L": (30, 0, 0), "shin.R": (20, 0, 0),
+                   "foot.L": (30, 0, 0), "foot.R": (30, 0, 0)})
+    pull = merge(arms((0, 60, -20), (0, 110, 0), (0, -60, 20), (0, -110, 0)),
+                 {"spine": (40, 0, 0), "head": (-30, 0, 0), "hips_pos": (0, 0.2, 0),
+                  "thigh.L": (-110, 0, 0), "shin.L": (130, 0, 0), "thigh.R": (-30, 0, 0), "shin.R": (60, 0, 0)})
+    clip("ClimbHigh", 1.8).key(0, {}).key(0.12, crouch).key(0.3, reach).key(0.55, pull).key(0.8, push).key(1, {}) \
+        .event(0.25, "ClimbStart").event(0.92, "ClimbEnd")
+
     wall = clip("WallClimb", 1.0, loop=True)
     cycle(wall, lambda p: merge({"spine": (-5, 0, 0),
                                  "thigh.L": (-50 - 30 * math.sin(2 * math.pi * p), 0, 10),
@@ -296,6 +319,26 @@ def air():
                                      (0, 0, 60 - 40 * math.sin(2 * math.pi * p)), None),
                                 {"forearm.L": (0, 40, 0), "forearm.R": (0, -40, 0)}))
     wall.move((0, 1.0, 0))
+    down = clip("WallClimbDown", 1.2, loop=True)
+    cycle(down, lambda p: merge({"spine": (-5, 0, 0), "head": (35, 0, 0),
+                                 "thigh.L": (-40 + 25 * math.sin(2 * math.pi * p), 0, 12),
+                                 "thigh.R": (-40 - 25 * math.sin(2 * math.pi * p), 0, -12),
+                                 "shin.L": (85, 0, 0), "shin.R": (85, 0, 0)},
+                                arms((0, 0, -40 + 30 * math.sin(2 * math.pi * p)), None,
+                                     (0, 0, 40 + 30 * math.sin(2 * math.pi * p)), None),
+                                {"forearm.L": (0, 70, 0), "forearm.R": (0, -70, 0)}))
+    down.move((0, -0.8, 0))
+    for name, sign in (("WallClimbLeft", -1), ("WallClimbRight", 1)):
+        side = clip(name, 1.0, loop=True)
+        cycle(side, lambda p, s=sign: merge(
+            {"spine": (-5, 0, 6 * s), "head": (0, 40 * s, 0), "hips": (0, 0, -8 * s * math.sin(2 * math.pi * p)),
+             "thigh.L": (-35, 0, 25 + 15 * s * math.sin(2 * math.pi * p)),
+             "thigh.R": (-35, 0, -25 + 15 * s * math.sin(2 * math.pi * p)),
+             "shin.L": (60, 0, 0), "shin.R": (60, 0, 0)},
+            arms((0, 0, -30 + 30 * s * math.sin(2 * math.pi * p)), None,
+                 (0, 0, 30 + 30 * s * math.sin(2 * math.pi * p)), None),
+            {"forearm.L": (0, 30, 0), "forearm.R": (0, -30, 0)}))
+        side.move((0.7 * sign, 0, 0))
     clip("WallHang", 2.0, loop=True).key(0, merge(arms((0, 0, -70), None, (0, 0, 70), None),
                                                    {"thigh.L": (-30, 0, 0), "shin.L": (40, 0, 0)})) \
         .key(0.5, merge(arms((0, 0, -75), None, (0, 0, 75), None), {"thigh.L": (-35, 0, 0), "shin.L": (45, 0, 0)})) \
@@ -327,6 +370,16 @@ def air():
     fly = clip("Fly", 1.5, loop=True)
     cycle(fly, lambda p: merge(superman, {"thigh.L": (5 * math.sin(2 * math.pi * p), 0, 0),
                                           "shin.L": (20 + 10 * math.sin(2 * math.pi * p), 0, 0)}), samples=4)
+    lean = lambda pitch, legs: merge({"hips": (pitch, 0, 0), "head": (-pitch * 0.8, 0, 0), "spine": (pitch * 0.2, 0, 0),
+                                      "thigh.L": (legs, 0, 6), "thigh.R": (legs + 10, 0, -6),
+                                      "shin.L": (35, 0, 0), "shin.R": (25, 0, 0), "foot.L": (35, 0, 0),
+                                      "foot.R": (35, 0, 0)},
+                                     arms((0, 15, 60), (0, 20, 0), (0, -15, -60), (0, -20, 0)))
+    forward = clip("FlyForward", 1.5, loop=True)
+    cycle(forward, lambda p: merge(lean(35, 10), {"thigh.L": (10 + 6 * math.sin(2 * math.pi * p), 0, 6)}), samples=4)
+    backward = clip("FlyBackward", 1.5, loop=True)
+    cycle(backward, lambda p: merge(lean(-25, -35), {"thigh.R": (-25 + 6 * math.sin(2 * math.pi * p), 0, -6)},
+                                    arms((0, -10, 35), None, (0, 10, -35), None)), samples=4)
     glide = clip("Glide", 1.5, loop=True)
     cycle(glide, lambda p: merge({"hips": (60, 0, 0), "head": (-50, 0, 0),
                                   "thigh.L": (5, 0, 8), "thigh.R": (5, 0, -8)},
@@ -336,11 +389,15 @@ def air():
 
     aim_rope = merge(arms(None, None, (0, -90, -5), (0, 0, 0)), {"chest": (0, -10, 0)})
     clip("RopeShoot", 0.4).key(0, {}).key(0.4, aim_rope).key(1, aim_rope)
-    rope_fly = clip("RopeFly", 1.0, loop=True)
-    cycle(rope_fly, lambda p: merge(arms(None, None, (-30, -80, -5), (0, 0, 0)),
-                                    {"thigh.L": (-40, 0, 0), "shin.L": (60, 0, 0), "thigh.R": (-20, 0, 0),
-                                     "shin.R": (40 + 10 * math.sin(2 * math.pi * p), 0, 0)}), samples=4)
-    rope_fly.event(0.95, "RopeFlyReshoot")
+    # One pass per shot: the throw, then hanging on the line with the legs swinging. The re-shot comes
+    # after the rope's 1 s cooldown, so that a flight that has not arrived by then takes a fresh aim;
+    # any earlier and the refused shot would leave the rope active with nothing pulling.
+    hang = lambda swing: merge(arms((0, 0, 60), (0, 30, 0), (-30, -80, -5), (0, 0, 0)),
+                               {"chest": (0, -10, 0), "head": (-10, 0, 0),
+                                "thigh.L": (-40 - swing, 0, 0), "shin.L": (60, 0, 0),
+                                "thigh.R": (-20 + swing, 0, 0), "shin.R": (40 + swing, 0, 0)})
+    clip("RopeFly", 2.0).key(0, {}).key(0.1, aim_rope).key(0.25, hang(0)).key(0.45, hang(12)) \
+        .key(0.65, hang(-8)).key(0.85, hang(10)).key(1, hang(0)).event(0.95, "RopeFlyReshoot")
     clip("RopeDrag", 0.9).key(0, aim_rope).key(0.4, merge({"spine": (-25, 0, 0), "hips_pos": (0, -0.1, 0)},
                                                            arms((0, 60, 20), (0, 90, 0), (0, -30, -60), (0, -90, 0)))) \
         .key(1, {})
@@ -377,7 +434,9 @@ def melee():
     strike("PunchRight4", 0.8, {"wind": merge(arms(None, None, (40, -40, -100), (0, -90, 0))),
                                 "hit": merge(arms(None, None, (0, -80, -60), (0, -20, 0)), {"chest": (20, 30, 0)})})
 
-    stab = merge(arms(None, None, (-10, -85, -20), (0, -5, 0)), {"chest": (10, 20, 0), "spine": (10, 0, 0)})
+    stab = merge(arms(None, None, (25, -80, -20), (0, -5, 0)),
+                 {"chest": (10, 20, 0), "spine": (25, 0, 0), "hips_pos": (0, -0.08, 0.05),
+                  "thigh.L": (-40, 0, 0), "shin.L": (45, 0, 0), "thigh.R": (15, 0, 0), "shin.R": (20, 0, 0)})
     strike("StabRight1", 0.5, {"hit": stab})
     strike("StabRight2", 0.55, {"wind": arms(None, None, (0, -60, -120), (0, -60, 0)),
                                 "hit": merge(arms(None, None, (0, -90, -40), (0, 0, 0)), {"chest": (10, 30, 0)})})
@@ -440,19 +499,22 @@ def weapons():
         "Pistol": merge(arms((0, 80, 15), (0, 10, 0), (0, -90, -10), (0, 0, 0)), {"chest": (0, -5, 0)}),
         "Rifle": merge(arms((0, 75, 10), (0, 30, 0), (0, -45, -40), (0, -110, 0)),
                        {"chest": (0, -25, 0), "head": (5, 20, 0)}),
-        "Shotgun": merge(arms((0, 70, 15), (0, 40, 0), (0, -40, -45), (0, -115, 0)),
-                         {"chest": (0, -30, 0), "head": (5, 25, 0)}),
+        "Shotgun": merge(arms((20, 60, 35), (0, 55, 0), (25, -35, -60), (0, -100, 0)),
+                         {"chest": (0, -35, 0), "head": (10, 30, 0), "hips_pos": (0, -0.027, 0),
+                          "thigh.L": (-20, 0, 6), "thigh.R": (5, 0, -6), "shin.L": (25, 0, 0), "shin.R": (15, 0, 0)}),
         "Heavy": merge(arms((0, 60, -20), (0, 110, 0), (0, -40, -110), (0, -130, 0)),
                        {"chest": (0, -20, 0), "head": (10, 15, 0)}),
         "Minigun": merge(arms((0, 60, 45), (0, 70, 0), (0, -30, -50), (0, -80, 0)),
                          {"spine": (-8, 0, 0), "hips_pos": (0, -0.05, 0)}),
     }
-    recoil = {"Pistol": 12, "Rifle": 6, "Shotgun": 18, "Heavy": 10, "Minigun": 3}
+    recoil = {"Pistol": 20, "Rifle": 16, "Shotgun": 28, "Heavy": 22, "Minigun": 16}
     for kind, aim in kinds.items():
         idle = clip("Aim" + kind, 1.5, loop=True)
         cycle(idle, lambda p, a=aim: merge(a, {"hips_pos": (0, -0.01 * math.sin(2 * math.pi * p), 0)}), samples=4)
-        kicked = merge(aim, {"chest": (aim.get("chest", (0, 0, 0))[0] - recoil[kind] * 0.4,) +
-                                      tuple(aim.get("chest", (0, 0, 0))[1:])})
+        kicked = merge(aim, {"chest": (aim.get("chest", (0, 0, 0))[0] - recoil[kind] * 0.5,) +
+                                      tuple(aim.get("chest", (0, 0, 0))[1:]),
+                             "head": (aim.get("head", (0, 0, 0))[0] - recoil[kind] * 0.5,) +
+                                     tuple(aim.get("head", (0, 0, 0))[1:])})
         ra = aim["upper_arm.R"]
         kicked["upper_arm.R"] = (ra[0] - recoil[kind], ra[1], ra[2])
         shoot = clip("Shoot" + kind, 0.3 if kind != "Minigun" else 0.1, loop=True)
@@ -498,12 +560,19 @@ def vehicles():
         .key(1, merge(SEATED, {"spine": (30, 0, 20), "chest": (20, 0, 10), "head": (40, 0, 25)},
                       arms((0, 20, 85), (0, 0, 0), (0, -10, -80), (0, 0, 0))))
 
-    for kind, length in (("Bike", 1.2), ("Moto", 2.0)):
-        seat = merge(SEATED, BARS, {"hips_pos": (0, -0.3, 0), "thigh.L": (-70, 0, 8), "thigh.R": (-70, 0, -8)})
-        clip("GetIn" + kind, length).key(0, {}).key(0.4, {"thigh.R": (-80, 0, -40), "shin.R": (60, 0, 0),
-                                                          "hips": (0, -20, 0)}).key(1, seat).event(0.9, "StartTweak")
-        clip("GetOut" + kind, length * 0.8).key(0, seat).key(0.5, {"thigh.L": (-80, 0, 40), "shin.L": (60, 0, 0),
-                                                                   "hips": (0, 20, 0)}).key(1, {}) \
+    for kind, length, lean, swing in (("Bike", 1.2, 0, 40), ("Moto", 2.0, 25, 70)):
+        seat = merge(SEATED, BARS, {"hips_pos": (0, -0.3, 0), "thigh.L": (-70, 0, 8), "thigh.R": (-70, 0, -8),
+                                    "spine": (25 + lean, 0, 0), "head": (-20 - lean, 0, 0)})
+        if lean:
+            seat.update(arms((0, 80, 30), (0, 10, 0), (0, -80, -30), (0, -10, 0)))
+            seat.update({"thigh.L": (-60, 0, 20), "thigh.R": (-60, 0, -20), "shin.L": (100, 0, 0),
+                         "shin.R": (100, 0, 0)})
+        clip("GetIn" + kind, length).key(0, {}).key(0.4, {"thigh.R": (-80, 0, -swing), "shin.R": (60, 0, 0),
+                                                          "hips": (0, -20, 0), "spine": (lean, 0, 0)}) \
+            .key(1, seat).event(0.9, "StartTweak")
+        clip("GetOut" + kind, length * 0.8).key(0, seat).key(0.5, {"thigh.L": (-80, 0, swing), "shin.L": (60, 0, 0),
+                                                                   "hips": (0, 20, 0), "spine": (lean, 0, 0)}) \
+            .key(1, {}) \
             .event(0.0, "ExitAnimStart").event(0.95, "ExitAnimEnd")
         clip("Sit" + kind, 2.0, loop=True).key(0, seat).key(0.5, merge(seat, {"head": (-20, 5, 0)})).key(1, seat)
     pedal = clip("BikePedal", 0.8, loop=True)
@@ -516,10 +585,20 @@ def vehicles():
 
     climb_in = merge({"thigh.L": (-90, 0, 0), "shin.L": (90, 0, 0), "spine": (20, 0, 0)},
                      arms((0, 0, -60), (0, 30, 0), (0, 0, 60), (0, -30, 0)))
-    for kind, length in (("Heli", 5.0), ("Tank", 2.0), ("Mech", 2.0)):
-        clip("GetIn" + kind, length).key(0, {}).key(0.3, climb_in).key(0.7, merge(climb_in, {"hips_pos": (0, 0.4, 0)})) \
+    # A helicopter is a step up and a duck under the rotor, a tank a climb onto the hull and a drop
+    # through the hatch, a mech a ladder with the arms overhead.
+    ladder = merge(climb_in, arms((0, 0, -85), (0, 10, 0), (0, 0, 85), (0, -10, 0)), {"head": (-30, 0, 0)})
+    hatch = merge(SEATED, {"spine": (10, 0, 0), "hips_pos": (0, 0.5, 0)},
+                  arms((0, 0, 20), None, (0, 0, -20), None))
+    duck = merge(climb_in, {"spine": (45, 0, 0), "head": (-35, 0, 0)})
+    step = merge(climb_in, {"thigh.R": (-40, 0, 0), "shin.R": (60, 0, 0)})
+    for kind, length, top, mid in (("Heli", 5.0, (0, 0.4, 0), duck), ("Tank", 2.0, (0, 1.1, 0), step),
+                                   ("Mech", 2.0, (0, 1.8, 0), ladder)):
+        clip("GetIn" + kind, length).key(0, {}).key(0.3, mid).key(0.7, merge(mid, {"hips_pos": top})) \
+            .key(0.85, hatch if kind == "Tank" else merge(SEATED, {"hips_pos": top})) \
             .key(1, merge(SEATED, WHEEL)).event(0.9, "StartTweak")
-        clip("GetOut" + kind, length * 0.6).key(0, merge(SEATED, WHEEL)).key(0.5, climb_in).key(1, {}) \
+        clip("GetOut" + kind, length * 0.6).key(0, merge(SEATED, WHEEL)).key(0.3, merge(mid, {"hips_pos": top})) \
+            .key(0.7, mid).key(1, {}) \
             .event(0.0, "ExitAnimStart").event(0.95, "ExitAnimEnd")
     clip("JumpOutHeli", 2.7).key(0, merge(SEATED, WHEEL)).key(0.15, merge({"spine": (40, 0, 0)},
                                                                            arms((0, 0, 20), None, (0, 0, -20), None))) \
@@ -555,12 +634,18 @@ def reactions():
     clip("Death", 1.3).key(0, {}).key(0.2, {"spine": (-10, 0, 0), "head": (-20, 0, 0)}) \
         .key(0.55, merge(sit_up, {"spine": (-10, 0, 0)})).key(1, on_back)
     clip("DeathForward", 1.2).key(0, {}).key(0.45, kneel).key(1, on_chest)
-    clip("HitFront", 0.4).key(0, {}).key(0.3, {"spine": (-15, 0, 0), "chest": (-10, 0, 0), "head": (-20, 0, 0),
-                                              "hips_pos": (0, 0, -0.03)}).key(1, {})
-    clip("HitBack", 0.4).key(0, {}).key(0.3, {"spine": (15, 0, 0), "chest": (10, 0, 0), "head": (20, 0, 0),
-                                             "hips_pos": (0, 0, 0.03)}).key(1, {})
-    clip("HitLeft", 0.4).key(0, {}).key(0.3, {"spine": (0, 15, -15), "head": (0, 20, -10)}).key(1, {})
-    clip("HitRight", 0.4).key(0, {}).key(0.3, {"spine": (0, -15, 15), "head": (0, -20, 10)}).key(1, {})
+    flinch = arms((0, 30, 55), (0, 60, 0), (0, -30, -55), (0, -60, 0))
+    clip("HitFront", 0.4).key(0, {}).key(0.3, merge(flinch, {"spine": (-20, 0, 0), "chest": (-10, 0, 0),
+                                                             "head": (-30, 0, 0), "hips_pos": (0, 0, -0.05),
+                                                             "thigh.R": (15, 0, 0), "shin.R": (15, 0, 0)})).key(1, {})
+    clip("HitBack", 0.4).key(0, {}).key(0.3, merge(arms((0, -30, 60), None, (0, 30, -60), None),
+                                                   {"spine": (25, 0, 0), "chest": (10, 0, 0), "head": (30, 0, 0),
+                                                    "hips_pos": (0, 0, 0.05), "thigh.L": (-25, 0, 0),
+                                                    "shin.L": (30, 0, 0)})).key(1, {})
+    clip("HitLeft", 0.4).key(0, {}).key(0.3, {"spine": (0, 20, -25), "head": (0, 30, -20), "upper_arm.L": (0, 0, 40),
+                                             "hips_pos": (0.04, 0, 0)}).key(1, {})
+    clip("HitRight", 0.4).key(0, {}).key(0.3, {"spine": (0, -20, 25), "head": (0, -30, 20), "upper_arm.R": (0, 0, -40),
+                                              "hips_pos": (-0.04, 0, 0)}).key(1, {})
 
 
 # ---- Output ----
@@ -675,8 +760,14 @@ def main():
         write(os.path.join(clip_dir, c.name + ".json"), c.to_json())
     write(os.path.join(args.assets, "anim", "skeletons", "Humanoid.json"), skeleton_json())
     write(os.path.join(args.assets, "anim", "controllers", "HumanoidDemo.json"), demo_controller())
+    for name, build in (("HumanoidPlayer", controllers.player_controller), ("HumanoidNPC", controllers.npc_controller),
+                        ("HumanoidGetUp", controllers.getup_controller)):
+        controller = build()
+        missing = sorted(set(controllers.clips_of(controller)) - set(names))
+        assert not missing, f"{name} plays clips that are not generated: {missing}"
+        write(os.path.join(args.assets, "anim", "controllers", name + ".json"), controller)
     write(os.path.join(args.assets, "templates", "characters", "Humanoid.json"), template_json())
-    print(f"wrote {len(CLIPS)} clips, the skeleton, the demo controller and the humanoid template")
+    print(f"wrote {len(CLIPS)} clips, the skeleton, the controllers and the humanoid template")
 
 
 if __name__ == "__main__":

@@ -348,8 +348,6 @@ bool Config::Serialize(const std::string& file) const {
     return !text.empty() && IO::WriteTextFile(file, text);
 }
 
-void Config::OnGUI() {}
-
 void Config::Register(engine::TypeRegistry& r) {
     r.Type<Config>("DunorGame.CameraSystem.Config")
         .Base<engine::Behaviour>()

@@ -213,8 +213,17 @@ void BaseProfile::Load() {
     PreferenceStore& prefs = PreferenceStore::Instance();
     profile_detail::KeyList keys;
     const std::string& registry = RegistryKey();
-    const int n = prefs.GetInt(registry + ArrayLengthInteline, 0);
+    int n = prefs.GetInt(registry + ArrayLengthInteline, 0);
     if (n == 0) engine::Log::Info("List of keys is empty.");
+    // Each entry is a key of its own: a count beyond the store's keys is damage, not entries to look for.
+    const int held = static_cast<int>(std::min<size_t>(prefs.KeyCount(), std::numeric_limits<int>::max()));
+    if (n > held) {
+        engine::Log::Warning(
+            engine::Format("BaseProfile: the key list counts {0} entries, but the store holds only "
+                           "{1} keys; reading those",
+                           n, held));
+        n = held;
+    }
     for (int i = 0; i < n; ++i) {
         const std::string entry = registry + std::to_string(i);
         if (prefs.HasKey(entry)) keys.Add(prefs.GetString(entry));
@@ -226,10 +235,15 @@ void BaseProfile::Load() {
         const std::string full = PrefKey(key);
         AnyValue value;
         try {
-            // A missing, empty or malformed text throws; a text that builds nothing gives Null, unlogged.
-            value = DunorSerializier::JSONDeserialize(prefs.GetString(full));
+            // A missing, empty or malformed text throws; so does one nested too deeply or reusing an "$id".
+            const std::string text = prefs.GetString(full);
+            value = DunorSerializier::JSONDeserialize(text);
+            // A stored null is a value of its own; any other text that builds nothing cannot be read.
+            if (value.IsNull() && Trim(text) != "null")
+                throw engine::JsonException("the value cannot be built");
         } catch (const std::exception&) {
             engine::Log::Info(engine::Format("BaseProfile: Error loading value with key = {0}", full));
+            value = AnyValue();
         }
         table.emplace(key, std::move(value));
     }

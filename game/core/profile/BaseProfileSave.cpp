@@ -266,7 +266,10 @@ void PushNewKeys() {
     const std::string& registry = RegistryKey();
     const std::string countKey = registry + BaseProfile::ArrayLengthInteline;
     int c = prefs.GetInt(countKey, 0);
+    // The entries so far are keys of the store: a larger count is damage, and would overflow below.
+    const size_t held = prefs.KeyCount();
     if (c < 0) c = 0;
+    if (static_cast<size_t>(c) > held) c = static_cast<int>(held);
     prefs.SetInt(countKey, c + static_cast<int>(keys.size()));
     for (size_t j = 0; j < keys.size(); ++j) prefs.SetString(registry + std::to_string(c + j), keys[j]);
     prefs.Save();

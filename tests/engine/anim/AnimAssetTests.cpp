@@ -246,8 +246,10 @@ TEST_F(HumanoidAssetTest, GroundClipsKeepTheFeetOnTheGround) {
     std::vector<Transform*> bones = BuildSkeleton(*a, root->GetTransform());
     auto bone = [&](const char* name) { return bones[static_cast<size_t>(a->BoneIndex(name))]; };
     for (const char* name :
-         {"Idle", "Walk", "Run", "Sprint", "WalkBack", "StrafeLeft", "StrafeRight", "CrouchIdle",
-          "CrouchWalk", "FightIdle", "AimPistol", "AimRifle", "PunchLeft1", "LowKickRight1"}) {
+         {"Idle",        "Walk",          "Run",          "Sprint",        "WalkBack",   "StrafeLeft",
+          "StrafeRight", "CrouchIdle",    "CrouchWalk",   "FightIdle",     "AimPistol",  "AimRifle",
+          "PunchLeft1",  "LowKickRight1", "IdleTurnLeft", "IdleTurnRight", "AimShotgun", "StabRight1",
+          "HitFront",    "HitBack",       "HitLeft",      "HitRight"}) {
         AnimationClip* clip = Assets::Load<AnimationClip>(std::string(kClips) + name + ".json");
         ASSERT_NE(clip, nullptr) << name;
         for (int i = 0; i < 16; ++i) {

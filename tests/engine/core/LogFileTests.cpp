@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -36,12 +37,13 @@ TEST(LogFile, LinesStartWithTheLocalTimeToTheMillisecond) {
     constexpr long kOffset = 5 * 3600 + 30 * 60;
 
     engine::Log::SetStderrEnabled(false);
-    const std::time_t before = std::time(nullptr);
+    // The precise clock, as the log reads it: time() may lag it by a tick across a second change.
+    const std::time_t before = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     engine::Log::SetFile(file.string());
     engine::Log::Info("first line");
     engine::Log::Warning("second line");
     engine::Log::SetFile("");
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     engine::Log::SetStderrEnabled(true);
     if (oldZone)
         setenv("TZ", restore.c_str(), 1);

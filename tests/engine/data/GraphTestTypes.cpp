@@ -22,6 +22,7 @@ void RegisterGraphTestTypes() {
     GraphType<Circle>("Test.Graph.Circle").Base<Shape>().Field("Radius", &Circle::Radius);
     GraphType<Square>("Test.Graph.Square").Base<Shape>().Field("Side", &Square::Side);
     GraphType<Chain>("Test.Graph.Chain").Field("Name", &Chain::Name).Field("Next", &Chain::Next);
+    GraphType<Counted>("Test.Graph.Counted").Field("Next", &Counted::Next).Field("Value", &Counted::Value);
     GraphType<Lane>("Test.Graph.Lane")
         .Field("Link", &Lane::Link)
         .Field("SpacerLineWidth", &Lane::SpacerLineWidth);

@@ -53,6 +53,17 @@ struct LanePoint : engine::Record {
     float SpeedLimit = std::numeric_limits<float>::max();
 };
 
+// Counts its live instances, so that a test can see what a read left behind.
+struct Counted : engine::Record {
+    std::shared_ptr<Counted> Next;
+    int Value = 0;
+    static inline int live = 0;
+    Counted() { ++live; }
+    Counted(const Counted& other) : engine::Record(other), Next(other.Next), Value(other.Value) { ++live; }
+    Counted& operator=(const Counted&) = default;
+    ~Counted() override { --live; }
+};
+
 struct Unregistered : engine::Record {};
 
 // Idempotent; registers the core types too.

@@ -275,5 +275,91 @@ TEST_F(JsonGraphTest, DerivedTypeMustFitTheDeclaredOne) {
     EXPECT_EQ((*plain)[0]->Name, "p");
 }
 
+// ---- hostile text: refused or read as nothing, never a crash, a stall or a leak ----
+
+std::string Repeat(std::string_view part, int n) {
+    std::string s;
+    s.reserve(part.size() * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) s += part;
+    return s;
+}
+
+TEST_F(JsonGraphTest, ContainerTypeNamesNestAtMostThirtyTwoDeep) {
+    EXPECT_TRUE(ValueType::Parse("System.Int32" + Repeat("[]", 32)));
+    EXPECT_TRUE(ValueType::Parse(Repeat("List<", 32) + "Int32" + Repeat(">", 32)));
+    EXPECT_TRUE(ValueType::Parse(Repeat("Map<String,", 16) + "Test.Graph.Chain[]" + Repeat(">", 16)));
+    EXPECT_FALSE(ValueType::Parse("System.Int32" + Repeat("[]", 33)));
+    EXPECT_FALSE(ValueType::Parse(Repeat("List<", 33) + "Int32" + Repeat(">", 33)));
+    EXPECT_FALSE(ValueType::Parse(""));
+    EXPECT_FALSE(ValueType::Parse(">"));
+    // As stored by a damaged save: one value whose type name is 200,000 characters long.
+    const std::string text = R"({"$content":[],"$type":"System.Int32)" + Repeat("[]", 100000) + R"("})";
+    EXPECT_TRUE(JsonGraph::Deserialize(text).IsNull());
+}
+
+TEST_F(JsonGraphTest, DeepNestingIsRefusedAtEveryShape) {
+    // Within the text limit but beyond what the reader follows: reads as nothing.
+    EXPECT_TRUE(JsonGraph::Deserialize(Repeat("[", 400) + Repeat("]", 400)).IsNull());
+    EXPECT_TRUE(JsonGraph::Deserialize(Repeat(R"({"a":)", 400) + "1" + Repeat("}", 400)).IsNull());
+    EXPECT_FALSE(JsonGraph::DeserializeAs<std::shared_ptr<graphtest::Chain>>(Repeat(R"({"Next":)", 400) +
+                                                                             "null" + Repeat("}", 400)));
+    // Beyond the text limit: refused as text, however deep.
+    for (int depth : {600, 100000}) {
+        EXPECT_THROW(JsonGraph::Deserialize(Repeat("[", depth) + Repeat("]", depth)), JsonException);
+        EXPECT_THROW(JsonGraph::Deserialize(Repeat(R"({"$type":"System.Object","a":)", depth) + "0" +
+                                            Repeat(R"(,"b":1})", depth)),
+                     JsonException);
+    }
+    // What the writer writes, the reader reads back; deeper values are refused by the writer.
+    AnyValue v(1);
+    for (int i = 0; i < 100; ++i) v = AnyValue::List({v});
+    EXPECT_EQ(JsonGraph::Deserialize(JsonGraph::Serialize(v)), v);
+    for (int i = 0; i < 100; ++i) v = AnyValue::List({v});
+    EXPECT_THROW(JsonGraph::Serialize(v), JsonException);
+}
+
+// Each shared map refers twice to the next: read as copies, forty of them would build 2^40 values.
+TEST_F(JsonGraphTest, ReferencesToSharedMapsCannotMultiplyWithoutEnd) {
+    std::string text = R"({"$type":"Map<String,Object>","m0":{"$id":"0","end":1})";
+    for (int i = 1; i <= 40; ++i) {
+        const std::string prev = std::to_string(i - 1);
+        text += ",\"m" + std::to_string(i) + R"(":{"$id":")" + std::to_string(i) + R"(","a":{"$ref":")" +
+                prev + R"("},"b":{"$ref":")" + prev + R"("}})";
+    }
+    EXPECT_TRUE(JsonGraph::Deserialize(text + "}").IsNull());
+    // A few shared copies read as before.
+    AnyValue small =
+        JsonGraph::Deserialize(R"({"$type":"Map<String,Object>","a":{"$id":"1","x":1},"b":{"$ref":"1"}})");
+    ASSERT_EQ(small.Size(), 2u);
+    EXPECT_EQ(*small.Find("a"), *small.Find("b"));
+}
+
+TEST_F(JsonGraphTest, ARepeatedIdIsAnError) {
+    EXPECT_THROW(JsonGraph::Deserialize(
+                     R"({"$id":"1","$type":"Test.Graph.Chain","Next":{"$id":"1","Name":"second"}})"),
+                 JsonException);
+    EXPECT_THROW(JsonGraph::Deserialize(
+                     R"([{"$id":1,"$type":"Test.Graph.Chain"},{"$id":"1","$type":"Test.Graph.Chain"}])"),
+                 JsonException);
+    // One definition reached twice is what ids are for.
+    EXPECT_FALSE(JsonGraph::Deserialize(R"([{"$id":"1","$type":"Test.Graph.Chain"},{"$ref":"1"}])").IsNull());
+}
+
+TEST_F(JsonGraphTest, AFailedReadLeavesNoRecordBehind) {
+    using graphtest::Counted;
+    for (const char* text : {
+             // a record that points at itself, then a field that does not fit
+             R"({"$id":"1","$type":"Test.Graph.Counted","Next":{"$ref":"1"},"Value":"many"})",
+             // a cycle of two, then a field that does not fit
+             R"({"$id":"1","$type":"Test.Graph.Counted","Next":{"$id":"2","Next":{"$ref":"1"}},"Value":"x"})",
+             // a dangling reference after a cycle
+             R"({"$id":"1","$type":"Test.Graph.Counted","Next":{"Next":{"$ref":"1"}},"Value":{"$ref":"9"}})",
+             R"([{"$id":"1","$type":"Test.Graph.Counted","Next":{"$ref":"1"}},{"$type":"Nope.Nothing"}])",
+         }) {
+        EXPECT_TRUE(JsonGraph::Deserialize(text).IsNull()) << text;
+        EXPECT_EQ(Counted::live, 0) << text;
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "engine/core/Log.h"
 #include "engine/data/PreferenceStore.h"
 
@@ -227,6 +229,73 @@ TEST_F(PreferenceStoreTest, UnusableLocationRunsInMemory) {
     }
     EXPECT_FALSE(std::filesystem::exists(Dir() / "missing"));
     EXPECT_TRUE(std::filesystem::is_directory(Dir()));  // a directory is never moved aside as corrupt
+}
+
+// A valid database whose table another program (or an older build) laid out: nothing in it can be
+// read or written, so it is set aside like a corrupt file instead of running in memory at every start.
+TEST_F(PreferenceStoreTest, AWrongTableLayoutIsSetAsideLikeACorruptFile) {
+    for (const char* schema :
+         {"CREATE TABLE preferences (key TEXT PRIMARY KEY, value)",
+          "CREATE TABLE preferences (name TEXT PRIMARY KEY, type INTEGER, value)",
+          "CREATE TABLE preferences (key TEXT, type INTEGER, value)",
+          "CREATE TABLE preferences (key TEXT PRIMARY KEY, type INTEGER, value, extra NOT NULL)",
+          "CREATE VIEW preferences AS SELECT 1 AS key, 2 AS type, 3 AS value"}) {
+        SCOPED_TRACE(schema);
+        for (const fs::path& old : MovedAside()) fs::remove(old);
+        fs::remove(PrefsPath());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(PrefsPath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        LogCapture log;
+        PreferenceStore store(PrefsPath());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "moved the corrupt \"" + PrefsPath() + "\""));
+        EXPECT_EQ(MovedAside().size(), 1u);
+        store.SetInt("k", 3);
+        store.Save();
+        PreferenceStore reopened(PrefsPath());
+        EXPECT_EQ(reopened.GetInt("k"), 3);
+    }
+}
+
+// A good store the game cannot write beside: its values load, and the log says changes stay unsaved.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenOpensReadOnly) {
+    {
+        PreferenceStore store(PrefsPath());
+        store.SetInt("level", 7);
+        store.SetString("name", "Ann");
+        store.Save();
+    }
+    // The write-ahead log cannot be made where a folder of its name stands, even for root; without
+    // root, the folder itself is made read-only too.
+    fs::create_directory(PrefsPath() + "-wal");
+    const bool canDenyWrites = geteuid() != 0;
+    if (canDenyWrites) fs::permissions(Dir(), fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string before = ReadBytes(PrefsPath());
+    {
+        LogCapture log;
+        PreferenceStore store(PrefsPath());
+        EXPECT_EQ(store.GetInt("level"), 7);
+        EXPECT_EQ(store.GetString("name"), "Ann");
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "\"" + PrefsPath() +
+                                                      "\" is read-only: its preferences are "
+                                                      "loaded, but changes cannot be saved"));
+        store.SetInt("level", 8);
+        store.Save();
+        EXPECT_EQ(store.GetInt("level"), 8);
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        EXPECT_TRUE(MovedAside().empty());
+    }
+    if (canDenyWrites) fs::permissions(Dir(), fs::perms::owner_all);
+    EXPECT_EQ(ReadBytes(PrefsPath()), before);
+    fs::remove(PrefsPath() + "-wal");
+    PreferenceStore reopened(PrefsPath());
+    EXPECT_EQ(reopened.GetInt("level"), 7);
+    EXPECT_TRUE(reopened.IsPersistent());
 }
 
 TEST_F(PreferenceStoreTest, UsableFromAnotherThread) {

@@ -126,7 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{"sceneTwice",
                     R"({"scenes": [{"name": "A", "buildIndex": 0}, {"name": "B", "buildIndex": 0}]})",
                     "project.json: scenes[1]: build index 0 is used twice"},
-        BadSettings{"malformed", R"({"layers": )", "project.json: malformed JSON: "}),
+        BadSettings{"malformed", R"({"layers": )", "project.json: malformed JSON: "},
+        BadSettings{"outOfRange", R"({"physics": {"gravity": [0, -1e999, 0]}})",
+                    "project.json: malformed JSON: number overflow parsing '-1e999' at physics.gravity[1]"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Journals like Recorder, under a type of its own with the default order.

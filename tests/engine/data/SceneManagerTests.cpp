@@ -193,5 +193,57 @@ TEST_F(SceneManagerTest, SceneLoadedComesAfterCreationAndBeforeStart) {
     EXPECT_EQ(scenes.size(), 1u);  // a destroyed owner's handler no longer runs
 }
 
+// A load whose parse fails is taken off the queue: the old scene stays, and later loads still work.
+TEST_F(SceneManagerTest, AFailedAsyncLoadLeavesTheSceneAndTheQueueWorking) {
+    ASSERT_TRUE(SceneManager::LoadImmediately("Menu"));
+    Write("scenes/Later.json", R"({"objects": [{"name": "Far", "transform": {"position": [1e999, 0, 0]}}]})");
+    LogCapture log;
+    std::shared_ptr<AsyncOperation> bad = SceneManager::LoadSceneAsync("Later");
+    ASSERT_NE(bad, nullptr);
+    for (int i = 0; i < 1000 && !bad->IsDone(); ++i) {
+        WaitForWorker();
+        Tick();
+    }
+    ASSERT_TRUE(bad->IsDone());
+    EXPECT_TRUE(bad->Failed());
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
+    EXPECT_NE(Find("MenuRoot"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "scenes/Later.json: malformed JSON: number overflow parsing '1e999' "
+                             "at objects[0].transform.position[0]; scene \"Later\" not loaded"));
+
+    std::shared_ptr<AsyncOperation> good = SceneManager::LoadSceneAsync("Game");
+    for (int i = 0; i < 1000 && !good->IsDone(); ++i) {
+        WaitForWorker();
+        Tick();
+    }
+    EXPECT_TRUE(good->IsDone());
+    EXPECT_FALSE(good->Failed());
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
+    EXPECT_EQ(log.Count("future"), 0);
+}
+
+// Waiting for the parse, an asynchronous load takes the same frames on every run, however long the
+// parse takes on the machine: a headless run is a function of its input alone.
+TEST_F(SceneManagerTest, WaitingLoadsCompleteAfterAFixedNumberOfFrames) {
+    SceneManager::Install(Rt()).SetWaitForLoads(true);
+    std::string big = R"({"objects": [)";
+    for (int i = 0; i < 2000; ++i) big += std::string(i ? "," : "") + R"({"name": "Filler"})";
+    Write("scenes/Later.json", big + "]}");
+    std::vector<int> frames;
+    for (int run = 0; run < 6; ++run) {
+        ASSERT_TRUE(SceneManager::LoadImmediately("Menu"));
+        std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(run % 2 ? "Game" : "Later");
+        int n = 0;
+        while (!op->IsDone() && n < 100) {
+            Tick();
+            ++n;
+        }
+        frames.push_back(n);
+    }
+    EXPECT_EQ(frames, std::vector<int>(6, frames.front()));
+    EXPECT_LE(frames.front(), 2);
+}
+
 }  // namespace
 }  // namespace contenttest

@@ -125,5 +125,33 @@ TEST_F(ConfigFileTest, EntriesBeforeABrokenOneStand) {
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
 }
 
+// The committed files hold the built-in sets (the view collision's near plane excepted) and load cleanly.
+TEST_F(ConfigFileTest, TheCommittedFilesLoadWithoutComplaintAndHoldTheBuiltInSets) {
+    engine::Assets::SetRoot(DUNOR_ASSETS_DIR);
+    engine::LogCapture log;
+    const std::vector<Config*> configs = {
+        Make<ThirdPersonConfig>(), Make<CarConfig>(),   Make<FlyConfig>(),   Make<CollisionConfig>(),
+        Make<DeadConfig>(),        Make<DebugConfig>(), Make<EmptyConfig>(), Make<LookAtConfig>(),
+        Make<FPSConfig>(),         Make<OrbitConfig>(), Make<RPGConfig>(),   Make<RTSConfig>()};
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0);
+    for (Config* c : configs) {
+        ASSERT_TRUE(c->ResourceAsset.has_value()) << c->ClassName();
+        engine::Assets::SetRoot(root_.string());
+        Config* builtIn = static_cast<Config*>(c->GetGameObject()->AddComponent(*c->GetType()));
+        engine::Assets::SetRoot(DUNOR_ASSETS_DIR);
+        ASSERT_EQ(c->Params.Size(), builtIn->Params.Size()) << c->ClassName();
+        for (size_t m = 0; m < c->Params.Size(); ++m)
+            for (size_t k = 0; k < c->Params.At(m).second.Size(); ++k) {
+                const auto& [name, param] = c->Params.At(m).second.At(k);
+                std::vector<engine::AnyValue> expected =
+                    builtIn->Params.At(m).second.At(k).second->Serialize();
+                if (c->ClassName() == "CollisionConfig" && name == "NearClipPlane")
+                    expected[1] = engine::AnyValue(0.1f);
+                EXPECT_EQ(param->Serialize(), expected)
+                    << c->ClassName() << " " << c->Params.At(m).first << "/" << name;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace camera_test

@@ -77,17 +77,19 @@ TEST_F(ProfileKill, KilledMidRunTheStoreHoldsEverythingUpToTheLastFinishedCycle)
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Kill it once it has finished a few cycles, at a moment of its own choosing.
+    // Kill it a while after its first cycle that saved something (cycles that save nothing say nothing),
+    // while it runs on through further cycles.
     const fs::path logFile = dir_ / "dunor.log";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (LastSave(ReadAll(logFile)).first < 3 && std::chrono::steady_clock::now() < deadline)
+    while (LastSave(ReadAll(logFile)).first < 1 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own before it was killed";
     const auto [cycles, registered] = LastSave(ReadAll(logFile));
-    ASSERT_GE(cycles, 3) << ReadAll(logFile);
+    ASSERT_GE(cycles, 1) << ReadAll(logFile);
 
     engine::PreferenceStore::Instance().Reload();
     ASSERT_TRUE(engine::PreferenceStore::Instance().IsPersistent());

@@ -241,6 +241,64 @@ TEST_F(ProfileTest, UnreadableValueLoadsWithoutValueAndTheDefaultIsStoredAgain) 
     EXPECT_EQ(RegistryCount(), 3);  // already listed: not registered again
 }
 
+// Damaged saves: each stored value that cannot be read is logged with its key and left at its default;
+// none stops the start-up.
+TEST_F(ProfileTest, HostileStoredValuesAreSkippedWithTheirKey) {
+    auto repeat = [](const std::string& part, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += part;
+        return out;
+    };
+    const std::vector<std::pair<std::string, std::string>> stored = {
+        {"DeepType", R"({"$content":[],"$type":"System.Int32)" + repeat("[]", 100000) + R"("})"},
+        {"DeepArrays", repeat("[", 100000) + repeat("]", 100000)},
+        {"DeepAfterKeys", repeat(R"({"a":)", 20000) + "1" + repeat(R"(,"b":2})", 20000)},
+        {"Overflow", R"({"$content":1e999,"$type":"System.Double"})"},
+        {"TwiceDefined", R"({"$id":"1","$type":"System.Object","a":{"$id":"1"}})"},
+        {"UnknownType", R"({"$content":1,"$type":"Game.Cheat"})"},
+        {"Dangling", R"({"$ref":"7"})"},
+    };
+    Prefs().SetInt("v1_3_SomeKeyLength", static_cast<int>(stored.size()) + 1);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        Prefs().SetString("v1_3_SomeKey" + std::to_string(i), stored[i].first);
+        Prefs().SetString("v1_3_" + stored[i].first, stored[i].second);
+    }
+    Prefs().SetString("v1_3_SomeKey" + std::to_string(stored.size()), "Money");
+    Prefs().SetString("v1_3_Money", R"({"$content":90,"$type":"System.Int32"})");
+    Prefs().Save();
+    LogCapture log;
+    Restart();
+    for (const auto& [key, text] : stored) {
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "BaseProfile: Error loading value with key = v1_3_" + key))
+            << key;
+        EXPECT_FALSE(BaseProfile::HasValue(key)) << key;
+        EXPECT_EQ(BaseProfile::ResolveValue(key, 5), 5) << key;
+    }
+    EXPECT_EQ(BaseProfile::ResolveValue("Money", 0), 90);
+}
+
+// A count far beyond the store's keys reads only what is there, and later keys still register.
+TEST_F(ProfileTest, AHugeKeyCountIsBoundedByTheStore) {
+    Prefs().SetInt("v1_3_SomeKeyLength", std::numeric_limits<int>::max());
+    Prefs().SetString("v1_3_SomeKey0", "Money");
+    Prefs().SetString("v1_3_Money", R"({"$content":90,"$type":"System.Int32"})");
+    Prefs().Save();
+    LogCapture log;
+    Restart();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "BaseProfile: the key list counts 2147483647 entries, but the store "
+                             "holds only 3 keys"));
+    EXPECT_EQ(BaseProfile::ListOfKeys(), std::vector<std::string>{"Money"});
+    EXPECT_EQ(BaseProfile::ResolveValue("Money", 0), 90);
+
+    BaseProfile::StoreValue(4, "Level");
+    SaveCycle();
+    EXPECT_GT(RegistryCount(), 0);
+    Restart();
+    EXPECT_EQ(BaseProfile::ResolveValue("Level", 0), 4);
+    EXPECT_EQ(BaseProfile::ResolveValue("Money", 0), 90);
+}
+
 TEST_F(ProfileTest, EmptyRegistryLogsAndLoadsNothing) {
     LogCapture log;
     Restart();

@@ -1,5 +1,6 @@
 // The committed sound content: the menu's music, sound settings and credits, and the game's sounds.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,7 @@ class SoundContentTest : public SoundTest {
   protected:
     void SetUp() override {
         SoundTest::SetUp();
-        engine::RegisterDataTypes();
-        // The Game scene holds the types of every subsystem, not only the core's.
+        // The scenes hold every subsystem's components, as the game registers them.
         app::RegisterAllTypes();
         ASSERT_TRUE(engine::ProjectSettings::Load());
         engine::ProjectSettings::Apply();
@@ -256,8 +256,10 @@ TEST_F(SoundContentTest, WithoutAPlayerTheCityZoneSoundsForTheCameraFlyingThroug
     ASSERT_EQ(city->CurrZoneType, AmbientSoundPoint::ZoneType::Sphere);
     const engine::Vector3 centre = city->GetTransform()->Position();
     engine::Transform* eye = camera->GetTransform();
+    // Along the diagonal, so that the far point stays inside the sector grid.
     auto flyTo = [&](float distance) {
-        eye->SetPosition(centre + engine::Vector3{0, 22, -distance});
+        const float side = distance / std::sqrt(2.0f);
+        eye->SetPosition(centre + engine::Vector3{side, 22, -side});
         for (int i = 0; i < 90; ++i) Tick(1.0 / 60);
     };
     flyTo(city->SwitchingDistance + 100);

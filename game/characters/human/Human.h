@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/characters/damage/HitEntity.h"
+
+namespace DunorGame::Character {
+
+// The damageable humanoid, base of the player.
+class Human : public HitEntity {
+  public:
+    // Driven from elsewhere: the registry's player lookup skips such a human. Nothing in the game sets
+    // it.
+    bool Remote() const { return remote_; }
+    void SetRemote(bool remote) { remote_ = remote; }
+
+    // A human does nothing on an alarm.
+    virtual void OnHitAlarm(HitEntity*) {}
+
+    static void Register(engine::TypeRegistry& registry);
+
+  private:
+    bool remote_ = false;
+};
+
+}  // namespace DunorGame::Character

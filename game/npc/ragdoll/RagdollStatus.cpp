@@ -1,0 +1,15 @@
+#include "game/npc/ragdoll/RagdollStatus.h"
+
+#include "engine/core/Reflect.h"
+
+namespace DunorGame::Enemy {
+
+void RagdollStatus::Register(engine::TypeRegistry& r) {
+    r.Type<RagdollStatus>("DunorGame.Enemy.RagdollStatus").Base<Character::HitEntity>();
+}
+
+void RagdollWakeUper::Register(engine::TypeRegistry& r) {
+    r.Type<RagdollWakeUper>("DunorGame.Enemy.RagdollWakeUper").Base<engine::Behaviour>();
+}
+
+}  // namespace DunorGame::Enemy

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace DunorGame {
+
+// Registers the component types of the traffic subsystem.
+void RegisterTrafficTypes();
+
+}  // namespace DunorGame
