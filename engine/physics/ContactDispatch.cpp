@@ -34,11 +34,6 @@ bool HasReceivers(const GameObject& go) {
     return false;
 }
 
-bool SideHasReceivers(const ObjectHandle& h) {
-    const Component* side = h.body ? static_cast<const Component*>(h.body) : h.collider;
-    return side && HasReceivers(*side->GetGameObject());
-}
-
 // Sides are always components: a body, or a collider without one.
 GameObject* ObjectOf(Object* side) {
     return static_cast<Component*>(side)->GetGameObject();
@@ -132,8 +127,6 @@ void PhysicsWorld::Gather() {
         Object* s0 = h0->body ? static_cast<Object*>(h0->body) : h0->collider;
         Object* s1 = h1->body ? static_cast<Object*>(h1->body) : h1->collider;
         if (!s0 || !s1 || s0 == s1) continue;
-        // Nobody to tell: the pair is Bullet's business alone (a receiver added later enters).
-        if (!SideHasReceivers(*h0) && !SideHasReceivers(*h1)) continue;
         const bool body0 = h0->body != nullptr, body1 = h1->body != nullptr;
         PairState* pair = nullptr;
         bool swapped = false;
