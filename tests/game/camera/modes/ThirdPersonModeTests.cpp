@@ -139,6 +139,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, PitchLimits,
                                            PitchCase{"SuperFlyNearWalls", -0.2f, 50},
                                            PitchCase{"Transformer", 0.2f, -50}, PitchCase{"Aim", -0.2f, 80}));
 
+struct DriftCase {
+    float speed;          // of the target, units per second
+    float autoYRotation;  // the drift rate
+    bool drifts;
+};
+
+class PitchDrift : public ThirdPersonTest, public ::testing::WithParamInterface<DriftCase> {};
+
+TEST_P(PitchDrift, OnlyAMovingTargetDriftsThePitchAndOnlyWhenTheRateIsSet) {
+    Start();
+    config->SetFloat("Default", "AutoYRotation", GetParam().autoYRotation);
+    mode->AutoReset = false;  // the swing-back would level the pitch as well
+    Ticks(60);
+    input->rotate = {0, -30.0f * kPi / 180 / 5};  // one frame to a 30 degree pitch
+    Tick();
+    input->rotate = {};
+    ASSERT_NEAR(Pitch(), 30, 0.01f);
+    for (int i = 0; i < 100; ++i) {
+        target->GetTransform()->SetPosition(target->GetTransform()->Position() +
+                                            Vector3::Forward() * (GetParam().speed * 0.02f));
+        Tick();
+    }
+    if (GetParam().drifts)
+        EXPECT_LT(Pitch(), 5);  // towards the default pitch of 0
+    else
+        EXPECT_NEAR(Pitch(), 30, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PitchDrift,
+                         ::testing::Values(DriftCase{0, 1, false}, DriftCase{4, 0, false},
+                                           DriftCase{4, 1, true}));
+
 TEST_F(ThirdPersonTest, TheCameraSitsBehindTheTargetForASecondAfterActivation) {
     target->GetTransform()->SetRotation(Quaternion::Euler(0, 90, 0));  // facing +x
     Start();
