@@ -35,6 +35,7 @@
 #include "engine/ui/Slider.h"
 #include "game/characters/player/Player.h"
 #include "game/characters/registry/EntityManager.h"
+#include "game/core/devcamera/DebugFlyCamera.h"
 #include "game/core/hud/InGameLogManager.h"
 #include "game/core/profile/BaseProfile.h"
 #include "game/input/manager/InputManager.h"
@@ -53,6 +54,7 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   # text                          a comment
 //   print TEXT
 //   profile-set KEY bool|int VALUE  stores a profile value (set-up before the menus appear)
+//   camera-path                     the scenes loaded from here on play their camera paths
 //   wait-scene NAME                 until NAME is the active scene
 //   wait-active PATH                until the object is active in the hierarchy
 //   wait-seconds S                  frames for S seconds
@@ -218,6 +220,11 @@ class Runner {
         };
         if (cmd == "print") {
             std::printf("smoke: %s\n", line.substr(line.find("print") + 5).c_str());
+            return true;
+        }
+        if (cmd == "camera-path") {
+            // As --camera-path: the scenes loaded from here on play their camera paths.
+            DunorGame::GlobalComponent::CameraPathFollower::Requested = true;
             return true;
         }
         if (cmd == "profile-set") {
