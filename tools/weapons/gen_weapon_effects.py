@@ -18,11 +18,11 @@ import gen_city  # noqa: E402  (the scene's own layout and writer)
 ADDITIVE = "materials/ParticleAdditive.json"
 SOFT = "materials/Particle.json"
 
-# Near the player's start (6, -432), clear of the showcase humanoid at (9, -430).
-BARRELS = [("Barrel_A", (14, -426)), ("Barrel_B", (15.5, -425)), ("Barrel_C", (19, -422)),
-           ("Barrel_D", (3, -440))]
+# Ahead of the player's start (6, -432), in the camera's view, clear of the showcase humanoid at (9, -430).
+BARRELS = [("Barrel_A", (5, -423)), ("Barrel_B", (6.5, -422)), ("Barrel_C", (10, -419)),
+           ("Barrel_D", (2, -440))]
 # A bin and a bench beside the first barrels, to be thrown by the blast.
-PROPS = [("Bin", "Bin_Barrels", (14.5, -428.5)), ("Bench", "Bench_Barrels", (16.5, -427.5))]
+PROPS = [("Bin", "Bin_Barrels", (5.5, -425.5)), ("Bench", "Bench_Barrels", (7.5, -424.5))]
 GROUND = 0.15
 
 
@@ -46,11 +46,11 @@ def particles(material, colour, end_colour, lifetime, speed, size, burst=0, rate
 
 
 def explosion_fx():
-    fire = particles(ADDITIVE, [1, 0.62, 0.2, 1], [1, 0.2, 0, 0], (0.35, 0.8), (3, 8), (1.2, 2.6), burst=45,
+    fire = particles(ADDITIVE, [1, 0.62, 0.2, 1], [1, 0.2, 0, 0], (0.35, 0.8), (3, 8), (1.6, 3.2), burst=45,
                      radius=0.6, end_size=0.3)
     flash = particles(ADDITIVE, [1, 0.95, 0.7, 1], [1, 0.6, 0.2, 0], (0.12, 0.2), (0, 0.5), (5, 7), burst=3,
                       radius=0.1, end_size=1.6)
-    smoke = particles(SOFT, [0.22, 0.21, 0.2, 0.85], [0.35, 0.34, 0.33, 0], (1.6, 2.8), (1, 3), (1.8, 3.5),
+    smoke = particles(SOFT, [0.22, 0.21, 0.2, 0.85], [0.35, 0.34, 0.33, 0], (1.6, 2.8), (1, 3), (2.5, 4.5),
                       burst=24, gravity=-0.06, radius=0.8, end_size=2.2)
     return {"name": "ExplosionFx", "components": [fire],
             "children": [{"name": "Flash", "components": [flash]}, {"name": "Smoke", "components": [smoke]}]}
