@@ -16,6 +16,7 @@
 #include "game/core/props/PseudoDynamicObject.h"
 #include "game/npc/ragdoll/RagdollStatus.h"
 #include "game/vehicles/status/VehicleStatus.h"
+#include "game/weapons/explosions/ExplodeOnDeath.h"
 #include "game/weapons/explosions/Explosion.h"
 #include "game/weapons/explosions/ExplosionSFX.h"
 #include "tests/game/characters/CharacterFixture.h"
@@ -273,6 +274,27 @@ TEST_F(ExplosionTest, TheVisualIsAPooledCopyForThreeSecondsOrTheServicesOwnParti
     EXPECT_EQ(own->ParticleCount(), before + 1);
     EXPECT_EQ(service->GetTransform()->Position(), Vector3(7, 0, 7));
     EXPECT_EQ(sfx->ExplosionPrefab.Get(), nullptr);
+}
+
+TEST_F(ExplosionTest, ABarrelBlowsUpWhenItDiesCreditingItsKillerAndLeavesSmokeForAWhile) {
+    HitEntity* shooter = Entity("Shooter", Faction::Player);
+    HitEntity* barrel = Target("Barrel", Vector3::Zero());
+    engine::GameObject* smoke = Template("Smoke");
+    auto* fuse = barrel->GetGameObject()->AddComponent<DunorGame::Effects::ExplodeOnDeath>();
+    fuse->ExplosionPrefab = blast;
+    fuse->SmokePrefab = smoke;
+    fuse->Offset = Vector3::Zero();
+    HitEntity* neighbour = Target("Neighbour", Vector3(3, 0, 0));
+    Tick();
+
+    barrel->OnHit(DamageType::Bullet, shooter, 5000, Vector3::Zero(), Vector3::Forward());
+    EXPECT_FALSE(barrel->GetGameObject()->ActiveSelf());
+    EXPECT_NEAR(Damage(neighbour), 75, 0.01f) << "spared itself, the blast reaches the neighbour";
+    EXPECT_EQ(neighbour->LastHitOwner.Get(), shooter);
+    EXPECT_EQ(InUse(blast), 0);
+    EXPECT_EQ(InUse(smoke), 1);
+    Ticks(310);
+    EXPECT_EQ(InUse(smoke), 0);
 }
 
 }  // namespace
