@@ -129,27 +129,53 @@ std::vector<RotationKey> ParseRotations(const Json& obj, const std::string& wher
     return {};
 }
 
+// One argument, from whichever of its keys the object holds; none when it holds none of them.
+EventArg ParseEventArg(const Json& e) {
+    EventArg a;
+    if (auto v = e.find("bool"); v != e.end()) {
+        a.argument = EventArgument::Bool;
+        a.value = Flag(e, "bool", false);
+    } else if (v = e.find("int"); v != e.end()) {
+        a.argument = EventArgument::Int;
+        a.value = Integer(e, "int", 0);
+    } else if (v = e.find("float"); v != e.end()) {
+        a.argument = EventArgument::Float;
+        a.value = Number(e, "float", 0);
+    } else if (v = e.find("string"); v != e.end()) {
+        a.argument = EventArgument::String;
+        a.value = Text(e, "string");
+    } else if (v = e.find("object"); v != e.end()) {
+        a.argument = EventArgument::Object;
+        a.objectPath = Text(e, "object");
+    }
+    return a;
+}
+
 AnimationEvent ParseEvent(const Json& e, const std::string& where) {
     if (!e.is_object()) throw ParseError(where + ": expected an object");
     AnimationEvent ev;
     ev.time = Number(e, "time", 0);
     ev.functionName = Text(e, "function");
     if (ev.functionName.empty()) throw ParseError(where + ": an event needs a \"function\"");
-    if (auto v = e.find("bool"); v != e.end()) {
-        ev.argument = EventArgument::Bool;
-        ev.value = Flag(e, "bool", false);
-    } else if (v = e.find("int"); v != e.end()) {
-        ev.argument = EventArgument::Int;
-        ev.value = Integer(e, "int", 0);
-    } else if (v = e.find("float"); v != e.end()) {
-        ev.argument = EventArgument::Float;
-        ev.value = Number(e, "float", 0);
-    } else if (v = e.find("string"); v != e.end()) {
-        ev.argument = EventArgument::String;
-        ev.value = Text(e, "string");
-    } else if (v = e.find("object"); v != e.end()) {
-        ev.argument = EventArgument::Object;
-        ev.objectPath = Text(e, "object");
+    const EventArg single = ParseEventArg(e);
+    auto list = e.find("args");
+    if (list == e.end()) {
+        if (single.argument != EventArgument::None) ev.args.push_back(single);
+        return ev;
+    }
+    if (single.argument != EventArgument::None)
+        throw ParseError(where + ": give the arguments either in \"args\" or as one key, not both");
+    if (!list->is_array() || list->size() > AnimationEvent::kMaxArgs)
+        throw ParseError(where + ".args: expected an array of at most " +
+                         std::to_string(AnimationEvent::kMaxArgs) + " arguments");
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Json& item = (*list)[i];
+        const std::string at = where + ".args[" + std::to_string(i) + "]";
+        if (!item.is_object()) throw ParseError(at + ": expected an object");
+        EventArg a = ParseEventArg(item);
+        if (a.argument == EventArgument::None)
+            throw ParseError(at + ": expected one of \"bool\", \"int\", \"float\", \"string\", \"object\"");
+        ev.args.push_back(std::move(a));
     }
     return ev;
 }

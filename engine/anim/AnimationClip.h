@@ -44,13 +44,20 @@ struct PropertyCurve {
 
 enum class EventArgument { None, Bool, Int, Float, String, Object };
 
-// A method called by name on every component of the animator's object when playback passes `time`.
-struct AnimationEvent {
-    float time = 0;
-    std::string functionName;
+// One argument of a clip event.
+struct EventArg {
     EventArgument argument = EventArgument::None;
     Value value;             // bool, int, float or string
     std::string objectPath;  // Object: below the animator's object first, then a scene path
+};
+
+// A method called by name on every component of the animator's object when playback passes `time`,
+// with up to two arguments.
+struct AnimationEvent {
+    static constexpr size_t kMaxArgs = 2;
+    float time = 0;
+    std::string functionName;
+    std::vector<EventArg> args;
 };
 
 // A rigid offset of the character root: where the clip has carried it since its first frame.

@@ -228,12 +228,17 @@ void AnimatorRuntime::DispatchEvents(uint32_t generation) {
     GameObject* go = owner_.GetGameObject();
     for (const QueuedEvent& q : queued) {
         const AnimationEvent& e = *q.event;
-        Value arg = e.value;
-        if (e.argument == EventArgument::Object) {
-            Transform* t = e.objectPath.empty() ? nullptr : owner_.GetTransform()->Find(e.objectPath);
-            GameObject* target = t ? t->GetGameObject() : GameObject::Find(e.objectPath);
-            arg = ObjectValue(target);
+        Value values[AnimationEvent::kMaxArgs];
+        for (size_t i = 0; i < e.args.size() && i < AnimationEvent::kMaxArgs; ++i) {
+            const EventArg& a = e.args[i];
+            values[i] = a.value;
+            if (a.argument == EventArgument::Object) {
+                Transform* t = a.objectPath.empty() ? nullptr : owner_.GetTransform()->Find(a.objectPath);
+                GameObject* target = t ? t->GetGameObject() : GameObject::Find(a.objectPath);
+                values[i] = ObjectValue(target);
+            }
         }
+        const Args args(values[0], values[1]);
         bool received = false;
         const std::vector<Component*> comps = go->Components();
         for (Component* c : comps) {
@@ -242,7 +247,7 @@ void AnimatorRuntime::DispatchEvents(uint32_t generation) {
             const MethodInfo* m = type ? type->FindMethod(e.functionName) : nullptr;
             if (!m) continue;
             received = true;
-            Runtime::SafeCall(c, m->name.c_str(), [&] { m->call(c, arg); });
+            Runtime::SafeCall(c, m->name.c_str(), [&] { m->call(c, args); });
             if (!Alive(generation)) return;
         }
         if (!received)

@@ -61,7 +61,9 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
-    void SendMessage(std::string_view method, const Value& arg = {}, bool requireReceiver = true) const;
+    // Calls the registered method on every component of the object that has it, with up to two
+    // arguments: SendMessage("Hide", {true, ObjectValue(o)}).
+    void SendMessage(std::string_view method, const Args& args = {}, bool requireReceiver = true) const;
 
     // Lifecycle.
     virtual void Awake() {}

@@ -1,5 +1,6 @@
 #include "engine/core/CoreTypes.h"
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 
@@ -25,6 +26,12 @@ void RegisterCoreTypes() {
             "scale", [](const Transform& t) { return t.LocalScale(); },
             [](Transform& t, const Vector3& v) { t.SetLocalScale(v); });
     r.Enum<Space>("Engine.Space", {{"World", Space::World}, {"Self", Space::Self}});
+    r.Type<Keyframe>("Engine.Keyframe")
+        .Field("time", &Keyframe::time)
+        .Field("value", &Keyframe::value)
+        .Field("inTangent", &Keyframe::inTangent)
+        .Field("outTangent", &Keyframe::outTangent);
+    r.Type<AnimationCurve>("Engine.AnimationCurve").Field("keys", &AnimationCurve::keys);
 }
 
 }  // namespace engine

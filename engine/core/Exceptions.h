@@ -27,6 +27,11 @@ public:
     using Exception::Exception;
 };
 
+class ArgumentNullException : public ArgumentException {
+public:
+    using ArgumentException::ArgumentException;
+};
+
 class IndexOutOfRangeException : public Exception {
 public:
     explicit IndexOutOfRangeException(const std::string& message = "Index was outside the bounds of the array.")

@@ -97,8 +97,8 @@ public:
     const std::vector<Component*>& Components() const { return components_; }
 
     // Calls a registered method on every component that has it.
-    void SendMessage(std::string_view method, const Value& arg = {}, bool requireReceiver = true);
-    void BroadcastMessage(std::string_view method, const Value& arg = {}, bool requireReceiver = true);
+    void SendMessage(std::string_view method, const Args& args = {}, bool requireReceiver = true);
+    void BroadcastMessage(std::string_view method, const Args& args = {}, bool requireReceiver = true);
 
     GameObject* ParentObject() const;
     // Active objects of live scenes. A name with '/' is a path from a root ("UI/Canvas/Game").

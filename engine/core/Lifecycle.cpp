@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // Calls the registered method on every live component of go that has it; false when none has.
-bool CallOnComponents(const GameObject& go, std::string_view method, const Value& arg) {
+bool CallOnComponents(const GameObject& go, std::string_view method, const Args& args) {
     bool found = false;
     for (Component* c : std::vector<Component*>(go.Components())) {
         if (!c->IsAlive()) continue;
@@ -19,7 +19,7 @@ bool CallOnComponents(const GameObject& go, std::string_view method, const Value
         const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
         if (!m) continue;
         found = true;
-        Runtime::SafeCall(c, m->name.c_str(), [&] { m->call(c, arg); });
+        Runtime::SafeCall(c, m->name.c_str(), [&] { m->call(c, args); });
     }
     return found;
 }
@@ -54,8 +54,8 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::IsActiveAndEnabled() const { return IsAlive() && enableDelivered_; }
 
-void Component::SendMessage(std::string_view method, const Value& arg, bool requireReceiver) const {
-    if (gameObject_) gameObject_->SendMessage(method, arg, requireReceiver);
+void Component::SendMessage(std::string_view method, const Args& args, bool requireReceiver) const {
+    if (gameObject_) gameObject_->SendMessage(method, args, requireReceiver);
 }
 
 void Component::Update() { markers_ |= kUpdateList; }
@@ -196,15 +196,15 @@ GameObject* GameObject::ParentObject() const {
     return p ? p->GetGameObject() : nullptr;
 }
 
-void GameObject::SendMessage(std::string_view method, const Value& arg, bool requireReceiver) {
-    if (!CallOnComponents(*this, method, arg) && requireReceiver)
+void GameObject::SendMessage(std::string_view method, const Args& args, bool requireReceiver) {
+    if (!CallOnComponents(*this, method, args) && requireReceiver)
         Log::Error("SendMessage " + std::string(method) + " has no receiver!", this);
 }
 
-void GameObject::BroadcastMessage(std::string_view method, const Value& arg, bool requireReceiver) {
+void GameObject::BroadcastMessage(std::string_view method, const Args& args, bool requireReceiver) {
     bool found = false;
     VisitHierarchy(true, [&](const GameObject* g) {
-        if (CallOnComponents(*g, method, arg)) found = true;
+        if (CallOnComponents(*g, method, args)) found = true;
         return true;
     });
     if (!found && requireReceiver)

@@ -479,7 +479,7 @@ public:
     template <class R, class C>
     TypeBuilder& Method(const char* name, R (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
-        AddMethod(name, ArgKind::None, [fn](Object* self, const Value&) {
+        AddMethod(name, ArgKind::None, ArgKind::None, [fn](Object* self, const Args&) {
             if (T* t = dynamic_cast<T*>(self)) (t->*fn)();
         });
         return *this;
@@ -487,28 +487,49 @@ public:
     template <class R, class C, class A>
     TypeBuilder& Method(const char* name, R (C::*fn)(A)) {
         static_assert(std::is_base_of_v<C, T>);
-        AddMethod(name, detail::ArgKindOf<A>(), [fn](Object* self, const Value& v) {
-            if (T* t = dynamic_cast<T*>(self)) (t->*fn)(detail::ArgFromValue<A>(v));
+        AddMethod(name, detail::ArgKindOf<A>(), ArgKind::None, [fn](Object* self, const Args& a) {
+            if (T* t = dynamic_cast<T*>(self)) (t->*fn)(detail::ArgFromValue<A>(a.first));
+        });
+        return *this;
+    }
+    template <class R, class C, class A, class B>
+    TypeBuilder& Method(const char* name, R (C::*fn)(A, B)) {
+        static_assert(std::is_base_of_v<C, T>);
+        AddMethod(name, detail::ArgKindOf<A>(), detail::ArgKindOf<B>(), [fn](Object* self, const Args& a) {
+            if (T* t = dynamic_cast<T*>(self))
+                (t->*fn)(detail::ArgFromValue<A>(a.first), detail::ArgFromValue<B>(a.second));
         });
         return *this;
     }
     template <class R>
     TypeBuilder& StaticMethod(const char* name, R (*fn)()) {
-        AddMethod(name, ArgKind::None, [fn](Object*, const Value&) { fn(); }, true);
+        AddMethod(name, ArgKind::None, ArgKind::None, [fn](Object*, const Args&) { fn(); }, true);
         return *this;
     }
     template <class R, class A>
     TypeBuilder& StaticMethod(const char* name, R (*fn)(A)) {
-        AddMethod(name, detail::ArgKindOf<A>(), [fn](Object*, const Value& v) { fn(detail::ArgFromValue<A>(v)); }, true);
+        AddMethod(
+            name, detail::ArgKindOf<A>(), ArgKind::None,
+            [fn](Object*, const Args& a) { fn(detail::ArgFromValue<A>(a.first)); }, true);
+        return *this;
+    }
+    template <class R, class A, class B>
+    TypeBuilder& StaticMethod(const char* name, R (*fn)(A, B)) {
+        AddMethod(
+            name, detail::ArgKindOf<A>(), detail::ArgKindOf<B>(),
+            [fn](Object*, const Args& a) { fn(detail::ArgFromValue<A>(a.first), detail::ArgFromValue<B>(a.second)); },
+            true);
         return *this;
     }
 
 private:
-    void AddMethod(const char* name, ArgKind kind, std::function<void(Object*, const Value&)> call, bool isStatic = false) {
+    void AddMethod(const char* name, ArgKind kind, ArgKind kind2, std::function<void(Object*, const Args&)> call,
+                   bool isStatic = false) {
         if (skip_) return;
         MethodInfo m;
         m.name = name;
         m.arg = kind;
+        m.arg2 = kind2;
         m.isStatic = isStatic;
         m.call = std::move(call);
         info_->methods_[name] = std::move(m);

@@ -37,6 +37,8 @@ struct RoutineAccess {
         task->predicate = std::move(predicate);
         const TimeState& t = r->time_;
         switch (kind) {
+            // Inside a step the game clock reads the step's moment: fixed time, which trails game time
+            // by less than a step, also after capped frames.
             case WaitKind::Seconds: task->target = Time::GameTimeAsDouble() + value; break;
             case WaitKind::RealSeconds: task->target = t.realTime + value; break;
             default: task->target = 0; break;
@@ -224,7 +226,7 @@ void Runtime::RunInvokes() {
     std::erase_if(invokes_, [](const InvokeTask& t) { return t.cancelled; });
 }
 
-bool Runtime::CallMethod(Object* target, std::string_view method, const Value& arg, bool logMissing) {
+bool Runtime::CallMethod(Object* target, std::string_view method, const Args& args, bool logMissing) {
     if (!target || !target->IsAlive()) return false;
     const TypeInfo* type = target->GetType();
     const MethodInfo* m = type ? type->FindMethod(method) : nullptr;
@@ -232,7 +234,7 @@ bool Runtime::CallMethod(Object* target, std::string_view method, const Value& a
         if (logMissing) Log::Error("method " + std::string(method) + " not found on " + target->DebugName());
         return false;
     }
-    SafeCall(target, m->name.c_str(), [&] { m->call(target, arg); });
+    SafeCall(target, m->name.c_str(), [&] { m->call(target, args); });
     return true;
 }
 

@@ -91,6 +91,7 @@ void Runtime::Tick(double realDeltaTime) {
     time_.deltaTime = plan.deltaTime;
     time_.unscaledDeltaTime = plan.unscaledDeltaTime;
     time_.gameTime += plan.deltaTime;
+    time_.droppedTime += static_cast<double>(plan.droppedMicros) / 1e6;
     time_.unscaledTime += plan.unscaledDeltaTime;
     time_.realTime += realDeltaTime > 0 ? realDeltaTime : 0;
     ++time_.frameCount;
@@ -135,9 +136,11 @@ void Runtime::FixedStep() {
         ~FixedScope() { t.inFixedStep = false; }
     } scope(time_);
     ++time_.fixedStepCount;
-    time_.fixedTime = static_cast<double>(time_.fixedStepCount) * Time::kFixedDeltaTime;
+    time_.fixedTime = static_cast<double>(time_.fixedStepCount) * Time::kFixedDeltaTime + time_.droppedTime;
     RunPendingStarts();
     RunList(fixedUpdate_, &Component::FixedUpdate, "FixedUpdate");
+    // What FixedUpdate spawned or enabled starts before the step, and so before its contacts.
+    RunPendingStarts();
     CallModules(&RuntimeModule::PhysicsStep, Time::kFixedDeltaTime);
     CallModules(&RuntimeModule::AfterPhysicsStep);
     ResumeRoutines(WaitKind::FixedStep);
@@ -159,6 +162,12 @@ void Runtime::RunPendingStarts() {
             SafeCall(c, "Start", [&] { c->Start(); });
         }
     }
+}
+
+bool Runtime::StartBeforeMessage(Component* c) {
+    if (!c->IsAlive()) return false;
+    if (!c->started_ && c->startQueued_) RunPendingStarts();
+    return c->IsAlive();
 }
 
 void Runtime::RunList(CallListData& list, void (Component::*fn)(), const char* name) {

@@ -102,7 +102,7 @@ public:
     void CancelInvoke(ObjectId owner, std::string_view method);  // empty name: all
     bool IsInvoking(ObjectId owner, std::string_view method) const;
     // Calls a registered method by name; false (with the error logged) when there is none.
-    bool CallMethod(Object* target, std::string_view method, const Value& arg, bool logMissing = true);
+    bool CallMethod(Object* target, std::string_view method, const Args& args, bool logMissing = true);
 
     // Queries over live scenes, in creation order.
     void ForEachObject(bool includeInactive, const std::function<bool(GameObject*)>& fn) const;
@@ -140,6 +140,11 @@ public:
         return false;
     }
     static void ReportException(const Object* c, const char* callback, const char* what);
+
+    // Runs the pending Starts when `c` has not had its own yet, so that a message delivered by a
+    // module (contacts, triggers) never reaches a component before its Start. False when `c` did not
+    // survive them.
+    bool StartBeforeMessage(Component* c);
 
     void RequestQuit();
     bool QuitRequested() const { return quitRequested_; }

@@ -13,17 +13,23 @@ FramePlan Clock::Advance(double realDeltaTime) {
     double clamped = std::min(realDeltaTime, static_cast<double>(kMaximumDeltaTime));
     plan.capped = realDeltaTime > kMaximumDeltaTime;
     plan.unscaledDeltaTime = static_cast<float>(clamped);
-    double scaled = clamped * timeScale_;
-    plan.deltaTime = static_cast<float>(scaled);
-    accumulator_ += std::llround(scaled * 1e6);
+    const double scaledSeconds = clamped * timeScale_;
+    plan.deltaTime = static_cast<float>(scaledSeconds);
+    const int64_t scaled = std::llround(scaledSeconds * 1e6);
+    accumulator_ += scaled;
     int64_t steps = accumulator_ / kFixedStepMicros;
+    int64_t dropped = 0;
     if (steps > kMaxStepsPerFrame) {
         steps = kMaxStepsPerFrame;
         plan.capped = true;
-        accumulator_ %= kFixedStepMicros;  // drop the excess so one hitch cannot spiral
+        // Drop the excess so one hitch cannot spiral.
+        dropped = accumulator_ - steps * kFixedStepMicros - accumulator_ % kFixedStepMicros;
+        accumulator_ %= kFixedStepMicros;
     } else {
         accumulator_ -= steps * kFixedStepMicros;
     }
+    plan.deltaMicros = scaled;
+    plan.droppedMicros = dropped;
     plan.fixedSteps = static_cast<int>(steps);
     plan.interpolation = static_cast<float>(accumulator_) / static_cast<float>(kFixedStepMicros);
     return plan;

@@ -8,6 +8,8 @@ namespace engine {
 struct FramePlan {
     int fixedSteps = 0;
     float deltaTime = 0;          // scaled and clamped; 0 at time scale 0
+    int64_t deltaMicros = 0;      // the same in microseconds: what game time advances by
+    int64_t droppedMicros = 0;    // scaled time no step simulates: fixed time skips it
     float unscaledDeltaTime = 0;  // clamped real frame time
     bool capped = false;          // frame time clamped or steps dropped, so that a hitch cannot spiral
     float interpolation = 0;      // leftover of the accumulator as a fraction of a step
@@ -63,6 +65,9 @@ struct TimeState {
     float unscaledDeltaTime = 0;
     double gameTime = 0;
     double fixedTime = 0;
+    // Scaled time that capped frames dropped. Fixed time skips it, so that it trails game time by
+    // the clock's accumulator only, less than a step.
+    double droppedTime = 0;
     double unscaledTime = 0;
     double realTime = 0;
     double levelLoadTime = 0;

@@ -53,9 +53,10 @@ enum class ArgKind { None, Bool, Int, Float, String, Object };
 
 struct MethodInfo {
     std::string name;
-    ArgKind arg = ArgKind::None;
+    ArgKind arg = ArgKind::None;   // the first parameter
+    ArgKind arg2 = ArgKind::None;  // the second
     bool isStatic = false;
-    std::function<void(Object* self, const Value& arg)> call;
+    std::function<void(Object* self, const Args& args)> call;
 };
 
 class TypeInfo {

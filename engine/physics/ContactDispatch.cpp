@@ -103,6 +103,12 @@ void PhysicsWorld::TouchTrigger(Collider* c0, Collider* c1) {
     }
 }
 
+// Bullet keeps the manifold of a pair inside a body's compound shape after the pair is ignored, with
+// its last points; those points must not keep the pair touching.
+bool PhysicsWorld::IgnoredPoint(const Collider* c0, const Collider* c1) const {
+    return c0 && c1 && AnyIgnored() && IsIgnored(*c0, *c1);
+}
+
 Vector3 PhysicsWorld::SideVelocity(const Object* side, bool isBody) {
     return isBody ? static_cast<const Rigidbody*>(side)->state_->preVelocity : Vector3::Zero();
 }
@@ -127,7 +133,7 @@ void PhysicsWorld::Gather() {
                 if (p.getDistance() > 0) continue;
                 Collider* c0 = ColliderOf(*h0, p.m_index0);
                 Collider* c1 = ColliderOf(*h1, p.m_index1);
-                if (c0 && c1 && c0 != c1) TouchTrigger(c0, c1);
+                if (c0 && c1 && c0 != c1 && !IgnoredPoint(c0, c1)) TouchTrigger(c0, c1);
             }
             continue;
         }
@@ -140,6 +146,7 @@ void PhysicsWorld::Gather() {
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             if (p.getDistance() >= kContactSlop) continue;
+            if (IgnoredPoint(ColliderOf(*h0, p.m_index0), ColliderOf(*h1, p.m_index1))) continue;
             if (!pair) pair = &TouchCollision(s0, body0, s1, body1, swapped);
             // Bullet's normal points from body 1 to body 0.
             RawContact rc{FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
@@ -218,14 +225,6 @@ void PhysicsWorld::EndStalePairs(Map& pairs, Emit&& emit) {
     }
 }
 
-void PhysicsWorld::ForgetPair(const Collider& a, const Collider& b) {
-    auto is = [&](const Collider* x, const Collider* y) {
-        return (x == &a && y == &b) || (x == &b && y == &a);
-    };
-    std::erase_if(collisionPairs_, [&](const auto& kv) { return is(kv.second.lastA, kv.second.lastB); });
-    std::erase_if(triggerPairs_, [&](const auto& kv) { return is(kv.second.lastA, kv.second.lastB); });
-}
-
 bool PhysicsWorld::SideAlive(const Object* side, ObjectId id, bool isBody) {
     if (!side || ObjectTable::Lookup(id) != side) return false;
     return isBody ? static_cast<const Rigidbody*>(side)->state_->registered
@@ -295,7 +294,9 @@ void PhysicsWorld::DeliverCollision(const Event& e, bool toA) {
     receivers_.assign(go->Components().begin(), go->Components().end());
     for (Component* r : receivers_) {
         if (!EventAlive(e) || !go->ActiveInHierarchy()) return;
-        if (r->IsAlive()) Runtime::SafeCall(r, name, [&] { (r->*fn)(c); });
+        if (!Runtime::Get().StartBeforeMessage(r)) continue;
+        if (!EventAlive(e) || !go->ActiveInHierarchy()) return;
+        Runtime::SafeCall(r, name, [&] { (r->*fn)(c); });
     }
 }
 
@@ -315,7 +316,9 @@ void PhysicsWorld::DeliverTrigger(const Event& e, bool toA) {
         receivers_.assign(go->Components().begin(), go->Components().end());
         for (Component* r : receivers_) {
             if (!EventAlive(e) || !go->ActiveInHierarchy()) return;
-            if (r->IsAlive()) Runtime::SafeCall(r, name, [&] { (r->*fn)(other); });
+            if (!Runtime::Get().StartBeforeMessage(r)) continue;
+            if (!EventAlive(e) || !go->ActiveInHierarchy()) return;
+            Runtime::SafeCall(r, name, [&] { (r->*fn)(other); });
         }
     }
 }

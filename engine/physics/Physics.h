@@ -43,91 +43,93 @@ class Physics {
     static void SetSleepThreshold(float threshold);
 
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
-                        LayerMask mask = LayerMask::All(),
+                        LayerMask mask = kDefaultRaycastLayers,
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                        float maxDistance = kInfinity, LayerMask mask = LayerMask::All(),
+                        float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal,
                         const Transform* ignore = nullptr);
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
-                        LayerMask mask = LayerMask::All(),
+                        LayerMask mask = kDefaultRaycastLayers,
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                               float maxDistance = kInfinity,
-                                              LayerMask mask = LayerMask::All(),
+                                              LayerMask mask = kDefaultRaycastLayers,
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                              LayerMask mask = LayerMask::All(),
+                                              LayerMask mask = kDefaultRaycastLayers,
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // Fills at most results.size() hits and returns how many.
     static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
-                               float maxDistance = kInfinity, LayerMask mask = LayerMask::All(),
+                               float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
                                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static bool Linecast(const Vector3& start, const Vector3& end, LayerMask mask = LayerMask::All(),
+    static bool Linecast(const Vector3& start, const Vector3& end, LayerMask mask = kDefaultRaycastLayers,
                          QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
-                         LayerMask mask = LayerMask::All(),
+                         LayerMask mask = kDefaultRaycastLayers,
                          QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     // Shape casts: colliders the shape overlaps where it starts are not reported.
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                           float maxDistance = kInfinity, LayerMask mask = LayerMask::All(),
+                           float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
                            QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static std::vector<RaycastHit> SphereCastAll(
         const Vector3& origin, float radius, const Vector3& direction, float maxDistance = kInfinity,
-        LayerMask mask = LayerMask::All(), QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+        LayerMask mask = kDefaultRaycastLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
                             const Vector3& direction, RaycastHit& hit, float maxDistance = kInfinity,
-                            LayerMask mask = LayerMask::All(),
+                            LayerMask mask = kDefaultRaycastLayers,
                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static std::vector<RaycastHit> CapsuleCastAll(
         const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-        float maxDistance = kInfinity, LayerMask mask = LayerMask::All(),
+        float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                         RaycastHit& hit, const Quaternion& orientation = Quaternion::Identity(),
-                        float maxDistance = kInfinity, LayerMask mask = LayerMask::All(),
+                        float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static std::vector<RaycastHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents,
                                               const Vector3& direction,
                                               const Quaternion& orientation = Quaternion::Identity(),
                                               float maxDistance = kInfinity,
-                                              LayerMask mask = LayerMask::All(),
+                                              LayerMask mask = kDefaultRaycastLayers,
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     // Exact overlap tests (touching counts), each collider once.
     static std::vector<Collider*> OverlapSphere(
-        const Vector3& position, float radius, LayerMask mask = LayerMask::All(),
+        const Vector3& position, float radius, LayerMask mask = kDefaultRaycastLayers,
         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
-                                     LayerMask mask = LayerMask::All(),
+                                     LayerMask mask = kDefaultRaycastLayers,
                                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                              const Quaternion& orientation = Quaternion::Identity(),
-                                             LayerMask mask = LayerMask::All(),
+                                             LayerMask mask = kDefaultRaycastLayers,
                                              QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
                                   std::span<Collider*> results,
                                   const Quaternion& orientation = Quaternion::Identity(),
-                                  LayerMask mask = LayerMask::All(),
+                                  LayerMask mask = kDefaultRaycastLayers,
                                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static std::vector<Collider*> OverlapCapsule(
-        const Vector3& point0, const Vector3& point1, float radius, LayerMask mask = LayerMask::All(),
+        const Vector3& point0, const Vector3& point1, float radius, LayerMask mask = kDefaultRaycastLayers,
         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static int OverlapCapsuleNonAlloc(const Vector3& point0, const Vector3& point1, float radius,
-                                      std::span<Collider*> results, LayerMask mask = LayerMask::All(),
+                                      std::span<Collider*> results, LayerMask mask = kDefaultRaycastLayers,
                                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static bool CheckSphere(const Vector3& position, float radius, LayerMask mask = LayerMask::All(),
+    static bool CheckSphere(const Vector3& position, float radius, LayerMask mask = kDefaultRaycastLayers,
                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool CheckCapsule(const Vector3& start, const Vector3& end, float radius,
-                             LayerMask mask = LayerMask::All(),
+                             LayerMask mask = kDefaultRaycastLayers,
                              QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool CheckBox(const Vector3& center, const Vector3& halfExtents,
                          const Quaternion& orientation = Quaternion::Identity(),
-                         LayerMask mask = LayerMask::All(),
+                         LayerMask mask = kDefaultRaycastLayers,
                          QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
-    // Contacts and triggers between the two colliders stop (no exit is sent) or may start again.
+    // Contacts and triggers between the two colliders stop (a pair touching now exits at the next
+    // step) or may start again (and enter again).
     static void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
     static bool GetIgnoreCollision(const Collider* a, const Collider* b);
     // Edits the layer collision matrix and refilters the world.

@@ -118,7 +118,9 @@ void Physics2DWorld::Deliver(const Event& e, bool toA) {
         receivers_.assign(go->Components().begin(), go->Components().end());
         for (Component* r : receivers_) {
             if (!alive() || !go->ActiveInHierarchy()) return;
-            if (r->IsAlive()) Runtime::SafeCall(r, name, [&] { call(r); });
+            if (!Runtime::Get().StartBeforeMessage(r)) continue;
+            if (!alive() || !go->ActiveInHierarchy()) return;
+            Runtime::SafeCall(r, name, [&] { call(r); });
         }
     };
     if (e.trigger) {

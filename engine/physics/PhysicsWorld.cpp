@@ -462,12 +462,12 @@ float PhysicsWorld::SleepSpeed() { return std::sqrt(2.0f * Physics::SleepThresho
 
 void PhysicsWorld::SetIgnored(const Collider& a, const Collider& b, bool ignore) {
     PairKey k = KeyOf(a.Id(), b.Id());
-    if (ignore) {
+    // Like a change of the layer matrix: a pair that overlaps now ends with an exit at the next
+    // step, and touches again with an enter once it is allowed again.
+    if (ignore)
         ignored_.insert(k);
-        ForgetPair(a, b);
-    } else {
+    else
         ignored_.erase(k);
-    }
     RefilterAll();
 }
 

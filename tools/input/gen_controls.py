@@ -199,8 +199,10 @@ def pedals(panel_path):
 
 
 def get_out():
+    # The get-out key ("GetOut") clicks it too; the vehicles bind what the click does.
     return obj("GetOut", rect((1, 1), (-240, -200), (180, 110)),
-               [image("disc.png", [0.3, 0.3, 0.3, 0.7])],
+               [image("disc.png", [0.3, 0.3, 0.3, 0.7]), {"$type": "Engine.Button"},
+                {"$type": "DunorGame.InputSystem.InputButton", "InputButtonName": "GetOut"}],
                [label("EXIT", 30)], active=False)
 
 

@@ -133,11 +133,11 @@ class PhysicsWorld {
     // ContactDispatch.cpp
     void Gather();
     void TouchTrigger(Collider* a, Collider* b);
+    bool IgnoredPoint(const Collider* c0, const Collider* c1) const;
     PairState& TouchCollision(Object* s0, bool body0, Object* s1, bool body1, bool& swapped);
     // Drops pairs whose side left the world (no exit) and exits the others that stopped touching.
     template <class Map, class Emit>
     void EndStalePairs(Map& pairs, Emit&& emit);
-    void ForgetPair(const Collider& a, const Collider& b);
     static uint32_t Generation(const Object* side, bool isBody);
     static Vector3 SideVelocity(const Object* side, bool isBody);
     static bool SideAlive(const Object* side, ObjectId id, bool isBody);

@@ -5,26 +5,24 @@
 #include "engine/core/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/singleton/Singleton.h"
 
 namespace Game::UI {
 
 namespace {
 
-engine::Ref<DangerIndicator>& Registered() {
-    static engine::Ref<DangerIndicator> instance;
-    return instance;
-}
+using Registered =
+    DunorGame::GlobalComponent::Singleton<DangerIndicator,
+                                          DunorGame::GlobalComponent::SingletonRule::FirstWins>;
 
 }  // namespace
 
 DangerIndicator& DangerIndicator::Instance() {
-    DangerIndicator* d = Registered().Get();
-    if (!d) throw engine::InvalidOperationException("Danger indicator not initialized");
-    return *d;
+    return Registered::Require("Danger indicator not initialized");
 }
 
 void DangerIndicator::Awake() {
-    if (!Registered()) Registered() = this;
+    Registered::Record(this);
     engine::GameObject* panel = Panel.Get();
     panelImage_ = panel ? panel->GetComponent<engine::Image>() : nullptr;
     if (!panelImage_)

@@ -16,6 +16,7 @@
 #include "game/core/flow/MApplication.h"
 #include "game/core/flow/MenuPanelManager.h"
 #include "game/core/flow/WinnerStarsController.h"
+#include "game/core/singleton/Singleton.h"
 
 namespace Game::UI {
 
@@ -23,10 +24,7 @@ using namespace DunorGame::GlobalComponent;
 
 namespace {
 
-engine::Ref<UIGame>& TheInstance() {
-    static engine::Ref<UIGame> instance;
-    return instance;
-}
+using TheInstance = Singleton<UIGame, SingletonRule::LastWins>;
 
 bool& Completed() {
     static bool completed = false;
@@ -47,7 +45,7 @@ void PlaySoundOf(engine::Animator* panel) {
 }  // namespace
 
 UIGame* UIGame::Instance() {
-    return TheInstance().Get();
+    return TheInstance::Get();
 }
 
 bool UIGame::IsCompleted() {
@@ -58,7 +56,7 @@ void UIGame::Awake() {
     ToggleBanner(false);
     GameplayUtils::ResumeGame();
     Completed() = false;
-    TheInstance() = this;
+    TheInstance::Record(this);
 }
 
 void UIGame::Update() {

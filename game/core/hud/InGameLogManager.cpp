@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/core/singleton/Singleton.h"
 
 namespace DunorGame::GlobalComponent {
 
@@ -19,10 +20,7 @@ using engine::Ref;
 
 namespace {
 
-Ref<InGameLogManager>& TheInstance() {
-    static Ref<InGameLogManager> instance;
-    return instance;
-}
+using TheInstance = Singleton<InGameLogManager, SingletonRule::LastWins>;
 
 void Erase(std::vector<Ref<GameObject>>& list, const GameObject* line) {
     list.erase(
@@ -56,17 +54,15 @@ InGameLogManager::InGameLogManager()
           {MessageType::Experience, {0, 0.8f, 0, 1}}} {}
 
 InGameLogManager& InGameLogManager::Instance() {
-    InGameLogManager* m = TheInstance().Get();
-    if (!m) throw engine::InvalidOperationException("InGameLogManager is not initialized");
-    return *m;
+    return TheInstance::Require("InGameLogManager is not initialized");
 }
 
 bool InGameLogManager::HasInstance() {
-    return TheInstance().Get() != nullptr;
+    return TheInstance::Has();
 }
 
 void InGameLogManager::Awake() {
-    TheInstance() = this;
+    TheInstance::Record(this);
 }
 
 uint64_t InGameLogManager::Key(const GameObject* line) {

@@ -11,6 +11,7 @@
 #include "game/core/profile/BaseProfile.h"
 #include "game/core/profile/SystemSettingsList.h"
 #include "game/core/quality/QualitySeams.h"
+#include "game/core/singleton/Singleton.h"
 
 namespace DunorGame::GlobalComponent::Quality {
 
@@ -22,10 +23,7 @@ constexpr const char* kCountVehiclesKey = "MaxCountVehicles";
 constexpr const char* kCountPedestriansKey = "MaxCountPedestrians";
 constexpr int kDefaultCount = 5;
 
-engine::Ref<QualityManager>& TheInstance() {
-    static engine::Ref<QualityManager> instance;
-    return instance;
-}
+using TheInstance = Singleton<QualityManager, SingletonRule::LastWins>;
 
 void SetCameraFarClip(int farClip) {
     if (engine::Camera* camera = QualityManager::GameCamera())
@@ -44,13 +42,11 @@ void PassToTraffic(const std::function<void(int)>& setter, int value) {
 }  // namespace
 
 QualityManager* QualityManager::Instance() {
-    QualityManager* m = TheInstance().Get();
-    if (!m) throw engine::InvalidOperationException("QualityManager is not initialized");
-    return m;
+    return &TheInstance::Require("QualityManager is not initialized");
 }
 
 bool QualityManager::HasInstance() {
-    return TheInstance().Get() != nullptr;
+    return TheInstance::Has();
 }
 
 int QualityManager::QualityLevel() {
@@ -171,7 +167,7 @@ void QualityManager::ChangeTrafficDensity(int level) {
 }
 
 void QualityManager::Awake() {
-    TheInstance() = this;
+    TheInstance::Record(this);
 }
 
 void QualityManager::Start() {

@@ -5,31 +5,29 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/core/singleton/Singleton.h"
 #include "game/core/sound/SoundManager.h"
 
 namespace DunorGame::GlobalComponent {
 
 namespace {
 
-engine::Ref<PointSoundManager>& TheInstance() {
-    static engine::Ref<PointSoundManager> instance;
-    return instance;
-}
+using TheInstance = Singleton<PointSoundManager, SingletonRule::FirstWins>;
 
 }  // namespace
 
 PointSoundManager* PointSoundManager::Instance() {
-    PointSoundManager* m = TheInstance().Get();
+    PointSoundManager* m = TheInstance::Get();
     if (!m) engine::Log::Error("PointSoundManager is no initialized");
     return m;
 }
 
 bool PointSoundManager::HasInstance() {
-    return TheInstance().Get() != nullptr;
+    return TheInstance::Has();
 }
 
 void PointSoundManager::Awake() {
-    if (!TheInstance()) TheInstance() = this;
+    TheInstance::Record(this);
     SoundManager& sounds = SoundManager::instance();
     currentVolume = sounds.GetSoundValue() * Volume;
     // The channel already carries the volume (or 0 while muted): multiplying by the stored volume

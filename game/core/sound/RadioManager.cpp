@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/hud/InGameLogManager.h"
+#include "game/core/singleton/Singleton.h"
 #include "game/core/sound/AudioSeams.h"
 #include "game/core/sound/BackgroundMusic.h"
 
@@ -18,10 +19,7 @@ namespace DunorGame::GlobalComponent {
 
 namespace {
 
-engine::Ref<RadioManager>& TheInstance() {
-    static engine::Ref<RadioManager> instance;
-    return instance;
-}
+using TheInstance = Singleton<RadioManager, SingletonRule::LastWins>;
 
 float ClipLength(const engine::AudioClip* clip) {
     return clip ? clip->Length() : 0.0f;
@@ -30,11 +28,11 @@ float ClipLength(const engine::AudioClip* clip) {
 }  // namespace
 
 RadioManager* RadioManager::Instance() {
-    return TheInstance().Get();
+    return TheInstance::Get();
 }
 
 void RadioManager::Awake() {
-    TheInstance() = this;
+    TheInstance::Record(this);
 }
 
 int RadioManager::RandomOtherIndex(int count, int current) {

@@ -85,10 +85,11 @@ void Stick::GameUpdate() {
     const float length = d.Magnitude();
     if (length <= std::numeric_limits<float>::denorm_min()) return;
     if (Sensitivity < 1) {
-        // Below 1 the direction leans towards screen-up.
-        const Vector2 dir = d / length;
-        const Vector2 leaned = (dir + (Vector2{0, 1} - dir) * (1 - Sensitivity)).Normalized();
-        d = leaned * length;
+        // Below 1 the direction turns towards screen-up by the fraction 1 - Sensitivity, the short way.
+        const float angle = std::atan2(d.y, d.x);
+        const float toUp = std::remainder(1.5707963f - angle, 6.2831853f);
+        const float turned = angle + toUp * (1 - std::max(Sensitivity, 0.0f));
+        d = Vector2{std::cos(turned), std::sin(turned)} * length;
     }
     const float r = CircleSize / 2 - HitSize / 2;
     if (r <= 0) return;

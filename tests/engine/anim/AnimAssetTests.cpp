@@ -94,6 +94,18 @@ TEST_F(AnimTest, ClipAndSkeletonErrorsNameTheirPlace) {
     EXPECT_NE(error.find("tracks[0].euler[0]: expected [t, ex, ey, ez]"), std::string::npos) << error;
     EXPECT_EQ(AnimationClip::Parse(R"({"events": [{"time": 1}]})", "c.json", error), nullptr);
     EXPECT_NE(error.find("events[0]: an event needs a \"function\""), std::string::npos) << error;
+    const std::pair<const char*, const char*> badArgs[] = {
+        {R"({"events": [{"function": "F", "args": [{"int": 1}, {"int": 2}, {"int": 3}]}]})",
+         "events[0].args: expected an array of at most 2 arguments"},
+        {R"({"events": [{"function": "F", "int": 1, "args": [{"int": 2}]}]})",
+         "events[0]: give the arguments either in \"args\" or as one key, not both"},
+        {R"({"events": [{"function": "F", "args": [{"int": 1}, {"count": 2}]}]})",
+         "events[0].args[1]: expected one of"},
+    };
+    for (const auto& [json, message] : badArgs) {
+        EXPECT_EQ(AnimationClip::Parse(json, "c.json", error), nullptr) << json;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
     EXPECT_EQ(Avatar::Parse(R"({"bones": [{"name": "root"}, {"name": "hips", "parent": "pelvis"}]})",
                             "s.json", error),
               nullptr);

@@ -194,6 +194,10 @@ class EventReceiver : public Behaviour {
     void OnObject(GameObject* go) {
         g_received.calls.push_back("object " + (go ? go->GetName() : std::string("none")));
     }
+    void OnHide(bool on, GameObject* go) {
+        g_received.calls.push_back(std::string(on ? "hide " : "show ") +
+                                   (go ? go->GetName() : std::string("none")));
+    }
 };
 
 class EventTest : public PoseTest {
@@ -209,7 +213,8 @@ class EventTest : public PoseTest {
             .Method("OnFloat", &EventReceiver::OnFloat)
             .Method("OnText", &EventReceiver::OnText)
             .Method("OnFlag", &EventReceiver::OnFlag)
-            .Method("OnObject", &EventReceiver::OnObject);
+            .Method("OnObject", &EventReceiver::OnObject)
+            .Method("OnHide", &EventReceiver::OnHide);
         std::string error;
         AnimationClip* clip = AnimationClip::Parse(R"({"name": "Walk", "length": 1, "loop": true, "events": [
             {"time": 0, "function": "Footsteps"},
@@ -240,6 +245,26 @@ TEST_F(EventTest, EventsCallNamedMethodsWithTheirArgumentOncePerPass) {
     Ticks(8, 0.125);
     EXPECT_EQ(g_received.calls.size(), 13u);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);  // reported once
+}
+
+TEST_F(EventTest, AnEventCarriesTwoArguments) {
+    std::string error;
+    AnimationClip* clip = AnimationClip::Parse(R"({"name": "GetIn", "length": 1, "events": [
+        {"time": 0.3, "function": "OnHide", "args": [{"bool": true}, {"object": "metarig/hips/spine"}]},
+        {"time": 0.6, "function": "OnHide", "args": [{"bool": false}]}]})",
+                                               "test/getin.json", error);
+    ASSERT_NE(clip, nullptr) << error;
+    ASSERT_EQ(clip->events.size(), 2u);
+    EXPECT_EQ(clip->events[0].args.size(), 2u);
+    Assets::Put("test/getin.json", typeid(AnimationClip), clip);
+    animator_->GetGameObject()->SetActive(false);
+    Animator* seated =
+        Rigged(Controller(R"({"layers": [{"states": [{"name": "GetIn", "motion": "test/getin.json"}]}]})",
+                          "test/getin-c.json"));
+    seated->GetGameObject()->AddComponent<EventReceiver>();
+    Ticks(8, 0.125);
+    EXPECT_EQ(g_received.calls, (std::vector<std::string>{"hide spine", "show none"}))
+        << "a missing second argument arrives as none";
 }
 
 TEST_F(EventTest, ALongFrameFiresEveryEventItPasses) {

@@ -30,9 +30,18 @@ TEST_P(ClockTable, StepsPerFrameAndLeftover) {
     Clock clock;
     clock.SetTimeScale(c.scale);
     std::vector<int> steps;
-    for (double dt : c.frames) steps.push_back(clock.Advance(dt).fixedSteps);
+    int64_t gameMicros = 0, fixedMicros = 0;
+    for (double dt : c.frames) {
+        const FramePlan plan = clock.Advance(dt);
+        steps.push_back(plan.fixedSteps);
+        gameMicros += plan.deltaMicros;
+        fixedMicros += plan.fixedSteps * Clock::kFixedStepMicros + plan.droppedMicros;
+    }
     EXPECT_EQ(steps, c.steps);
     EXPECT_NEAR(clock.AccumulatorMicros() / 1e6, c.leftover, 1e-6);
+    // Fixed time skips what capped frames drop, so game time runs ahead of it by the accumulator only.
+    EXPECT_EQ(gameMicros - fixedMicros, clock.AccumulatorMicros());
+    EXPECT_LT(gameMicros - fixedMicros, Clock::kFixedStepMicros);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{"DoubleSpeed", {0.02}, 2, {2}, 0},
                       ClockCase{"HalfSpeed", {0.02, 0.02, 0.02}, 0.5f, {0, 1, 0}, 0.01},
                       ClockCase{"HitchIsClampedAndCapped", {5.0}, 1, {12}, 0.01},
+                      ClockCase{"TenHitches", std::vector<double>(10, 0.25), 1, std::vector<int>(10, 12), 0},
+                      ClockCase{"HitchAtTripleSpeed", {0.25}, 3, {12}, 0.01},
                       ClockCase{"NegativeAndNaNCountAsNothing", {-1.0, std::numeric_limits<double>::quiet_NaN()}, 1, {0, 0}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -80,6 +91,21 @@ TEST_F(TimeTest, FrameTimeReadsAsTheStepInsidePhysicsCallbacksAndZeroWhenPaused)
     EXPECT_FLOAT_EQ(p->updateDt.back(), 0.0f);
     EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.05f);
     EXPECT_EQ(Time::FrameCount(), 2);
+}
+
+TEST_F(TimeTest, GameAndFixedTimeStayTogetherThroughHitches) {
+    TypeRegistry::Instance().Type<TimeProbe>("Tests.TimeProbe").Base<Behaviour>();
+    GameObject::Create("probe")->AddComponent<TimeProbe>();
+    Time::SetTimeScale(3);
+    Tick(0.25);
+    Time::SetTimeScale(1);
+    for (int i = 0; i < 10; ++i) Tick(0.3);
+    Tick(0.02);
+    const TimeState& t = Rt().TimeData();
+    EXPECT_GT(t.gameTime - t.fixedTime, -1e-6);
+    EXPECT_LT(t.gameTime - t.fixedTime, Time::kFixedDeltaTime);
+    EXPECT_NEAR(t.gameTime, t.fixedTime + t.clock.AccumulatorMicros() / 1e6, 1e-6);
+    EXPECT_EQ(Rt().FixedStepsRun(), 12 + 10 * 12 + 1) << "the steps stay capped";
 }
 
 TEST_F(TimeTest, HitchLogsOnce) {

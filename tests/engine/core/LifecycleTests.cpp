@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "tests/support/RuntimeFixture.h"
 
@@ -297,5 +299,103 @@ TEST_F(LifecycleTest, SurvivingObjectsOutliveSceneUnload) {
     EXPECT_FALSE(dropRef);
     EXPECT_EQ(keep->GetScene(), Rt().PersistentScene());
 }
+
+// ---- Application quit ----
+
+class Quitter : public Behaviour {
+  public:
+    int quits = 0;
+    void OnApplicationQuit() override { ++quits; }
+};
+
+class QuitModule : public RuntimeModule {
+  public:
+    int* quits = nullptr;
+    const char* Name() const override { return "quit probe"; }
+    void OnQuit() override { ++*quits; }
+};
+
+TEST_F(LifecycleTest, ApplicationQuitReachesEnabledBehavioursOnceAndTheModules) {
+    auto* on = Make<Quitter>("on", "");
+    auto* disabled = Make<Quitter>("disabled", "");
+    disabled->SetEnabled(false);
+    GameObject* sleeping = nullptr;
+    auto* inactive = Make<Quitter>("inactive", "", &sleeping);
+    sleeping->SetActive(false);
+    GameObject* doomed = nullptr;
+    auto* destroyed = Make<Quitter>("destroyed", "", &doomed);
+    auto* kept = Make<Quitter>("kept", "");
+    DontDestroyOnLoad(kept->GetGameObject());
+    int moduleQuits = 0;
+    auto module = std::make_unique<QuitModule>();
+    module->quits = &moduleQuits;
+    Rt().AddModule(std::move(module), 900);
+    Tick();
+    Destroy(doomed);
+    Rt().RequestQuit();
+    EXPECT_TRUE(Rt().QuitRequested());
+    Rt().Shutdown();
+    Rt().Shutdown();
+    EXPECT_EQ(on->quits, 1);
+    EXPECT_EQ(kept->quits, 1) << "objects kept across loads hear it too";
+    EXPECT_EQ(disabled->quits, 0);
+    EXPECT_EQ(inactive->quits, 0);
+    EXPECT_EQ(destroyed->quits, 0);
+    EXPECT_EQ(moduleQuits, 1);
+}
+
+// ---- Exception texts ----
+
+// Texts the game throws verbatim, braces, quotes and a trailing space included.
+const char* const kThrownTexts[] = {
+    "Pickup bullets for weapon Pistol not assigned!",
+    "TaskNode-Task corresponding failed {4}->{0}({1})-{2}({3}) ",
+    "Controller type 'Combat' for NPC 'Cop' not assigned!",
+    "Can't find ControlPanel component or MenuPanelManager",
+    "100% of %s",
+};
+
+class TextThrower : public Behaviour {
+  public:
+    std::string text;
+    void Update() override { throw ArgumentNullException(text); }
+    void Throw() { throw InvalidOperationException(text); }
+};
+
+Routine ThrowAfterAFrame(std::string text) {
+    co_await NextFrame{};
+    throw Exception(text);
+}
+
+class ExceptionTextTest : public LifecycleTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExceptionTextTest, EscapingExceptionsAreLoggedWithTheirExactText) {
+    TypeRegistry::Instance()
+        .Type<TextThrower>("Tests.TextThrower")
+        .Base<Behaviour>()
+        .Method("Throw", &TextThrower::Throw);
+    const std::string text = GetParam();
+    try {
+        throw ArgumentNullException(text);
+    } catch (const ArgumentException& e) {
+        EXPECT_EQ(std::string(e.what()), text) << "an argument-null exception is an argument exception";
+    }
+    LogCapture log;
+    GameObject* go = GameObject::Create("thrower");
+    auto* t = go->AddComponent<TextThrower>();
+    t->text = text;
+    t->StartRoutine(ThrowAfterAFrame(text));
+    Tick();
+    go->SendMessage("Throw");
+    std::vector<std::string> lines;
+    for (const LogEntry& e : log.Entries())
+        if (e.level == LogLevel::Error) lines.push_back(e.text);
+    const std::string who = go->GetComponent<TextThrower>()->DebugName();
+    EXPECT_EQ(lines, (std::vector<std::string>{"Exception in Update of " + who + ": " + text,
+                                               "Exception in routine of " + who + ": " + text,
+                                               "Exception in Throw of " + who + ": " + text}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ExceptionTextTest, ::testing::ValuesIn(kThrownTexts));
 
 }  // namespace

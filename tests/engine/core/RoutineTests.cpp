@@ -72,6 +72,29 @@ TEST_F(RoutineTest, WaitForSecondsFollowsGameTimeAndStallsAtScaleZero) {
     EXPECT_EQ(steps, 3);
 }
 
+// Measured on fixed time, which the steps advance: a wait set inside a step must last as long in
+// simulated time as one set in a frame.
+Routine WaitAfterStep(float* started, float* elapsed) {
+    co_await WaitForFixedUpdate{};
+    *started = Time::FixedTime();
+    co_await WaitForSeconds{0.5f};
+    *elapsed = Time::FixedTime() - *started;
+}
+
+TEST_F(RoutineTest, SecondsWaitedAfterAStepFollowingHitchesLastTheirTime) {
+    for (int i = 0; i < 10; ++i) Tick(0.25);
+    float started = -1, elapsed = -1;
+    host->StartRoutine(WaitAfterStep(&started, &elapsed));
+    int frames = 0;
+    while (elapsed < 0 && frames < 100) {
+        Tick();
+        ++frames;
+    }
+    ASSERT_GE(started, 0) << "the routine passed its step";
+    EXPECT_NEAR(elapsed, 0.5f, 0.021f);
+    EXPECT_NEAR(frames, 26, 1) << "one frame to the step, then 0.5 s of 0.02 s frames";
+}
+
 Routine RealTimer(int* steps) {
     co_await WaitForSecondsRealtime{0.07f};
     ++*steps;

@@ -48,7 +48,8 @@ void RegisterContentTestTypes() {
         .Field("target", &Mover::target)
         .Field("buddy", &Mover::buddy)
         .Field("anchor", &Mover::anchor)
-        .Field("points", &Mover::points);
+        .Field("points", &Mover::points)
+        .Field("torque", &Mover::torque);
     r.Type<Recorder>("Test.Content.Recorder")
         .Base<Behaviour>()
         .Field("peer", &Recorder::peer)

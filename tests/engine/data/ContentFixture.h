@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -31,6 +32,7 @@ class Mover : public engine::Behaviour {
     engine::Ref<Mover> buddy;
     engine::Ref<engine::Transform> anchor;
     std::vector<Waypoint> points;
+    engine::AnimationCurve torque;
 };
 
 // Writes its lifecycle into Journal(), with what it could see of its fields at Awake.

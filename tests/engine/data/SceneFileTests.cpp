@@ -51,6 +51,25 @@ TEST_F(SceneFileTest, BuildsObjectsWithTheirKeysAndFieldValues) {
     EXPECT_EQ(box->size, Vector2(3, 4));
 }
 
+TEST_F(SceneFileTest, ACurveFieldIsReadCopiedAndEvaluated) {
+    Write("scenes/S.json", R"({"objects": [{"name": "Tank", "components": [{"$type": "Test.Content.Mover",
+        "torque": {"keys": [{"time": 0, "value": 1}, {"time": 10, "value": 0.5, "inTangent": -0.05}]}}]},
+      {"name": "Bad", "components": [{"$type": "Test.Content.Mover", "torque": {"keys": [{"time": "late"}]}}]}]})");
+    LogCapture log;
+    ASSERT_NE(LoadSceneFile("scenes/S.json"), nullptr);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("torque.keys[0].time")) << "the error names the field's path";
+    const AnimationCurve& torque = Find("Tank")->GetComponent<Mover>()->torque;
+    ASSERT_EQ(torque.Length(), 2);
+    EXPECT_FLOAT_EQ(torque.Evaluate(-1), 1);
+    EXPECT_FLOAT_EQ(torque.Evaluate(20), 0.5f);
+    const float mid = torque.Evaluate(5);
+    EXPECT_GT(mid, 0.5f);
+    EXPECT_LT(mid, 1.0f);
+    GameObject* copy = Instantiate(Find("Tank"));
+    EXPECT_FLOAT_EQ(copy->GetComponent<Mover>()->torque.Evaluate(5), mid);
+}
+
 // A refers to B, declared after it; references are resolved once every object exists, and creation
 // callbacks run only after that, so Awake already sees them.
 TEST_F(SceneFileTest, ReferencesMayPointForwardAndAreSetBeforeAwake) {

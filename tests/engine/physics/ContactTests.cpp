@@ -222,7 +222,7 @@ TEST_F(PhysicsTest, ExceptionInAHandlerIsLoggedAndOthersStillRun) {
 namespace physics_test {
 namespace {
 
-TEST_F(PhysicsTest, IgnoredPairsStopTouchingWithoutAnExitAndMayTouchAgain) {
+TEST_F(PhysicsTest, IgnoredPairsStopTouchingWithAnExitAndMayTouchAgain) {
     Box("Ground", {0, -0.5f, 0}, {10, 1, 10}, 0);
     GameObject* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 1);
     GameObject* lid = Box("Lid", {0, 1.5f, 0}, {1, 1, 1}, 1);
@@ -232,7 +232,9 @@ TEST_F(PhysicsTest, IgnoredPairsStopTouchingWithoutAnExitAndMayTouchAgain) {
     Physics::IgnoreCollision(Col(box), Col(lid));
     EXPECT_TRUE(Physics::GetIgnoreCollision(Col(lid), Col(box)));
     Steps(40);
-    EXPECT_EQ(rec->Count("CollisionExit"), 0);
+    // As when the layer matrix parts them: the pair that stopped being considered exits once.
+    ASSERT_EQ(rec->Count("CollisionExit"), 1);
+    EXPECT_EQ(rec->First("CollisionExit")->otherObject, lid);
     // The lid falls through the box onto the ground; queries still see both.
     EXPECT_NEAR(lid->GetTransform()->Position().y, 0.5f, 0.05f);
     EXPECT_EQ(Physics::OverlapSphere({0, 0.5f, 0}, 0.1f).size(), 2u);

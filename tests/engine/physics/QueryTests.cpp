@@ -1,5 +1,6 @@
 // Ray, shape-cast and overlap queries over one small scene.
 #include <algorithm>
+#include <functional>
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsMesh.h"
@@ -308,6 +309,88 @@ TEST_F(QueryTest, MeshRaysHitFrontFacesAndReportTheTriangle) {
     DestroyImmediate(floor);
     delete mesh;
 }
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// One query of each family, run with the default mask (no mask given) or with every layer.
+struct MaskCase {
+    const char* name;
+    std::function<bool(const LayerMask* mask)> hits;  // at a box around the origin
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+
+class DefaultMaskTest : public PhysicsTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(DefaultMaskTest, QueriesLeaveOutIgnoreRaycastUnlessAskedFor) {
+    Physics::SetGravity(Vector3::Zero());
+    GameObject* shy = Box("Shy", {0, 0, 0}, {1, 1, 1}, 0);
+    Tick();
+    const LayerMask all = LayerMask::All();
+    EXPECT_TRUE(GetParam().hits(nullptr)) << "on the default layer, the default mask sees it";
+    shy->SetLayer(2);
+    Tick();
+    EXPECT_FALSE(GetParam().hits(nullptr)) << "\"Ignore Raycast\" is left out by default";
+    EXPECT_TRUE(GetParam().hits(&all));
+}
+
+const Vector3 kFrom{0, 0, -5}, kForward{0, 0, 1};
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, DefaultMaskTest,
+    ::testing::Values(
+        MaskCase{"Raycast",
+                 [](const LayerMask* m) {
+                     RaycastHit hit;
+                     return m ? Physics::Raycast(kFrom, kForward, hit, 10, *m)
+                              : Physics::Raycast(kFrom, kForward, hit);
+                 }},
+        MaskCase{"RaycastAll",
+                 [](const LayerMask* m) {
+                     return !(m ? Physics::RaycastAll(kFrom, kForward, 10, *m)
+                                : Physics::RaycastAll(kFrom, kForward))
+                                 .empty();
+                 }},
+        MaskCase{"Linecast",
+                 [](const LayerMask* m) {
+                     return m ? Physics::Linecast(kFrom, -kFrom, *m) : Physics::Linecast(kFrom, -kFrom);
+                 }},
+        MaskCase{"SphereCast",
+                 [](const LayerMask* m) {
+                     RaycastHit hit;
+                     return m ? Physics::SphereCast(kFrom, 0.2f, kForward, hit, 10, *m)
+                              : Physics::SphereCast(kFrom, 0.2f, kForward, hit);
+                 }},
+        MaskCase{"BoxCastAll",
+                 [](const LayerMask* m) {
+                     const Vector3 half{0.2f, 0.2f, 0.2f};
+                     return !(m ? Physics::BoxCastAll(kFrom, half, kForward, Quaternion::Identity(), 10, *m)
+                                : Physics::BoxCastAll(kFrom, half, kForward))
+                                 .empty();
+                 }},
+        MaskCase{"OverlapSphere",
+                 [](const LayerMask* m) {
+                     return !(m ? Physics::OverlapSphere({0, 0, 0}, 0.2f, *m)
+                                : Physics::OverlapSphere({0, 0, 0}, 0.2f))
+                                 .empty();
+                 }},
+        MaskCase{"OverlapBox",
+                 [](const LayerMask* m) {
+                     const Vector3 half{0.2f, 0.2f, 0.2f};
+                     return !(m ? Physics::OverlapBox({0, 0, 0}, half, Quaternion::Identity(), *m)
+                                : Physics::OverlapBox({0, 0, 0}, half))
+                                 .empty();
+                 }},
+        MaskCase{"CheckCapsule",
+                 [](const LayerMask* m) {
+                     return m ? Physics::CheckCapsule({0, -0.2f, 0}, {0, 0.2f, 0}, 0.1f, *m)
+                              : Physics::CheckCapsule({0, -0.2f, 0}, {0, 0.2f, 0}, 0.1f);
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace physics_test

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/VirtualControls.h"
 #include "game/core/flow/MenuPanelManager.h"
 #include "game/input/GameInputTypes.h"
@@ -264,6 +265,27 @@ TEST_F(WidgetPanelTest, ArmedPanelsAreReachableOnlyOnceCreated) {
     EXPECT_TRUE(right->ActiveSelf());
     mech->OnClose();
     EXPECT_FALSE(left->ActiveSelf());
+}
+
+TEST_F(WidgetPanelTest, AVirtualButtonGoingDownClicksItsHudButtonOnce) {
+    controls_->SetActive(true);
+    GameObject* go = NewUiObject("GetOut", controls_->GetTransform());
+    auto* button = go->AddComponent<engine::Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    go->AddComponent<InputButton>()->InputButtonName = "GetOut";
+    Tick();
+    EXPECT_EQ(clicks, 0);
+    engine::VirtualInput::SetButtonDown("GetOut");
+    Ticks(3);
+    EXPECT_EQ(clicks, 1) << "held is not down again";
+    engine::VirtualInput::SetButtonDown("Jump");
+    Ticks(2);
+    EXPECT_EQ(clicks, 1) << "another name";
+    engine::VirtualInput::SetButtonUp("GetOut");
+    engine::VirtualInput::SetButtonDown("GetOut");
+    Ticks(2);
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace

@@ -81,6 +81,22 @@ INSTANTIATE_TEST_SUITE_P(Table, StickResponse,
                          ::testing::Values(StickCase{0, 0}, StickCase{32, 0.25f}, StickCase{-32, -0.25f},
                                            StickCase{64, 1}, StickCase{200, 1}));
 
+TEST_F(MobileTest, ALowSensitivityTurnsTheStickTowardsUp) {
+    auto* stick = static_cast<Stick*>(
+        host_->CreateMasterControl("Horizontal", "Vertical", ControlSide::Left, ControlType::Stick));
+    stick->Sensitivity = 0.5f;
+    Finger(0, TouchPhase::Began, {200, 300});
+    Finger(0, TouchPhase::Moved, {264, 300});  // right, at the full radius
+    // Half way from right to up: 45 degrees, each axis scaled by the distance squared.
+    const float c = std::cos(3.14159265f / 4);
+    EXPECT_NEAR(stick->GetInputAxis().x, c, 1e-4f);
+    EXPECT_NEAR(stick->GetInputAxis().y, c, 1e-4f);
+    stick->Sensitivity = 0;
+    Finger(0, TouchPhase::Moved, {200, 236});  // straight down turns all the way to up
+    EXPECT_NEAR(stick->GetInputAxis().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(stick->GetInputAxis().y), 1.0f, 1e-4f);
+}
+
 TEST_F(MobileTest, SticksTakeTouchesByTheHalfTheyStartedIn) {
     BaseControl* right =
         host_->CreateMasterControl("Horizontal_R", "Vertical_R", ControlSide::Right, ControlType::Stick);
