@@ -13,6 +13,7 @@
 
 #include "app/Boot.h"
 #include "app/CommandLine.h"
+#include "app/SmokeCombat.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -35,6 +36,7 @@
 #include "engine/ui/Slider.h"
 #include "game/characters/player/Player.h"
 #include "game/characters/registry/EntityManager.h"
+#include "game/core/devcamera/DebugFlyCamera.h"
 #include "game/core/hud/InGameLogManager.h"
 #include "game/core/profile/BaseProfile.h"
 #include "game/input/manager/InputManager.h"
@@ -53,6 +55,7 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   # text                          a comment
 //   print TEXT
 //   profile-set KEY bool|int VALUE  stores a profile value (set-up before the menus appear)
+//   camera-path                     the scenes loaded from here on play their camera paths
 //   wait-scene NAME                 until NAME is the active scene
 //   wait-active PATH                until the object is active in the hierarchy
 //   wait-seconds S                  frames for S seconds
@@ -80,6 +83,7 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   expect-button NAME true|false
 //   expect-input TYPE VALUE...      an input slot: true/false, or a 2D vector "X Y" (within 0.05);
 //                                   "invalid" for a slot not written this frame
+//   and the combat steps of SmokeCombat.h (hit, expect-health, expect-away, expect-pool-in-use)
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
     R"(# first scene -> Menu -> level 1 -> Game -> pause -> resume -> win -> level list
@@ -218,6 +222,11 @@ class Runner {
         };
         if (cmd == "print") {
             std::printf("smoke: %s\n", line.substr(line.find("print") + 5).c_str());
+            return true;
+        }
+        if (cmd == "camera-path") {
+            // As --camera-path: the scenes loaded from here on play their camera paths.
+            DunorGame::GlobalComponent::CameraPathFollower::Requested = true;
             return true;
         }
         if (cmd == "profile-set") {
@@ -510,6 +519,7 @@ class Runner {
             std::printf("smoke:   saved %s\n", path.c_str());
             return true;
         }
+        if (std::optional<bool> done = CombatStep(w, Resolve, problem)) return *done;
         problem = "unknown step";
         return false;
     }

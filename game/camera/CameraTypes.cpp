@@ -5,8 +5,10 @@
 #include "game/camera/collision/CollisionMarkers.h"
 #include "game/camera/collision/TransparencyManager.h"
 #include "game/camera/config/ConfigClasses.h"
+#include "game/camera/effects/CameraEffects.h"
 #include "game/camera/manager/CameraManager.h"
 #include "game/camera/modes/EmptyCameraMode.h"
+#include "game/camera/modes/ThirdPersonCameraMode.h"
 #include "game/camera/utils/CursorLocking.h"
 #include "game/camera/utils/DebugDraw.h"
 
@@ -18,12 +20,14 @@ void RegisterCameraTypes() {
     CameraMode::Register(r);
     CameraManager::Register(r);
     EmptyCameraMode::Register(r);
+    ThirdPersonCameraMode::Register(r);
     CameraCollision::Register(r);
     IgnoreCollision::Register(r);
     TransparentCollision::Register(r);
     TransparencyManager::Register(r);
     CursorLocking::Register(r);
     DebugDraw::Register(r);
+    RegisterCameraEffectTypes(r);
 }
 
 }  // namespace DunorGame::CameraSystem

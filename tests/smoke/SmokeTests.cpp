@@ -3,11 +3,13 @@
 // menu and the HUD, which must show a real picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -105,24 +107,78 @@ TEST_F(Smoke, AStepThatDoesNotComeTrueFailsTheRun) {
 
 // The camera root comes up with the Game scene: the start mode drives the game camera, the input
 // slots update every frame and the view collision answers in the city.
+// One follow report of the on-foot camera, as numbers.
+struct FollowReport {
+    float target[3];
+    float camera[3];
+    float fromLookAt;
+    float lookAtFromTarget;
+    float facing;
+};
+
+std::vector<FollowReport> FollowReports(const std::string& output) {
+    static const std::regex line(
+        R"(ThirdPersonCamera: target ViewTarget at \((\S+), (\S+), (\S+)\), camera at \((\S+), (\S+), (\S+)\), )"
+        R"((\S+) from the look-at point, which is (\S+) from the target; facing it (\S+))");
+    std::vector<FollowReport> reports;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
+         ++it) {
+        const std::smatch& m = *it;
+        FollowReport r{};
+        for (int i = 0; i < 3; ++i) {
+            r.target[i] = std::stof(m[1 + i]);
+            r.camera[i] = std::stof(m[4 + i]);
+        }
+        r.fromLookAt = std::stof(m[7]);
+        r.lookAtFromTarget = std::stof(m[8]);
+        r.facing = std::stof(m[9]);
+        reports.push_back(r);
+    }
+    return reports;
+}
+
 TEST_F(Smoke, CameraRootInTheGameScene) {
     const Result r = RunCommand(Game(std::string("--smoke '") + DUNOR_SMOKE_DIR + "/camera.smoke'"));
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    ExpectInOrder(r.output, {"wait-scene Game", "send GameCamera/CameraManager ReportCamera",
-                             "CameraManager: mode EmptyCamera (kind 9), 1 registered, blend idle, camera Main Camera, "
-                             "target ViewTarget, input updated",
-                             "CameraManager: view collision wanted ", "near clip 0.10", "smoke: passed"});
+    ExpectInOrder(r.output,
+                  {"wait-scene Game", "send GameCamera/CameraManager ReportCamera",
+                   "CameraManager: mode ThirdPersonCamera (kind 0), 2 registered, blend idle, camera Main "
+                   "Camera, target ViewTarget, input updated",
+                   "CameraManager: view collision wanted ", "near clip 0.10", "smoke: passed"});
     EXPECT_EQ(r.output.find("Empty CameraTarget"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+    // The view target travels the city path; the camera keeps its distance behind the look-at point
+    // and the look-at point keeps up with the target.
+    const std::vector<FollowReport> reports = FollowReports(r.output);
+    ASSERT_EQ(reports.size(), 3u) << r.output;
+    for (const FollowReport& f : reports) {
+        EXPECT_NEAR(f.fromLookAt, 2.0f, 0.3f) << r.output;
+        EXPECT_LT(f.lookAtFromTarget, 3.0f) << r.output;
+        EXPECT_GT(f.facing, 0.99f) << r.output;
+    }
+    float targetMoved = 0, cameraMoved = 0;
+    for (int i = 0; i < 3; ++i) {
+        targetMoved +=
+            (reports[1].target[i] - reports[0].target[i]) * (reports[1].target[i] - reports[0].target[i]);
+        cameraMoved +=
+            (reports[1].camera[i] - reports[0].camera[i]) * (reports[1].camera[i] - reports[0].camera[i]);
+    }
+    EXPECT_GT(std::sqrt(targetMoved), 20.0f) << r.output;
+    EXPECT_NEAR(std::sqrt(cameraMoved), std::sqrt(targetMoved), 3.0f) << r.output;
+    // Every effect of the camera root plays on request; all but the looping sprint shake end on their own.
+    ExpectInOrder(r.output, {"EffectManager: 8 effects, 0 playing", "send GameCamera/EffectManager Play",
+                             "EffectManager: 8 effects, ", "SprintShake, Earthquake, Yes, No",
+                             "EffectManager: 8 effects, 1 playing: SprintShake", "smoke: passed"});
 }
 
 TEST_F(Smoke, HelpListsEveryOptionTheProgramTakes) {
     const Result r = RunCommand(Game("--help"));
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    for (const char* option : {"--help", "--headless", "--fullscreen", "--seconds N", "--seed S", "--data-dir DIR",
-                               "--scene NAME", "--camera-path", "--smoke SCRIPT", "--window", "--shots DIR"})
+    for (const char* option :
+         {"--help", "--headless", "--fullscreen", "--seconds N", "--seed S", "--data-dir DIR", "--scene NAME",
+          "--camera-path", "--smoke SCRIPT", "--window", "--shots DIR"})
         EXPECT_NE(r.output.find(std::string("\n  ") + option + " "), std::string::npos) << option << "\n"
-                                                                                         << r.output;
+                                                                                        << r.output;
 }
 
 // A picture of the expected size that is not one flat colour: many distinct colours, and no single
@@ -187,7 +243,7 @@ TEST_F(Smoke, MenuToWinInAWindowSavesTheMenuAndTheHud) {
     if (!xvfb || !*xvfb) GTEST_SKIP() << "no virtual display";
     const fs::path shots = dir_ / "shots";
     const Result r = RunCommand(std::string("'") + xvfb + "' -a -s '-screen 0 1280x720x24' " +
-                         Game("--smoke menu-to-win --window --shots '" + shots.string() + "'"));
+                                Game("--smoke menu-to-win --window --shots '" + shots.string() + "'"));
     EXPECT_EQ(r.exitCode, 0) << r.output;
     ASSERT_NE(r.output.find("smoke: window, 1280x720"), std::string::npos) << r.output;
     ExpectInOrder(r.output, kSteps);
@@ -222,9 +278,9 @@ TEST_F(Smoke, ControlsInAWindowShowTheWidgets) {
     const char* xvfb = std::getenv("XVFB_RUN");
     if (!xvfb || !*xvfb) GTEST_SKIP() << "no virtual display";
     const fs::path shots = dir_ / "shots";
-    const Result r = RunCommand(std::string("'") + xvfb + "' -a -s '-screen 0 1280x720x24' " +
-                                Game("--smoke '" DUNOR_SMOKE_DIR "/controls.smoke' --window --shots '" +
-                                     shots.string() + "'"));
+    const Result r = RunCommand(
+        std::string("'") + xvfb + "' -a -s '-screen 0 1280x720x24' " +
+        Game("--smoke '" DUNOR_SMOKE_DIR "/controls.smoke' --window --shots '" + shots.string() + "'"));
     EXPECT_EQ(r.exitCode, 0) << r.output;
     ExpectInOrder(r.output, kControlSteps);
     ExpectRealPicture(shots / "controls-stick.png");

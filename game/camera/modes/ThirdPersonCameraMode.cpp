@@ -1,0 +1,309 @@
+#include "game/camera/modes/ThirdPersonCameraMode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/camera/collision/CameraCollision.h"
+#include "game/camera/config/ConfigClasses.h"
+#include "game/camera/utils/DebugDraw.h"
+#include "game/camera/utils/Math.h"
+#include "game/camera/utils/RingPrimitive.h"
+
+namespace DunorGame::CameraSystem {
+
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
+using InputSystem::InputType;
+
+namespace {
+constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();
+constexpr float kEpsilon = engine::Mathf::Epsilon;
+constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kMaxFollowStep = 5.0f;
+}  // namespace
+
+float ThirdPersonCameraMode::Param(const char* name) const {
+    const Config* c = config.Get();
+    return c && c->IsFloat(name) ? c->GetFloat(name) : 0.0f;
+}
+
+Vector3 ThirdPersonCameraMode::TargetForward() const {
+    return Target ? Target->Forward() : Vector3::Forward();
+}
+
+void ThirdPersonCameraMode::Init() {
+    CameraMode::Init();
+    const Vector3 targetPosition = Target ? Target->Position() : cameraTarget;
+    if (LerpFromLastPos) targetPos = targetPosition;
+    if (engine::Camera* camera = KandroCamera.Get()) camera->GetTransform()->LookAt(cameraTarget);
+    config = GetComponent<ThirdPersonConfig>();
+    if (!config) engine::Log::Error("ThirdPersonCameraMode: no ThirdPersonConfig on the mode's object", this);
+    targetVelocity = 0;
+    lastTargetPos = targetPosition;
+    if (dbgRing && !debugRing) {
+        debugRing = RingPrimitive::Create(3, 3, 0.1f, 50, engine::Color{1, 0, 0, 1});
+        debugRing->SetActive(true);
+    }
+    targetFilter = InputSystem::PositionFilter(10, 1);
+    targetFilter.Reset(targetPosition);
+    targetFilter.AddSample(targetPosition);
+    resetTimeout = 0;
+    DebugDraw::Enabled = true;
+}
+
+void ThirdPersonCameraMode::OnActivate() {
+    if (Config* c = config.Get()) c->Awake();
+    SetCameraConfigMode(DefaultConfiguration);
+    targetVelocity = 0;
+    activateTimeout = 1;
+}
+
+void ThirdPersonCameraMode::GameUpdate() {
+    CameraMode::GameUpdate();
+    const Config* c = config.Get();
+    const Vector2 dz = c ? c->GetVector2("DeadZone") : Vector2{};
+    if (Param("Spring") <= 0 && dz.SqrMagnitude() <= kEpsilon) targetPos = targetFilter.GetValue();
+    UpdateTargetDummy();
+}
+
+void ThirdPersonCameraMode::FixedStepUpdate() {
+    if (Target) targetFilter.AddSample(Target->Position());
+    UpdateCollision();
+    const float dt = engine::Time::DeltaTime();
+    const Config* c = config.Get();
+    const Vector2 dz = c ? c->GetVector2("DeadZone") : Vector2{};
+    if (dz.SqrMagnitude() <= kEpsilon) {
+        targetPos = Math::SmoothDamp(targetPos, targetFilter.GetValue(), springVelocity, Param("Spring"),
+                                     kNoSpeedLimit, dt);
+        return;
+    }
+    UpdateDeadZone(dz, dt);
+}
+
+void ThirdPersonCameraMode::UpdateDeadZone(const Vector2& dz, float dt) {
+    const engine::Camera* camera = KandroCamera.Get();
+    if (!camera) return;
+    const engine::Transform* cam = camera->GetTransform();
+    if (engine::GameObject* ring = debugRing.Get(); ring && dbgRing) {
+        if (auto* filter = ring->GetComponent<engine::MeshFilter>(); filter && filter->GetSharedMesh())
+            RingPrimitive::GenerateGeometry(*filter->GetSharedMesh(), dz.x, dz.y, 0.1f, 50);
+        ring->GetTransform()->SetPosition(targetPos + Vector3::Up() * 2);
+        Vector3 forward = Math::VectorXZ(cam->Forward());
+        if (forward.SqrMagnitude() == 0) forward = Vector3::Forward();
+        ring->GetTransform()->SetRotation(Quaternion::LookRotation(forward));
+        ring->SetActive(true);
+    }
+    const Vector3 d = targetFilter.GetValue() - targetPos;
+    const float length = d.Magnitude();
+    if (length <= std::min(dz.x, dz.y)) return;
+    const Vector3 local = cam->InverseTransformDirection(d / length);
+    const float a = std::atan2(local.x, local.z);
+    const float r = std::sqrt(Math::Sqr(dz.y * std::cos(a)) + Math::Sqr(dz.x * std::sin(a)));
+    if (r < length)
+        targetPos = Math::SmoothDamp(targetPos, targetPos + d / length * (length - r), springVelocity,
+                                     Param("Spring"), kNoSpeedLimit, dt);
+}
+
+void ThirdPersonCameraMode::PostUpdate() {
+    if (disableInput) return;
+    InputSystem::InputManager* input = InputManager.Get();
+    if (!input) return;
+    if (input->GetInput<bool>(InputType::Reset, false)) activateTimeout = 0.1f;
+    UpdateFOV();
+    if (const auto& rotate = input->GetInput(InputType::Rotate); rotate.Valid)
+        RotateCamera(rotate.As<Vector2>({}));
+    UpdateFollow();
+    UpdateDistance();
+    UpdateYRotation();
+    UpdateDir();
+    UpdateAutoAim();
+}
+
+void ThirdPersonCameraMode::UpdateCollision() {
+    const Vector3 base = targetPos + GetOffsetPos();
+    const float dist = Param("Distance");
+    const Vector3 head = GetTargetHeadPos();
+    const engine::Camera* camera = KandroCamera.Get();
+    const Vector3 dir = camera ? camera->GetTransform()->Forward() : Vector3::Forward();
+    CameraCollision* coll = collision.Get();
+    collisionTargetDist = 1;
+    collisionDistance = dist;
+    if (coll) coll->ProcessCollision(base, head, dir, dist, collisionTargetDist, collisionDistance);
+    if (dist > 0 && collisionDistance / dist < collisionTargetDist)
+        collisionTargetDist = collisionDistance / dist;
+    const float clipSpeed = coll ? coll->GetClipSpeed() : 1.0f;
+    const float returnSpeed = coll ? coll->GetReturnSpeed() : 1.0f;
+    const float s = targetDistance <= collisionDistance ? returnSpeed : clipSpeed;
+    targetDistance = (1 - s) * targetDistance + s * collisionDistance;
+    const float smooth = currCollisionTargetDist <= collisionTargetDist
+                             ? (coll ? coll->GetReturnTargetSpeed() : 0.0f)
+                             : (coll ? coll->GetTargetClipSpeed() : 0.0f);
+    currCollisionTargetDist =
+        Math::SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity, smooth,
+                         kNoSpeedLimit, engine::Time::DeltaTime());
+}
+
+void ThirdPersonCameraMode::RotateCamera(const Vector2& input) {
+    rotationInput = input.SqrMagnitude() > kEpsilon;
+    if (rotationInput) {
+        hasRotated = true;
+        rotationInputTimeout = 0;
+    } else {
+        rotationInputTimeout += engine::Time::DeltaTime();
+    }
+    if (const engine::Camera* camera = KandroCamera.Get())
+        Math::ToSpherical(camera->GetTransform()->Forward(), rotX, rotY);
+    rotY += Param("RotationSpeedY") * input.y;
+    rotX += Param("RotationSpeedX") * input.x;
+    const float pitch = std::clamp(-rotY * kRadToDeg, Param("RotationYMin"), Param("RotationYMax"));
+    rotY = -pitch * kDegToRad;
+}
+
+void ThirdPersonCameraMode::UpdateFollow() {
+    const float dt = engine::Time::DeltaTime();
+    const Vector2 flat{targetPos.x - lastTargetPos.x, targetPos.z - lastTargetPos.z};
+    targetVelocity = dt > kEpsilon ? std::min(flat.Magnitude(), kMaxFollowStep) / dt : 0.0f;
+    InputSystem::InputManager* input = InputManager.Get();
+    if (!input) return;
+    const auto& move = input->GetInput(InputType::Move);
+    if (!move.Valid) return;
+    Vector2 m = move.As<Vector2>({});
+    m = m.Magnitude() > 1e-5f ? m.Normalized() : Vector2{};
+    if (m.SqrMagnitude() == 0) return;
+    rotX += std::clamp(rotationInputTimeout, 0.0f, 1.0f) * std::sin(std::atan2(m.x, m.y)) * dt *
+            Param("FollowCoef") * targetVelocity * 0.2f;
+}
+
+Vector3 ThirdPersonCameraMode::GetOffsetPos() const {
+    const Config* c = config.Get();
+    const Vector3 o = c && c->IsVector3("TargetOffset") ? c->GetVector3("TargetOffset") : Vector3{};
+    const engine::Camera* camera = KandroCamera.Get();
+    if (!camera) return o;
+    const engine::Transform* t = camera->GetTransform();
+    return Math::VectorXZ(t->Right()) * o.x + Vector3::Up() * o.y + Math::VectorXZ(t->Forward()) * o.z;
+}
+
+void ThirdPersonCameraMode::UpdateFOV() {
+    if (engine::Camera* camera = KandroCamera.Get(); camera && config) camera->fieldOfView = Param("FOV");
+}
+
+void ThirdPersonCameraMode::UpdateDistance() {
+    const Vector3 p = targetPos + GetOffsetPos();
+    cameraTarget = p + (GetTargetHeadPos() - p) * std::clamp(1 - currCollisionTargetDist, 0.0f, 1.0f);
+}
+
+void ThirdPersonCameraMode::UpdateYRotation() {
+    if (rotationInput || targetVelocity <= 0.1f) return;
+    const float dt = engine::Time::DeltaTime();
+    const float pitch = -rotY * kRadToDeg;
+    const float f = std::clamp(std::clamp(rotationInputTimeout, 0.0f, 1.0f) *
+                                   std::clamp(targetVelocity * Param("AutoYRotation") * dt, 0.0f, 1.0f),
+                               0.0f, 1.0f);
+    rotY = -(pitch + (Param("DefaultYRotation") - pitch) * f) * kDegToRad;
+}
+
+void ThirdPersonCameraMode::UpdateDir() {
+    activateTimeout -= engine::Time::DeltaTime();
+    if (activateTimeout > 0) {
+        rotY = -Param("DefaultYRotation") * kDegToRad;
+        const Vector3 f = TargetForward();
+        rotX = std::atan2(f.x, f.z);
+    }
+    Vector3 dir;
+    Math::ToCartesian(rotX, rotY, dir);
+    UpdateAutoReset(dir);
+    if (engine::Camera* camera = KandroCamera.Get()) {
+        engine::Transform* t = camera->GetTransform();
+        t->SetForward(dir);
+        t->SetPosition(cameraTarget - t->Forward() * targetDistance);
+    }
+    lastTargetPos = targetPos;
+}
+
+void ThirdPersonCameraMode::UpdateAutoReset(Vector3& dir) {
+    if (!AutoReset) return;
+    resetTimeout -= engine::Time::DeltaTime();
+    if (rotationInputTimeout < 0.1f) resetTimeout = AutoResetTimeout;
+    if (resetTimeout >= 0 || !hasRotated) return;
+    const Vector3 f = TargetForward();
+    const float h = std::atan2(f.x, f.z);
+    const float v = -Param("DefaultYRotation") * kDegToRad;
+    if (std::fabs(h - rotX) < 0.1f && std::fabs(v - rotY) < 0.1f) hasRotated = false;
+    Vector3 goal;
+    Math::ToCartesian(h, v, goal);
+    const float t = engine::Time::DeltaTime() * AutoResetSpeed * 10;
+    dir = Quaternion::Slerp(Quaternion::Identity(), Quaternion::FromToRotation(dir, goal), t) * dir;
+}
+
+void ThirdPersonCameraMode::UpdateAutoAim() {
+    const AutoAimState aim = AutoAimSource ? AutoAimSource() : AutoAimState{};
+    if (!aim.UseAutoAim) return;
+    if (aim.AutoAimTarget && !aim.AutoAimTarget->GetGameObject()->ActiveInHierarchy()) return;
+    InputSystem::InputManager* input = InputManager.Get();
+    const bool aiming = input && input->GetInput<bool>(InputType::Aim, false);
+    if (currentAutoAimPerformed) {
+        if (aiming && aim.AutoAimTarget) return;
+        currentAutoAimDuration = 0;
+        currentAutoAimPerformed = false;
+        return;
+    }
+    engine::Camera* camera = KandroCamera.Get();
+    if (!aiming || !aim.AutoAimTarget || !camera) return;
+    engine::Transform* t = camera->GetTransform();
+    const float dt = engine::Time::DeltaTime();
+    const Vector3 f = t->Forward();
+    const Vector3 toTarget = aim.AutoAimTarget->Position() - t->Position();
+    const Vector3 turned = f + (toTarget - f) * std::clamp(AutoAimSensitivity * dt, 0.0f, 1.0f);
+    if (turned.SqrMagnitude() > kEpsilon) t->SetForward(turned.Normalized());
+    currentAutoAimDuration += dt;
+    if (currentAutoAimDuration >= AutoAimDuration) currentAutoAimPerformed = true;
+}
+
+void ThirdPersonCameraMode::ReportFollow() {
+    const engine::Camera* camera = KandroCamera.Get();
+    if (!camera || !Target) {
+        engine::Log::Warning("ThirdPersonCamera: nothing to report without a camera and a target", this);
+        return;
+    }
+    const Vector3 t = Target->Position();
+    const Vector3 c = camera->GetTransform()->Position();
+    const Vector3 toLookAt = cameraTarget - c;
+    const float facing = toLookAt.SqrMagnitude() > 0
+                             ? Vector3::Dot(toLookAt.Normalized(), camera->GetTransform()->Forward())
+                             : 1.0f;
+    engine::Log::Info(
+        engine::Format("ThirdPersonCamera: target {0} at ({1:F1}, {2:F1}, {3:F1}), camera at "
+                       "({4:F1}, {5:F1}, {6:F1}), {7:F2} from the look-at point, which is {8:F2} "
+                       "from the target; facing it {9:F2}",
+                       Target->GetGameObject()->GetName(), t.x, t.y, t.z, c.x, c.y, c.z, toLookAt.Magnitude(),
+                       (cameraTarget - t).Magnitude(), facing),
+        this);
+}
+
+void ThirdPersonCameraMode::Register(engine::TypeRegistry& r) {
+    r.Type<ThirdPersonCameraMode>("DunorGame.CameraSystem.ThirdPersonCameraMode")
+        .Base<CameraMode>()
+        .Field("AutoResetTimeout", &ThirdPersonCameraMode::AutoResetTimeout)
+        .Field("AutoResetSpeed", &ThirdPersonCameraMode::AutoResetSpeed)
+        .Field("AutoReset", &ThirdPersonCameraMode::AutoReset)
+        .Field("LerpFromLastPos", &ThirdPersonCameraMode::LerpFromLastPos)
+        .Field("dbgRing", &ThirdPersonCameraMode::dbgRing)
+        .Field("AutoAimSensitivity", &ThirdPersonCameraMode::AutoAimSensitivity)
+        .Field("AutoAimDuration", &ThirdPersonCameraMode::AutoAimDuration)
+        .Method("ReportFollow", &ThirdPersonCameraMode::ReportFollow);
+}
+
+}  // namespace DunorGame::CameraSystem
