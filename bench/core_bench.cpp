@@ -1,5 +1,6 @@
-// A frame of 10,000 behaviours with Update and FixedUpdate, against a plain loop making the same
-// virtual calls. The "ratio" counter is the cost of the runtime's frame over the plain loop.
+// A frame of 1,000, 10,000 and 100,000 behaviours with Update and FixedUpdate, against a plain loop
+// making the same virtual calls. The "ratio" counter is the cost of the runtime's frame over the
+// plain loop.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,20 +17,19 @@ using namespace engine;
 namespace {
 
 class Spinner : public Behaviour {
-public:
+  public:
     float angle = 0;
     void Update() override { angle += 0.5f; }
     void FixedUpdate() override { angle -= 0.25f; }
 };
 
-constexpr int kCount = 10000;
-
-void BM_FrameOf10kBehaviours(benchmark::State& state) {
+void BM_FrameOfBehaviours(benchmark::State& state) {
     RegisterCoreTypes();
     TypeRegistry::Instance().Type<Spinner>("Bench.Spinner").Base<Behaviour>();
     Runtime runtime;
     std::vector<Spinner*> spinners;
-    for (int i = 0; i < kCount; ++i) spinners.push_back(GameObject::Create("s")->AddComponent<Spinner>());
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) spinners.push_back(GameObject::Create("s")->AddComponent<Spinner>());
     runtime.Tick(0.02);  // Starts
 
     std::vector<Component*> plain(spinners.begin(), spinners.end());
@@ -49,7 +49,12 @@ void BM_FrameOf10kBehaviours(benchmark::State& state) {
     state.counters["ratio"] = plainNs > 0 ? runtimeNs / plainNs : 0;
     state.counters["plain_us"] = plainNs / 1000.0 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FrameOf10kBehaviours)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfBehaviours)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,11 +1,14 @@
 // The application core's services, each as a ratio to a baseline measured in the same run:
-// - pool: taking and returning 20 copies of a template, over instantiating and destroying 20;
-// - save: the main thread's cost per frame while a save cycle of 1,000 changed keys drains through the
-//   main-thread executer, over an idle frame (plus the cost of starting the cycle, in microseconds);
+// - pool: taking and returning 20 copies of a 5-object template, over instantiating and destroying
+//   20, each followed by the frame end that frees what was destroyed (both sides run it);
+// - save: the main thread's worst frame of a save cycle of 1,000 changed keys (its start, the frames
+//   that drain the posted writes through the main-thread executer, the one that hands over the
+//   commit), in microseconds and over an idle frame, beside the mean drain frame;
 // - sectors: one sector update that crosses into another sector and switches the stashed objects of
 //   the changed sectors, over an update that stays in its sector.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -75,15 +78,16 @@ void BM_PoolAgainstInstantiate(benchmark::State& state) {
         for (int i = 0; i < kBatch; ++i)
             taken[i] = pool->GetFromPool(car, Vector3(1, 0, 1), Quaternion::Identity());
         for (GameObject* o : taken) pool->ReturnToPool(o);
+        runtime.Tick(0.0);
         auto t1 = SteadyClock::now();
         for (int i = 0; i < kBatch; ++i)
             taken[i] = Instantiate(car, Vector3(1, 0, 1), Quaternion::Identity());
-        for (GameObject* o : taken) DestroyImmediate(o);
+        for (GameObject* o : taken) Destroy(o);
+        runtime.Tick(0.0);  // frees the destroyed copies
         auto t2 = SteadyClock::now();
         poolNs += Ns(t0, t1);
         copyNs += Ns(t1, t2);
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        runtime.Tick(0.0);  // frees the destroyed copies
     }
     state.counters["ratio"] = copyNs > 0 ? poolNs / copyNs : 0;
     state.counters["instantiate_us"] = copyNs / 1000.0 / static_cast<double>(state.iterations());
@@ -99,7 +103,7 @@ void BM_SaveCycleOf1000Keys(benchmark::State& state) {
     GameObject::Create("Executer")->AddComponent<Game::GlobalComponent::MainThreadExecuter>();
     BaseProfile::Reset();
     BaseProfile::Load();
-    double startNs = 0, drainNs = 0, idleNs = 0;
+    double startNs = 0, drainNs = 0, idleNs = 0, worstNs = 0;
     long drainFrames = 0, idleFrames = 0;
     int round = 0;
     for (auto _ : state) {
@@ -109,13 +113,17 @@ void BM_SaveCycleOf1000Keys(benchmark::State& state) {
         BaseProfile::SlowUpdate();
         auto t1 = SteadyClock::now();
         startNs += Ns(t0, t1);
+        worstNs = std::max(worstNs, Ns(t0, t1));
         BaseProfile::WaitForSerialization();
         while (Game::GlobalComponent::MainThreadExecuter::QueuedCount() > 0) {
             auto a = SteadyClock::now();
             runtime.Tick(0.0);  // no physics step: the save timer stays out of it
-            drainNs += Ns(a, SteadyClock::now());
+            const double frame = Ns(a, SteadyClock::now());
+            drainNs += frame;
+            worstNs = std::max(worstNs, frame);
             ++drainFrames;
         }
+        PreferenceStore::Instance().WaitForWrites();  // the writer's commit, off the main thread
         for (int i = 0; i < 50; ++i) {
             auto a = SteadyClock::now();
             runtime.Tick(0.0);
@@ -126,7 +134,9 @@ void BM_SaveCycleOf1000Keys(benchmark::State& state) {
     }
     const double drainFrame = drainFrames ? drainNs / drainFrames : 0;
     const double idleFrame = idleFrames ? idleNs / idleFrames : 0;
-    state.counters["ratio"] = idleFrame > 0 ? drainFrame / idleFrame : 0;
+    state.counters["ratio"] = idleFrame > 0 ? worstNs / idleFrame : 0;
+    state.counters["worst_frame_us"] = worstNs / 1000.0;
+    state.counters["idle_frame_us"] = idleFrame / 1000.0;
     state.counters["drain_frame_us"] = drainFrame / 1000.0;
     state.counters["frames_to_drain"] =
         static_cast<double>(drainFrames) / static_cast<double>(state.iterations());

@@ -79,7 +79,10 @@ public:
     virtual void OnApplicationPause(bool) {}
     virtual void OnTransformParentChanged() {}
 
-    // Physics messages, delivered to every component of the body's object.
+    // Physics messages, delivered to every component of the body's object. Types that never
+    // handle them (the engine's bodies, colliders, renderers, transforms) answer false, so that
+    // contacts between objects made only of them cost no delivery.
+    virtual bool HandlesPhysicsMessages() const { return true; }
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}

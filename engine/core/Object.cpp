@@ -77,7 +77,10 @@ Object::~Object() { ObjectTable::Release(id_); }
 
 bool Object::IsAlive() const { return ObjectTable::Lookup(id_) == this; }
 
-const TypeInfo* Object::GetType() const { return TypeRegistry::Find(typeid(*this)); }
+const TypeInfo* Object::GetType() const {
+    if (!type_) type_ = TypeRegistry::Find(typeid(*this));
+    return type_;
+}
 
 std::string Object::TypeName() const {
     const TypeInfo* t = GetType();

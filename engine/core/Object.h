@@ -48,6 +48,8 @@ private:
     friend class Runtime;
     friend class ObjectTable;
     ObjectId id_;
+    // Found once: the registry is keyed by the type's name, too slow for every activation.
+    mutable const TypeInfo* type_ = nullptr;
 };
 
 namespace detail {

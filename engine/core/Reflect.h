@@ -455,14 +455,11 @@ public:
     template <class B>
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);
-        if (!skip_) info_->baseType_ = typeid(B);
+        if (!skip_) TypeRegistry::SetBase(info_, typeid(B));
         return *this;
     }
     TypeBuilder& ExecutionOrder(int order) {
-        if (!skip_) {
-            info_->executionOrder_ = order;
-            info_->hasOrder_ = true;
-        }
+        if (!skip_) TypeRegistry::SetExecutionOrder(info_, order);
         return *this;
     }
     template <class C, class M>

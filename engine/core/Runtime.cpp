@@ -13,7 +13,9 @@ namespace {
 Runtime* g_current = nullptr;
 
 // Execution order first, then creation order.
-bool EntryLess(int ao, uint64_t as, int bo, uint64_t bs) { return ao != bo ? ao < bo : as < bs; }
+bool EntryLess(int ao, uint64_t as, int bo, uint64_t bs) {
+    return ao != bo ? ao < bo : as < bs;
+}
 
 int OrderOf(const Component* c) {
     const TypeInfo* t = c->GetType();
@@ -65,7 +67,9 @@ Runtime& Runtime::Get() {
     return *g_current;
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    return g_current;
+}
 
 RuntimeModule* Runtime::AddModule(std::unique_ptr<RuntimeModule> module, int order) {
     RuntimeModule* raw = module.get();
@@ -83,7 +87,8 @@ void Runtime::ReportException(const Object* c, const char* callback, const char*
 void Runtime::Tick(double realDeltaTime) {
     FramePlan plan = time_.clock.Advance(realDeltaTime);
     if (plan.capped) {
-        if (!cappedLogged_) Log::Warning("frame took too long: fixed steps capped and the rest of the time dropped");
+        if (!cappedLogged_)
+            Log::Warning("frame took too long: fixed steps capped and the rest of the time dropped");
         cappedLogged_ = true;
     } else {
         cappedLogged_ = false;
@@ -115,7 +120,8 @@ void Runtime::Tick(double realDeltaTime) {
         DebugDraw::SetEnabled(true);
         ForEachObject(false, [&](GameObject* go) {
             for (Component* c : std::vector<Component*>(go->components_))
-                if (c->IsAlive() && c->enableDelivered_) SafeCall(c, "OnDrawGizmos", [&] { c->OnDrawGizmos(); });
+                if (c->IsAlive() && c->enableDelivered_)
+                    SafeCall(c, "OnDrawGizmos", [&] { c->OnDrawGizmos(); });
             return true;
         });
     }
@@ -146,7 +152,9 @@ void Runtime::FixedStep() {
     ResumeRoutines(WaitKind::FixedStep);
 }
 
-void Runtime::RunGuiCallbacks() { RunList(gui_, &Component::OnGUI, "OnGUI"); }
+void Runtime::RunGuiCallbacks() {
+    RunList(gui_, &Component::OnGUI, "OnGUI");
+}
 
 void Runtime::RunPendingStarts() {
     while (!pendingStarts_.empty()) {
@@ -195,22 +203,28 @@ void Runtime::AddToList(CallListData& list, Component* c) {
     if (c->listPresent_ & list.bit) return;
     c->listPresent_ |= list.bit;
     const ListEntry e{c, c->Id(), OrderOf(c), c->sequence_};
-    if (list.iterating) list.pending.push_back(e);
-    else InsertSorted(list.entries, e);
+    if (list.iterating)
+        list.pending.push_back(e);
+    else
+        InsertSorted(list.entries, e);
 }
 
+// A disabled or deactivated component keeps its place: enabling it again (a pooled object's next
+// take) only sets its bit, with nothing to insert or sort.
 void Runtime::RemoveFromList(CallListData& list, Component* c) {
-    if (c->listMember_ & list.bit) {
-        c->listMember_ &= ~list.bit;
-        list.dirty = true;
-    }
+    c->listMember_ &= ~list.bit;
 }
 
 void Runtime::CompactList(CallListData& list) {
     if (list.iterating) return;
+    // Idle entries cost a bit test per frame; only a list mostly made of them sheds them.
+    size_t idle = 0;
+    for (const ListEntry& e : list.entries) idle += (e.c->listMember_ & list.bit) ? 0 : 1;
+    const bool shedIdle = idle > kIdleEntriesKept && idle * 4 > list.entries.size() * 3;
     auto keep = [&](const ListEntry& e) {
         bool alive = ObjectTable::Lookup(e.id) == e.c;
         if (alive && (e.c->listMember_ & list.bit)) return true;
+        if (alive && !shedIdle && !(e.c->markers_ & list.bit)) return true;
         e.c->listPresent_ &= ~list.bit;  // memory is still valid until the end of the frame
         return false;
     };
@@ -273,9 +287,18 @@ void Runtime::WakeAll(const std::vector<Component*>& comps) {
 }
 
 void Runtime::WakeSorted(std::vector<Component*>& comps) {
-    std::stable_sort(comps.begin(), comps.end(), [](Component* a, Component* b) {
-        return EntryLess(OrderOf(a), a->sequence_, OrderOf(b), b->sequence_);
+    struct Keyed {
+        int order;
+        uint64_t seq;
+        Component* c;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(comps.size());
+    for (Component* c : comps) keyed.push_back({OrderOf(c), c->sequence_, c});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return EntryLess(a.order, a.seq, b.order, b.seq);
     });
+    for (size_t i = 0; i < comps.size(); ++i) comps[i] = keyed[i].c;
     WakeAll(comps);
 }
 
@@ -290,11 +313,15 @@ void Runtime::OnComponentAttached(Component* c) {
 
 void Runtime::OnComponentEnabledChanged(Component* c) {
     if (!c->IsAlive() || c->pendingBatch_ || !c->awoken_ || !c->gameObject_->activeInHierarchy_) return;
-    if (c->enabled_) EnterEnabled(c);
-    else LeaveEnabled(c);
+    if (c->enabled_)
+        EnterEnabled(c);
+    else
+        LeaveEnabled(c);
 }
 
-void Runtime::BeginCreationBatch() { ++batchDepth_; }
+void Runtime::BeginCreationBatch() {
+    ++batchDepth_;
+}
 
 void Runtime::EndCreationBatch() {
     if (batchDepth_ <= 0) return;
@@ -321,7 +348,8 @@ void Runtime::RecomputeActive(GameObject* go, bool parentActive, std::vector<Com
     } else {
         deactivated.push_back(go);
     }
-    for (Transform* child : go->transform_->children_) RecomputeActive(child->gameObject_, now, toWake, deactivated);
+    for (Transform* child : go->transform_->children_)
+        RecomputeActive(child->gameObject_, now, toWake, deactivated);
 }
 
 void Runtime::ApplyActivation(std::vector<Component*>& toWake, std::vector<GameObject*>& deactivated) {
@@ -347,7 +375,8 @@ void Runtime::NotifyParentChanged(GameObject* go) {
     OnActiveChanged(go);
     if (!go->IsAlive()) return;
     for (Component* c : go->components_)
-        if (c->IsAlive() && c->awoken_) SafeCall(c, "OnTransformParentChanged", [&] { c->OnTransformParentChanged(); });
+        if (c->IsAlive() && c->awoken_)
+            SafeCall(c, "OnTransformParentChanged", [&] { c->OnTransformParentChanged(); });
 }
 
 Scene* Runtime::CreateScene(std::string name, int buildIndex) {
@@ -392,7 +421,9 @@ void Runtime::MoveToScene(GameObject* root, Scene* scene) {
 void Runtime::DontDestroyOnLoad(GameObject* go) {
     if (!go || !go->IsAlive()) return;
     GameObject* root = go->transform_->Root()->gameObject_;
-    if (root != go) Log::Warning("DontDestroyOnLoad only works for root objects: keeping the whole hierarchy of " + root->GetName());
+    if (root != go)
+        Log::Warning("DontDestroyOnLoad only works for root objects: keeping the whole hierarchy of " +
+                     root->GetName());
     MoveToScene(root, persistentScene_);
 }
 
@@ -402,20 +433,24 @@ void Runtime::ForEachObject(bool includeInactive, const std::function<bool(GameO
         std::vector<GameObject*> roots = s->roots_;
         for (GameObject* r : roots) {
             if (!r->IsAlive()) continue;
-            if (!r->VisitHierarchy(includeInactive, [&](const GameObject* g) { return fn(const_cast<GameObject*>(g)); }))
+            if (!r->VisitHierarchy(includeInactive,
+                                   [&](const GameObject* g) { return fn(const_cast<GameObject*>(g)); }))
                 return;
         }
     }
 }
 
-void Runtime::RequestQuit() { quitRequested_ = true; }
+void Runtime::RequestQuit() {
+    quitRequested_ = true;
+}
 
 void Runtime::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     ForEachObject(false, [&](GameObject* go) {
         for (Component* c : go->components_)
-            if (c->IsAlive() && c->enableDelivered_) SafeCall(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+            if (c->IsAlive() && c->enableDelivered_)
+                SafeCall(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
         return true;
     });
     CallModules(&RuntimeModule::OnQuit);

@@ -234,6 +234,7 @@ private:
     Scene* activeScene_ = nullptr;
     Scene* persistentScene_ = nullptr;
     Scene* assetScene_ = nullptr;
+    static constexpr size_t kIdleEntriesKept = 1024;
     CallListData update_{kUpdateList};
     CallListData fixedUpdate_{kFixedUpdateList};
     CallListData lateUpdate_{kLateUpdateList};

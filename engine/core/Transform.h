@@ -16,6 +16,7 @@ enum class Space { World, Self };
 // World values are cached and recomputed lazily when this or an ancestor changes.
 class Transform : public Component {
 public:
+    bool HandlesPhysicsMessages() const override { return false; }
     Transform() = default;
     ~Transform() override = default;
 

@@ -14,6 +14,7 @@ struct RegistryState {
     std::unordered_map<std::string, TypeInfo*> byFullName;
     std::unordered_map<std::string, std::vector<TypeInfo*>> byShortName;
     std::vector<TypeInfo*> ordered;
+    bool linked = true;  // base pointers and resolved orders match the registrations
 };
 
 RegistryState& State() {
@@ -37,7 +38,9 @@ std::string ReadContext::Path() const {
     return p;
 }
 
-void FieldInfo::Read(void* self, const Json& j, ReadContext& ctx) const { codec_->Read(Address(self), j, ctx); }
+void FieldInfo::Read(void* self, const Json& j, ReadContext& ctx) const {
+    codec_->Read(Address(self), j, ctx);
+}
 
 void FieldInfo::Write(const void* self, Json& j, WriteContext& ctx) const {
     codec_->Write(Address(const_cast<void*>(self)), j, ctx);
@@ -48,8 +51,8 @@ void FieldInfo::Copy(void* dst, const void* src, CloneContext& ctx) const {
 }
 
 const TypeInfo* TypeInfo::Base() const {
-    if (baseType_ == typeid(void)) return nullptr;
-    return TypeRegistry::Find(baseType_);
+    TypeRegistry::Link();
+    return base_;
 }
 
 bool TypeInfo::IsA(const TypeInfo* other) const {
@@ -60,9 +63,8 @@ bool TypeInfo::IsA(const TypeInfo* other) const {
 }
 
 int TypeInfo::ExecutionOrder() const {
-    for (const TypeInfo* t = this; t; t = t->Base())
-        if (t->hasOrder_) return t->executionOrder_;
-    return 0;
+    TypeRegistry::Link();
+    return resolvedOrder_;
 }
 
 void TypeInfo::ForEachLevel(const std::function<void(const TypeInfo&)>& fn) const {
@@ -168,13 +170,42 @@ TypeInfo* TypeRegistry::Begin(std::type_index type, std::string fullName, TypeKi
     s.byFullName[fullName] = raw;
     s.byShortName[raw->shortName_].push_back(raw);
     s.ordered.push_back(raw);
+    s.linked = false;
     return raw;
 }
 
+// Registration happens before any thread starts, and the first read after it links.
+void TypeRegistry::Link() {
+    auto& s = State();
+    if (s.linked) return;
+    for (TypeInfo* t : s.ordered) {
+        auto it = t->baseType_ == typeid(void) ? s.byType.end() : s.byType.find(t->baseType_);
+        t->base_ = it == s.byType.end() ? nullptr : it->second.get();
+    }
+    for (TypeInfo* t : s.ordered) {
+        t->resolvedOrder_ = 0;
+        for (const TypeInfo* b = t; b; b = b->base_)
+            if (b->hasOrder_) {
+                t->resolvedOrder_ = b->executionOrder_;
+                break;
+            }
+    }
+    s.linked = true;
+}
+
 void TypeRegistry::OverrideExecutionOrder(const TypeInfo& type, int order) {
-    auto& t = const_cast<TypeInfo&>(type);
-    t.executionOrder_ = order;
-    t.hasOrder_ = true;
+    SetExecutionOrder(const_cast<TypeInfo*>(&type), order);
+}
+
+void TypeRegistry::SetBase(TypeInfo* info, std::type_index base) {
+    info->baseType_ = base;
+    State().linked = false;
+}
+
+void TypeRegistry::SetExecutionOrder(TypeInfo* info, int order) {
+    info->executionOrder_ = order;
+    info->hasOrder_ = true;
+    State().linked = false;
 }
 
 void TypeRegistry::MarkComponent(TypeInfo* info) {
@@ -185,15 +216,23 @@ namespace detail {
 
 std::string JsonTypeName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a flag";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a flag";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "a whole number";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a text";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "an unsupported value";
+        case Json::value_t::number_unsigned:
+            return "a whole number";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a text";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -359,7 +398,8 @@ void ReadRecordFields(const TypeInfo& type, void* self, const Json& j, ReadConte
     });
 }
 
-void WriteRecordFields(const TypeInfo& type, const void* self, Json& j, WriteContext& ctx, engine::Record* asRecord) {
+void WriteRecordFields(const TypeInfo& type, const void* self, Json& j, WriteContext& ctx,
+                       engine::Record* asRecord) {
     type.ForEachLevel([&](const TypeInfo& level) {
         const void* levelSelf = asRecord ? level.FromRecord(asRecord) : self;
         if (!levelSelf) return;
@@ -367,8 +407,8 @@ void WriteRecordFields(const TypeInfo& type, const void* self, Json& j, WriteCon
     });
 }
 
-void CopyRecordFields(const TypeInfo& type, void* dst, const void* src, CloneContext& ctx, engine::Record* dstRecord,
-                      engine::Record* srcRecord) {
+void CopyRecordFields(const TypeInfo& type, void* dst, const void* src, CloneContext& ctx,
+                      engine::Record* dstRecord, engine::Record* srcRecord) {
     type.ForEachLevel([&](const TypeInfo& level) {
         void* d = dstRecord ? level.FromRecord(dstRecord) : dst;
         const void* s = srcRecord ? level.FromRecord(srcRecord) : src;

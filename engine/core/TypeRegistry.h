@@ -108,6 +108,9 @@ private:
     bool isComponent_ = false;
     int executionOrder_ = 0;
     bool hasOrder_ = false;
+    // Resolved whenever registrations change, so that reading them needs no lookup.
+    const TypeInfo* base_ = nullptr;
+    int resolvedOrder_ = 0;
     std::function<Object*()> createObject_;
     std::function<std::shared_ptr<engine::Record>()> createRecord_;
     std::function<std::shared_ptr<void>()> createValue_;
@@ -150,6 +153,10 @@ public:
     static void MarkComponent(TypeInfo* info);
     // Project settings override registered execution orders at start-up, before any object exists.
     static void OverrideExecutionOrder(const TypeInfo& type, int order);
+    static void SetBase(TypeInfo* info, std::type_index base);
+    static void SetExecutionOrder(TypeInfo* info, int order);
+    // Resolves base pointers and execution orders after registrations changed (cheap otherwise).
+    static void Link();
 
 private:
     bool frozen_ = false;

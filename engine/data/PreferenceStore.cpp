@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -257,7 +258,8 @@ void PreferenceStore::SetDefaultPath(std::string path) {
     std::lock_guard lock(InstanceMutex());
     DefaultPathStorage() = path;
     if (PreferenceStore* instance = InstanceStorage().get()) {
-        std::lock_guard storeLock(instance->mutex_);
+        std::unique_lock storeLock(instance->mutex_);
+        instance->WaitIdle(storeLock);
         if (instance->path_ != path) {
             instance->Unload();
             instance->path_ = std::move(path);
@@ -272,7 +274,64 @@ std::string PreferenceStore::DefaultPath() {
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {}
 
-PreferenceStore::~PreferenceStore() = default;
+PreferenceStore::~PreferenceStore() {
+    {
+        std::unique_lock lock(mutex_);
+        WaitIdle(lock);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+void PreferenceStore::WaitIdle(std::unique_lock<std::mutex>& lock) {
+    idle_.wait(lock, [this] { return commits_.empty() && !writing_; });
+}
+
+void PreferenceStore::WaitForWrites() {
+    std::unique_lock lock(mutex_);
+    WaitIdle(lock);
+}
+
+void PreferenceStore::WriterLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !commits_.empty(); });
+        if (commits_.empty()) return;  // stopping, with everything written
+        Commit commit = std::move(commits_.front());
+        commits_.pop_front();
+        writing_ = true;
+        lock.unlock();
+        const bool written = Write(commit);
+        if (written && commit.committed) commit.committed();
+        lock.lock();
+        if (!written) {
+            // Back under what changed meanwhile: later changes win, a later DeleteAll drops it all.
+            if (!clearAll_) {
+                for (auto& [key, row] : commit.rows) pending_.try_emplace(key, std::move(row));
+                clearAll_ = commit.clearAll;
+            }
+        }
+        writing_ = false;
+        if (commits_.empty()) idle_.notify_all();
+    }
+}
+
+// With mutex_ held.
+bool PreferenceStore::HandOver(std::function<void()> committed) {
+    if (!loaded_ || (pending_.empty() && !clearAll_)) return false;
+    if (!db_ || db_->ReadOnly()) {
+        // In memory only or read-only, the cache already holds everything there is to keep.
+        pending_.clear();
+        clearAll_ = false;
+        return false;
+    }
+    commits_.push_back(
+        Commit{std::exchange(pending_, {}), std::exchange(clearAll_, false), std::move(committed)});
+    if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+    wake_.notify_all();
+    return true;
+}
 
 void PreferenceStore::Unload() {
     loaded_ = false;
@@ -391,11 +450,11 @@ void PreferenceStore::DeleteAll() {
     clearAll_ = true;
 }
 
-bool PreferenceStore::Write() {
+bool PreferenceStore::Write(const Commit& commit) {
     int rc = db_->Exec("BEGIN IMMEDIATE");
     bool begun = rc == SQLITE_OK;
-    if (begun && clearAll_) rc = Database::Run(db_->removeAll);
-    for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it)
+    if (begun && commit.clearAll) rc = Database::Run(db_->removeAll);
+    for (auto it = commit.rows.begin(); rc == SQLITE_OK && it != commit.rows.end(); ++it)
         rc = it->second ? db_->Put(it->first, *it->second) : db_->Remove(it->first);
     if (rc == SQLITE_OK) rc = db_->Exec("COMMIT");
     if (rc == SQLITE_OK) return true;
@@ -406,18 +465,20 @@ bool PreferenceStore::Write() {
 }
 
 void PreferenceStore::Save() {
-    std::lock_guard lock(mutex_);
-    if (!loaded_ || (pending_.empty() && !clearAll_)) return;
-    if (db_ && !db_->ReadOnly()) {
-        if (!Write()) return;
-    }
-    // In memory only or read-only, the cache already holds everything there is to keep.
-    pending_.clear();
-    clearAll_ = false;
+    std::unique_lock lock(mutex_);
+    if (HandOver({})) WaitIdle(lock);
+}
+
+void PreferenceStore::SaveInBackground(std::function<void()> committed) {
+    std::unique_lock lock(mutex_);
+    if (HandOver(committed)) return;
+    lock.unlock();
+    if (committed) committed();
 }
 
 void PreferenceStore::Reload() {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    WaitIdle(lock);
     Load();
 }
 
@@ -441,7 +502,7 @@ size_t PreferenceStore::KeyCount() {
 
 bool PreferenceStore::HasUnsavedChanges() {
     std::lock_guard lock(mutex_);
-    return !pending_.empty() || clearAll_;
+    return !pending_.empty() || clearAll_ || !commits_.empty() || writing_;
 }
 
 }  // namespace engine

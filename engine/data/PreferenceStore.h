@@ -1,6 +1,8 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 
 namespace engine {
@@ -22,6 +25,8 @@ namespace engine {
 //   whose table is laid out otherwise, is logged, moved aside to "<path>.corrupt-<UTC timestamp>" and
 //   replaced by a new one. A good file that cannot be written (a read-only folder) is read, and the
 //   log says that changes cannot be saved: they are kept in memory only.
+// - Commits run on the store's writer thread, one at a time in the order they were handed over.
+//   SQLite's transaction keeps the last committed state readable whatever moment the process dies.
 // Meant for the main thread; a mutex makes use from one other thread at a time safe.
 class PreferenceStore {
   public:
@@ -47,9 +52,15 @@ class PreferenceStore {
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes every pending change in one transaction. On failure the error is logged and the changes
-    // stay pending for the next Save.
+    // Writes every pending change in one transaction and waits for it. On failure the error is
+    // logged and the changes stay pending for the next Save.
     void Save();
+    // The same commit, handed to the writer thread: returns at once. A failed commit puts its
+    // changes back under any made since. `committed` runs once the changes are on disk (on the
+    // writer thread), or at once when there is nothing to write.
+    void SaveInBackground(std::function<void()> committed = {});
+    // Waits for every commit handed over so far (quitting does, and so does the destructor).
+    void WaitForWrites();
     // Drops the cache and the pending changes and reads the file again, as a restart would.
     void Reload();
 
@@ -64,12 +75,22 @@ class PreferenceStore {
 
   private:
     using Value = std::variant<int, float, std::string>;
+    using Changes = std::map<std::string, std::optional<Value>, std::less<>>;
     struct Database;
+    struct Commit {
+        Changes rows;
+        bool clearAll = false;
+        std::function<void()> committed;
+    };
 
     void EnsureLoaded();
     void Load();
     void Unload();
-    bool Write();
+    bool Write(const Commit& commit);
+    // Queues the pending changes; false when there is nothing to write.
+    bool HandOver(std::function<void()> committed);
+    void WaitIdle(std::unique_lock<std::mutex>& lock);
+    void WriterLoop();
     void Put(std::string_view key, Value value);
     template <class T>
     T Get(std::string_view key, T defaultValue);
@@ -79,9 +100,16 @@ class PreferenceStore {
     bool loaded_ = false;
     std::map<std::string, Value, std::less<>> values_;
     // Changes since the last Save: a value to write, or nullopt to delete.
-    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    Changes pending_;
     bool clearAll_ = false;
+    // Used by the writer thread while a commit runs; the others wait for it before touching it.
     std::unique_ptr<Database> db_;
+    std::deque<Commit> commits_;
+    bool writing_ = false;
+    bool stop_ = false;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::thread writer_;
 };
 
 }  // namespace engine

@@ -35,6 +35,7 @@ struct ColliderShape {
 // pair needs a body (kinematic will do) on one side. Colliders of one body never pair.
 class Collider : public Component {
   public:
+    bool HandlesPhysicsMessages() const override { return false; }
     Collider();
     ~Collider() override;
 

@@ -27,24 +27,16 @@ namespace {
 // Resting contacts hover around zero separation; points this close still touch.
 constexpr float kContactSlop = 0.01f;
 
-// Our own components never handle these messages; objects made of nothing else are skipped. The
-// answer per type is cached by its type_info, since comparing type_infos may compare names.
+// Objects made only of components that never handle these messages are skipped.
 bool HasReceivers(const GameObject& go) {
-    static std::unordered_map<const std::type_info*, bool> known;
-    for (const Component* c : go.Components()) {
-        const std::type_info& t = typeid(*c);
-        auto it = known.find(&t);
-        if (it == known.end()) {
-            const bool ours = t == typeid(Transform) || t == typeid(Rigidbody) || t == typeid(BoxCollider) ||
-                              t == typeid(SphereCollider) || t == typeid(CapsuleCollider) ||
-                              t == typeid(MeshCollider) || t == typeid(WheelCollider) ||
-                              t == typeid(FixedJoint) || t == typeid(HingeJoint) ||
-                              t == typeid(CharacterJoint) || t == typeid(ConfigurableJoint);
-            it = known.emplace(&t, !ours).first;
-        }
-        if (it->second) return true;
-    }
+    for (const Component* c : go.Components())
+        if (c->HandlesPhysicsMessages()) return true;
     return false;
+}
+
+bool SideHasReceivers(const ObjectHandle& h) {
+    const Component* side = h.body ? static_cast<const Component*>(h.body) : h.collider;
+    return side && HasReceivers(*side->GetGameObject());
 }
 
 // Sides are always components: a body, or a collider without one.
@@ -140,6 +132,8 @@ void PhysicsWorld::Gather() {
         Object* s0 = h0->body ? static_cast<Object*>(h0->body) : h0->collider;
         Object* s1 = h1->body ? static_cast<Object*>(h1->body) : h1->collider;
         if (!s0 || !s1 || s0 == s1) continue;
+        // Nobody to tell: the pair is Bullet's business alone (a receiver added later enters).
+        if (!SideHasReceivers(*h0) && !SideHasReceivers(*h1)) continue;
         const bool body0 = h0->body != nullptr, body1 = h1->body != nullptr;
         PairState* pair = nullptr;
         bool swapped = false;
@@ -291,7 +285,9 @@ void PhysicsWorld::DeliverCollision(const Event& e, bool toA) {
     const char* name = "OnCollisionEnter";
     if (e.kind == EventKind::CollisionStay) fn = &Component::OnCollisionStay, name = "OnCollisionStay";
     if (e.kind == EventKind::CollisionExit) fn = &Component::OnCollisionExit, name = "OnCollisionExit";
-    receivers_.assign(go->Components().begin(), go->Components().end());
+    receivers_.clear();
+    for (Component* r : go->Components())
+        if (r->HandlesPhysicsMessages()) receivers_.push_back(r);
     for (Component* r : receivers_) {
         if (!EventAlive(e) || !go->ActiveInHierarchy()) return;
         if (!Runtime::Get().StartBeforeMessage(r)) continue;
@@ -313,7 +309,9 @@ void PhysicsWorld::DeliverTrigger(const Event& e, bool toA) {
     GameObject* targets[2] = {own, body && body->GetGameObject() != own ? body->GetGameObject() : nullptr};
     for (GameObject* go : targets) {
         if (!go || !EventAlive(e) || !go->ActiveInHierarchy() || !HasReceivers(*go)) continue;
-        receivers_.assign(go->Components().begin(), go->Components().end());
+        receivers_.clear();
+        for (Component* r : go->Components())
+            if (r->HandlesPhysicsMessages()) receivers_.push_back(r);
         for (Component* r : receivers_) {
             if (!EventAlive(e) || !go->ActiveInHierarchy()) return;
             if (!Runtime::Get().StartBeforeMessage(r)) continue;

@@ -24,6 +24,7 @@ struct JointState;
 // before the bodies they hold.
 class Joint : public Component {
   public:
+    bool HandlesPhysicsMessages() const override { return false; }
     Joint();
     ~Joint() override;
 

@@ -20,6 +20,7 @@ struct BodyState;
 // the same for the angular velocity with angularDrag.
 class Rigidbody : public Component {
   public:
+    bool HandlesPhysicsMessages() const override { return false; }
     Rigidbody();
     ~Rigidbody() override;
 

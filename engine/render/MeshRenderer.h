@@ -10,6 +10,7 @@ namespace engine {
 // The mesh of an object, drawn by its MeshRenderer.
 class MeshFilter : public Component {
   public:
+    bool HandlesPhysicsMessages() const override { return false; }
     Mesh* GetSharedMesh() const { return sharedMesh.Get(); }
     void SetSharedMesh(Mesh* mesh) { sharedMesh = mesh; }
     // This filter's own copy of the mesh, made on first access, so that editing it leaves the

@@ -16,6 +16,7 @@ enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 // gives this renderer its own copy on first access, which lives and dies with the renderer.
 class Renderer : public Component {
   public:
+    bool HandlesPhysicsMessages() const override { return false; }
     ~Renderer() override = default;
 
     Material* GetSharedMaterial() const;

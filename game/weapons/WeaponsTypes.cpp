@@ -3,7 +3,10 @@
 #include "engine/core/Reflect.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/effects/HitEffects.h"
+#include "game/weapons/effects/ParticleHelpers.h"
+#include "game/weapons/explosions/ExplodeOnDeath.h"
 #include "game/weapons/explosions/Explosion.h"
+#include "game/weapons/explosions/ExplosionSFX.h"
 #include "game/weapons/kinds/Weapon.h"
 
 namespace DunorGame {
@@ -47,6 +50,9 @@ void RegisterWeaponsTypes() {
     Weapon::Weapon::Register(r);
     Weapon::WeaponController::Register(r);
     Effects::Explosion::Register(r);
+    Effects::ExplodeOnDeath::Register(r);
+    Character::Extras::ExplosionSFX::Register(r);
+    Particles::RegisterParticleHelpers(r);
 }
 
 }  // namespace DunorGame

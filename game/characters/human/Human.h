@@ -14,6 +14,9 @@ class Human : public HitEntity {
 
     // A human does nothing on an alarm.
     virtual void OnHitAlarm(HitEntity*) {}
+    // Knocks the human over with an impulse. Until ragdolls take its place, the impulse goes to the
+    // human's own rigid body.
+    virtual void ReplaceOnRagdoll(bool canWakeUp, const engine::Vector3& force, bool isDrowning);
 
     static void Register(engine::TypeRegistry& registry);
 

@@ -83,12 +83,16 @@ void ApplyWrite(const std::string& key, uint64_t generation, uint64_t epoch, con
 void ApplyFlush(uint64_t epoch) {
     State& s = TheState();
     PreferenceStore& prefs = PreferenceStore::Instance();
-    prefs.Save();
-    if (epoch != s.epoch || s.writtenSinceFlush == 0) return;
-    // Once this line is out, the values of the first <registered> registry entries are on disk.
+    if (epoch != s.epoch || s.writtenSinceFlush == 0) {
+        prefs.SaveInBackground();
+        return;
+    }
     const int registered = prefs.GetInt(RegistryKey() + BaseProfile::ArrayLengthInteline, 0);
-    engine::Log::Info(
-        engine::Format("BaseProfile: saved {0} keys; {1} keys registered", s.writtenSinceFlush, registered));
+    // The commit runs on the store's writer thread; once this line is out, the values of the first
+    // <registered> registry entries are on disk.
+    prefs.SaveInBackground(
+        [line = engine::Format("BaseProfile: saved {0} keys; {1} keys registered", s.writtenSinceFlush,
+                               registered)] { engine::Log::Info(line); });
     s.writtenSinceFlush = 0;
 }
 
@@ -259,7 +263,9 @@ const AnyValue* SnapshotValue(const std::string& key) {
     return nullptr;
 }
 
-void PushNewKeys() {
+// The registry of new keys; the cycle's start hands its commit to the store's writer, ahead of the
+// cycle's own flush.
+void PushNewKeys(bool inBackground) {
     std::vector<std::string> keys = TheState().listOfNewKeys.Take();
     if (keys.empty()) return;
     PreferenceStore& prefs = PreferenceStore::Instance();
@@ -272,7 +278,10 @@ void PushNewKeys() {
     if (static_cast<size_t>(c) > held) c = static_cast<int>(held);
     prefs.SetInt(countKey, c + static_cast<int>(keys.size()));
     for (size_t j = 0; j < keys.size(); ++j) prefs.SetString(registry + std::to_string(c + j), keys[j]);
-    prefs.Save();
+    if (inBackground)
+        prefs.SaveInBackground();
+    else
+        prefs.Save();
 }
 
 }  // namespace
@@ -307,7 +316,7 @@ void BaseProfile::SlowUpdate() {
         job.items.push_back(std::move(item));
     }
     SaveWorker::Get().Enqueue(std::move(job));
-    PushNewKeys();
+    PushNewKeys(true);
 }
 
 void BaseProfile::MainThreadSerialize() {
@@ -332,7 +341,7 @@ void BaseProfile::MainThreadSerialize() {
     }
     if (failed) engine::Log::Info("Serialization goes wrong");
     prefs.Save();
-    PushNewKeys();
+    PushNewKeys(false);
 }
 
 void BaseProfile::WaitForSerialization() {

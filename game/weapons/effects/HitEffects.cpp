@@ -21,54 +21,62 @@ engine::Ref<SparksHitEffect>& Sparks() {
 }
 }  // namespace
 
-void BaseHitEffect::Emit(const engine::Vector3& position) {
-    EmitParticles(position);
+void BaseHitEffect::Awake() {
+    emmiters.clear();
+    for (engine::ParticleSystem* ps : GetComponentsInChildren<engine::ParticleSystem>(true))
+        emmiters.emplace_back(ps);
 }
 
-void BaseHitEffect::EmitParticles(const engine::Vector3& position) {
-    GetTransform()->SetPosition(position);
-    for (engine::ParticleSystem* ps : GetComponentsInChildren<engine::ParticleSystem>(true)) ps->Emit(1);
+void BaseHitEffect::EmitHere(const engine::Vector3& pos) {
+    GetTransform()->SetPosition(pos);
+    for (const engine::Ref<engine::ParticleSystem>& ps : emmiters)
+        if (ps.Get()) ps->Emit(1);
 }
 
 BloodHitEffect* BloodHitEffect::Instance() {
     return Blood().Get();
 }
 void BloodHitEffect::Awake() {
+    BaseHitEffect::Awake();
     Blood() = this;
 }
 void BloodHitEffect::OnDestroy() {
     if (Blood().Get() == this) Blood().Reset();
 }
 
-void BloodHitEffect::Emit(const engine::Vector3& position) {
-    if (BloodSplashes.empty() || !PoolManager::HasInstance()) {
-        EmitParticles(position);
+void BloodHitEffect::Emit(const engine::Vector3& pos) {
+    if (BloodSFXPrefabs.empty()) {
+        EmitHere(pos);
         return;
     }
-    GetTransform()->SetPosition(position);
+    GetTransform()->SetPosition(pos);
     engine::GameObject* splash =
-        BloodSplashes[engine::Random::Range(0, static_cast<int>(BloodSplashes.size()))].Get();
-    if (!splash) return;
+        BloodSFXPrefabs[engine::Random::Range(0, static_cast<int>(BloodSFXPrefabs.size()))].Get();
+    if (!splash || !PoolManager::HasInstance()) return;
     PoolManager* pool = PoolManager::Instance();
-    if (engine::GameObject* copy = pool->GetFromPool(splash, position, engine::Quaternion::Identity()))
-        pool->ReturnToPoolWithDelay(copy, kSplashLifetime);
+    if (engine::GameObject* copy = pool->GetFromPool(splash, pos, engine::Quaternion::Identity()))
+        pool->ReturnToPoolWithDelay(copy, DestructPrefabTime);
 }
 
 SparksHitEffect* SparksHitEffect::Instance() {
     return Sparks().Get();
 }
 void SparksHitEffect::Awake() {
+    BaseHitEffect::Awake();
     Sparks() = this;
 }
 void SparksHitEffect::OnDestroy() {
     if (Sparks().Get() == this) Sparks().Reset();
+}
+void SparksHitEffect::Emit(const engine::Vector3& pos) {
+    EmitHere(pos);
 }
 
 void BaseHitEffect::Register(engine::TypeRegistry& r) {
     r.Type<BaseHitEffect>("DunorGame.Character.Extras.BaseHitEffect").Base<engine::Behaviour>();
     r.Type<BloodHitEffect>("DunorGame.Character.Extras.BloodHitEffect")
         .Base<BaseHitEffect>()
-        .Field("BloodSplashes", &BloodHitEffect::BloodSplashes);
+        .Field("BloodSFXPrefabs", &BloodHitEffect::BloodSFXPrefabs);
     r.Type<SparksHitEffect>("DunorGame.Character.Extras.SparksHitEffect").Base<BaseHitEffect>();
 }
 

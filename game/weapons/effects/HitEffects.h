@@ -7,33 +7,42 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 
+namespace engine {
+class ParticleSystem;
+}
+
 namespace DunorGame::Character::Extras {
 
-// A scene effect shown where a hit lands: moved to the point, one particle from each particle system
-// below it.
+// A scene effect shown where a hit lands.
 class BaseHitEffect : public engine::Behaviour {
   public:
-    virtual void Emit(const engine::Vector3& position);
+    // The particle systems on the object and below it, gathered when it is created.
+    std::vector<engine::Ref<engine::ParticleSystem>> emmiters;
+
+    void Awake() override;
+    virtual void Emit(const engine::Vector3& pos) = 0;
 
     static void Register(engine::TypeRegistry& registry);
 
   protected:
-    void EmitParticles(const engine::Vector3& position);
+    // Moves the effect to the point and fires one particle from each of its systems.
+    void EmitHere(const engine::Vector3& pos);
 };
 
-// Blood: with splash templates, a random pooled splash at the point for 5 s; otherwise particles.
+// Blood: with splash templates, a random pooled splash at each hit for a few seconds; otherwise the
+// effect's own particles.
 class BloodHitEffect : public BaseHitEffect {
   public:
-    static constexpr float kSplashLifetime = 5;
+    static constexpr float DestructPrefabTime = 5;
 
-    std::vector<engine::Ref<engine::GameObject>> BloodSplashes;
+    std::vector<engine::Ref<engine::GameObject>> BloodSFXPrefabs;
 
-    // The scene's blood effect, recorded when created; null until then.
+    // The last one created; null when the scene has none.
     static BloodHitEffect* Instance();
 
-    void Emit(const engine::Vector3& position) override;
     void Awake() override;
     void OnDestroy() override;
+    void Emit(const engine::Vector3& pos) override;
 };
 
 class SparksHitEffect : public BaseHitEffect {
@@ -42,6 +51,7 @@ class SparksHitEffect : public BaseHitEffect {
 
     void Awake() override;
     void OnDestroy() override;
+    void Emit(const engine::Vector3& pos) override;
 };
 
 }  // namespace DunorGame::Character::Extras

@@ -18,7 +18,7 @@ namespace {
 std::vector<std::string> g_calls;
 
 class Recorder : public Behaviour {
-public:
+  public:
     static inline std::string nextLabel;  // for components whose Awake runs inside AddComponent
     std::string label = nextLabel;
     void Awake() override { g_calls.push_back(label + ":Awake"); }
@@ -36,13 +36,13 @@ class LateUser : public Recorder {};
 
 // Updates only; the other lists must never see it.
 class UpdateOnly : public Behaviour {
-public:
+  public:
     int updates = 0;
     void Update() override { ++updates; }
 };
 
 class Thrower : public Behaviour {
-public:
+  public:
     int updates = 0;
     void Update() override {
         ++updates;
@@ -51,12 +51,12 @@ public:
 };
 
 class SelfDestroyer : public Behaviour {
-public:
+  public:
     void Update() override { Destroy(GetGameObject()); }
 };
 
 class Killer : public Behaviour {
-public:
+  public:
     Ref<GameObject> victim;
     void Update() override {
         if (victim) Destroy(victim.Get());
@@ -84,7 +84,7 @@ T* Make(const std::string& name, const std::string& label, GameObject** out = nu
 }
 
 class LifecycleTest : public testing_support::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         RegisterTestTypes();
@@ -109,16 +109,16 @@ TEST_F(LifecycleTest, BatchRunsAllCreationByExecutionOrderBeforeAnyStart) {
     c->AddComponent<EarlyManager>()->label = "manager";
     EXPECT_TRUE(g_calls.empty()) << "nothing is called back inside a batch";
     Rt().EndCreationBatch();
-    std::vector<std::string> expected = {"manager:Awake", "manager:OnEnable", "plain:Awake",
-                                         "plain:OnEnable", "user:Awake",      "user:OnEnable"};
+    std::vector<std::string> expected = {"manager:Awake",  "manager:OnEnable", "plain:Awake",
+                                         "plain:OnEnable", "user:Awake",       "user:OnEnable"};
     EXPECT_EQ(g_calls, expected);
     g_calls.clear();
     Tick(0.02);
     // Starts in execution order, all before the first FixedUpdate.
-    std::vector<std::string> firstFrame = {"manager:Start",       "plain:Start",  "user:Start",
+    std::vector<std::string> firstFrame = {"manager:Start",       "plain:Start",       "user:Start",
                                            "manager:FixedUpdate", "plain:FixedUpdate", "user:FixedUpdate",
-                                           "manager:Update",      "plain:Update", "user:Update",
-                                           "manager:LateUpdate",  "plain:LateUpdate", "user:LateUpdate"};
+                                           "manager:Update",      "plain:Update",      "user:Update",
+                                           "manager:LateUpdate",  "plain:LateUpdate",  "user:LateUpdate"};
     EXPECT_EQ(g_calls, firstFrame);
 }
 
@@ -154,8 +154,8 @@ TEST_F(LifecycleTest, DisabledComponentIsAwakenedButNotStartedUntilEnabled) {
     EXPECT_EQ(g_calls.size(), 1u);
     r->SetEnabled(true);
     Tick();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:FixedUpdate", "r:Update",
-                                                 "r:LateUpdate"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:FixedUpdate",
+                                                 "r:Update", "r:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedAtRunTimeIsCreatedAtOnceAndStartsBeforeItsFirstUpdate) {
@@ -166,7 +166,8 @@ TEST_F(LifecycleTest, ComponentAddedAtRunTimeIsCreatedAtOnceAndStartsBeforeItsFi
     Recorder::nextLabel.clear();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
     Tick(0.01);  // no fixed step in this frame
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, FrameWithoutOverridesIsNotCalled) {
@@ -298,6 +299,56 @@ TEST_F(LifecycleTest, SurvivingObjectsOutliveSceneUnload) {
     EXPECT_TRUE(keepRef);
     EXPECT_FALSE(dropRef);
     EXPECT_EQ(keep->GetScene(), Rt().PersistentScene());
+}
+
+// Deactivated components keep their place in the frame's lists; coming back they run in execution
+// order, then creation order, once a frame, also after a list shed its idle entries.
+TEST_F(LifecycleTest, ReactivatedComponentsRunInTheirPlaceOnceAFrame) {
+    GameObject *a = nullptr, *b = nullptr, *c = nullptr;
+    Make<Recorder>("A", "A", &a);
+    Make<EarlyManager>("B", "B", &b);
+    Make<Recorder>("C", "C", &c);
+    Tick();
+    for (GameObject* go : {a, b, c}) go->SetActive(false);
+    Tick();
+    g_calls.clear();
+    for (GameObject* go : {c, a, b}) go->SetActive(true);
+    Tick();
+    EXPECT_EQ(Calls(":Update"), (std::vector<std::string>{"B:Update", "A:Update", "C:Update"}));
+
+    std::vector<UpdateOnly*> many;
+    for (int i = 0; i < 1500; ++i) many.push_back(Make<UpdateOnly>("U", ""));
+    Tick();
+    for (size_t i = 10; i < many.size(); ++i) many[i]->GetGameObject()->SetActive(false);
+    Destroy(GameObject::Create("Gone"));  // frees something, so the lists are compacted
+    Tick();
+    for (UpdateOnly* u : many) u->GetGameObject()->SetActive(true);
+    Tick();
+    Tick();
+    for (size_t i = 0; i < many.size(); ++i) ASSERT_EQ(many[i]->updates, i < 10 ? 4 : 3) << "behaviour " << i;
+}
+
+class LinkBase : public Behaviour {};
+class LinkMiddle : public LinkBase {};
+class LinkLeaf : public LinkMiddle {};
+
+// Bases and execution orders are resolved ahead of use; later registrations and overrides must
+// still show in types that were read before.
+TEST_F(LifecycleTest, TypeBasesAndOrdersFollowLaterRegistrations) {
+    auto& r = TypeRegistry::Instance();
+    r.Type<LinkLeaf>("Tests.LinkLeaf").Base<LinkMiddle>();
+    const TypeInfo* leaf = TypeRegistry::Of<LinkLeaf>();
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->Base(), nullptr);  // its base is not registered yet
+    EXPECT_EQ(leaf->ExecutionOrder(), 0);
+    r.Type<LinkMiddle>("Tests.LinkMiddle").Base<LinkBase>();
+    r.Type<LinkBase>("Tests.LinkBase").Base<Behaviour>().ExecutionOrder(30);
+    EXPECT_EQ(leaf->Base(), TypeRegistry::Of<LinkMiddle>());
+    EXPECT_EQ(leaf->ExecutionOrder(), 30);
+    TypeRegistry::OverrideExecutionOrder(*TypeRegistry::Of<LinkMiddle>(), -7);
+    EXPECT_EQ(leaf->ExecutionOrder(), -7);
+    EXPECT_EQ(TypeRegistry::Of<LinkBase>()->ExecutionOrder(), 30);
+    EXPECT_TRUE(leaf->IsA(TypeRegistry::Of<Behaviour>()));
 }
 
 // ---- Application quit ----

@@ -45,7 +45,8 @@ TEST(LogThreads, LinesFromSeveralThreadsReachTheFileWholeAndInTheirOrder) {
 
     std::ifstream in(file);
     ASSERT_TRUE(in.is_open());
-    const std::regex shape(R"((info|warning): worker (\d) line (\d+))");
+    // A line of the file: its time stamp, the level and the text.
+    const std::regex shape(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} (info|warning): worker (\d) line (\d+))");
     std::map<int, int> next;  // per thread, the line number expected next
     int total = 0;
     for (std::string line; std::getline(in, line);) {

@@ -16,6 +16,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 #include "engine/core/Log.h"
 #include "engine/data/PreferenceStore.h"
 
@@ -334,6 +336,55 @@ TEST_F(PreferenceStoreTest, InstanceUsesTheDefaultPath) {
     EXPECT_FALSE(game.HasKey("QualityLevel"));
     EXPECT_TRUE(game.IsPersistent());
     PreferenceStore::SetDefaultPath("");
+}
+
+// The commit runs on the writer thread: the caller returns, is told once it is on disk, and a
+// store going away (the game quitting) waits for the commit in flight.
+TEST_F(PreferenceStoreTest, BackgroundCommitLandsAndClosingWaitsForIt) {
+    std::atomic<bool> committed = false;
+    {
+        PreferenceStore store(PrefsPath());
+        for (int i = 0; i < 1000; ++i) store.SetInt("k" + std::to_string(i), i);
+        store.SaveInBackground([&committed] { committed = true; });
+        store.SetString("late", "second commit");
+        store.WaitForWrites();
+        EXPECT_TRUE(committed);
+        EXPECT_TRUE(store.HasUnsavedChanges());  // "late" waits for the next commit
+        store.SetInt("k0", -1);
+        store.SaveInBackground();
+    }
+    PreferenceStore reopened(PrefsPath());
+    EXPECT_EQ(reopened.GetInt("k0"), -1);
+    EXPECT_EQ(reopened.GetInt("k999"), 999);
+    EXPECT_EQ(reopened.GetString("late"), "second commit");
+}
+
+// Another connection holds the file: the background commit fails and its changes come back under
+// those made since, for the next save.
+TEST_F(PreferenceStoreTest, FailedBackgroundCommitKeepsItsChangesUnderNewerOnes) {
+    PreferenceStore store(PrefsPath());
+    store.SetInt("seed", 1);
+    store.Save();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(PrefsPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    store.SetInt("a", 1);
+    store.SetInt("b", 1);
+    bool committed = false;
+    store.SaveInBackground([&committed] { committed = true; });
+    store.SetInt("a", 2);
+    store.WaitForWrites();
+    EXPECT_FALSE(committed);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "saving"));
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.Save();
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    PreferenceStore reopened(PrefsPath());
+    EXPECT_EQ(reopened.GetInt("a"), 2);
+    EXPECT_EQ(reopened.GetInt("b"), 1);
 }
 
 // A damaged file is kept under another name, and the store starts afresh on a new one.

@@ -46,11 +46,13 @@ class ProfileTest : public testing_support::RuntimeTest {
     static std::string Stored(const std::string& key) { return Prefs().GetString("v1_3_" + key, "<none>"); }
     static int RegistryCount() { return Prefs().GetInt("v1_3_SomeKeyLength", 0); }
 
-    // Waits for the worker, then runs frames until every posted write has landed.
+    // Waits for the worker, then runs frames until every posted write has landed and been
+    // committed by the store's writer.
     void Drain() {
         BaseProfile::WaitForSerialization();
         for (int i = 0; i < 10000 && Game::GlobalComponent::MainThreadExecuter::QueuedCount() > 0; ++i)
             Tick();
+        Prefs().WaitForWrites();
     }
     void SaveCycle() {
         BaseProfile::SlowUpdate();
