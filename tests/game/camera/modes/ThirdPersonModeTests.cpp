@@ -161,10 +161,11 @@ TEST_P(PitchDrift, OnlyAMovingTargetDriftsThePitchAndOnlyWhenTheRateIsSet) {
                                             Vector3::Forward() * (GetParam().speed * 0.02f));
         Tick();
     }
-    if (GetParam().drifts)
+    if (GetParam().drifts) {
         EXPECT_LT(Pitch(), 5);  // towards the default pitch of 0
-    else
+    } else {
         EXPECT_NEAR(Pitch(), 30, 0.01f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PitchDrift,
@@ -180,7 +181,9 @@ TEST_F(ThirdPersonTest, TheCameraSitsBehindTheTargetForASecondAfterActivation) {
         Tick();
         EXPECT_NEAR(Heading(), kPi / 2, 1e-3f) << "frame " << i;
         // The default pitch itself blends in with the configuration's first quarter second.
-        if (i >= 15) EXPECT_NEAR(Pitch(), 20, 1e-2f) << "frame " << i;
+        if (i >= 15) {
+            EXPECT_NEAR(Pitch(), 20, 1e-2f) << "frame " << i;
+        }
     }
     Ticks(15);  // past one second the input turns it
     EXPECT_GT(std::fabs(Heading() - kPi / 2), 0.5f);

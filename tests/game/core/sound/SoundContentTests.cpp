@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/camera/manager/CameraMode.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/core/flow/MenuPanelManager.h"
 #include "game/core/flow/UIGame.h"
@@ -256,6 +257,11 @@ TEST_F(SoundContentTest, WithoutAPlayerTheCityZoneSoundsForTheCameraFlyingThroug
     ASSERT_EQ(city->CurrZoneType, AmbientSoundPoint::ZoneType::Sphere);
     const engine::Vector3 centre = city->GetTransform()->Position();
     engine::Transform* eye = camera->GetTransform();
+    // The on-foot camera would put the eye back behind its target each frame; frozen, it stays where
+    // the test flies it.
+    engine::GameObject::Find("GameCamera/ThirdPersonCamera")
+        ->GetComponent<DunorGame::CameraSystem::CameraMode>()
+        ->disableInput = true;
     // Along the diagonal, so that the far point stays inside the sector grid.
     auto flyTo = [&](float distance) {
         const float side = distance / std::sqrt(2.0f);
