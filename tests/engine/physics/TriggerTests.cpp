@@ -269,7 +269,7 @@ TEST_P(StartBeforeContactTest, ComponentsMadeInAStepStartBeforeTheirFirstContact
         Box("Ground", {0, -0.5f, 0}, {10, 1, 10}, 0);
         GameObject* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 1);
         Steps(10);
-        step->action = [&] { probe = box->AddComponent<StartProbe>(); };
+        step->action = [&probe, box] { probe = box->AddComponent<StartProbe>(); };
     } else {
         Physics::SetGravity(Vector3::Zero());
         Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true);
