@@ -13,25 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RunCommand.h"
+
 namespace cli_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string output;
-};
+using Result = testing_support::CommandResult;
 
 Result RunGame(const std::string& args, const char* errors = "2>&1") {
-    Result r;
-    FILE* pipe = popen((std::string("'") + DUNOR_BINARY + "' " + args + " " + errors).c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testing_support::RunCommand(std::string("'") + DUNOR_BINARY + "' " + args, errors);
 }
 
 class CommandLine : public ::testing::Test {

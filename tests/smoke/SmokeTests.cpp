@@ -3,6 +3,7 @@
 // menu and the HUD, which must show a real picture.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,33 +13,20 @@
 #include <regex>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 #include "engine/render/Texture.h"
+#include "tests/support/RunCommand.h"
 
 namespace smoke_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string output;
-};
-
-Result RunCommand(const std::string& command) {
-    Result r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using Result = testing_support::CommandResult;
+using testing_support::RunCommand;
 
 class Smoke : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() / ("dunor-smoke-" + std::to_string(::getpid()) + "-" + info->name());
