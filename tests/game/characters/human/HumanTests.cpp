@@ -11,6 +11,7 @@
 #include "game/characters/human/Human.h"
 #include "game/characters/sensing/SurfaceSensor.h"
 #include "game/npc/ragdoll/RagdollDrowning.h"
+#include "game/npc/ragdoll/RagdollWakeUper.h"
 #include "game/vehicles/status/VehicleStatus.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "tests/game/characters/sensing/SensingFixture.h"
@@ -480,6 +481,34 @@ TEST_F(HumanTest, SwimmingApproachesTheSurfaceAndTakesTheFists) {
     // A tenth of the way from -3 to the surface less 1.6 (one 0.02 s frame at 5 per second).
     EXPECT_NEAR(h->GetTransform()->Position().y, -3 + (1 - 1.6f + 3) * 0.1f, 1e-4);
     EXPECT_EQ(h->weaponController->CurrentWeapon()->GetGameObject()->GetName(), "Fist");
+}
+
+TEST_F(HumanTest, AKnockedDownHumanStandsUpWhereTheRagdollRestsWithItsHealth) {
+    auto* h = MakeHuman("Walker", {0, 0, 0});
+    h->Ragdoll = RagdollTemplate();
+    engine::GameObject* wakeTemplate = Template("WakeUp");
+    wakeTemplate->AddComponent<DunorGame::Enemy::RagdollWakeUper>()->WakeUpFromBackAnimationLength = 0.2f;
+    h->RagdollWakeUper = wakeTemplate;
+    h->OnHit(DamageType::Bullet, nullptr, 30, {}, {});
+    h->ReplaceOnRagdoll(true, false);
+    engine::GameObject* ragdoll = h->GetCurrentRagdoll();
+    ASSERT_NE(ragdoll, nullptr);
+    auto* wakeUp = ragdoll->GetComponentInChildren<DunorGame::Enemy::RagdollWakeUper>();
+    ASSERT_NE(wakeUp, nullptr);
+    EXPECT_EQ(wakeUp->MainObject(), h->GetGameObject());
+    // The resting body has drifted; the human gets up under its hips.
+    ragdoll->GetTransform()->Find("metarig/hips")->SetPosition({3, 0.2f, -2});
+    Ticks(5);
+    EXPECT_FALSE(h->GetGameObject()->ActiveSelf()) << "not before it has rested for its time";
+    Ticks(10);
+    ASSERT_TRUE(h->GetGameObject()->ActiveSelf());
+    EXPECT_NEAR((h->GetTransform()->Position() - Vector3(3, 0, -2)).Magnitude(), 0, 0.1f);
+    EXPECT_FLOAT_EQ(h->GetTransform()->Position().y, 0) << "at the height the ragdoll was laid down";
+    EXPECT_FLOAT_EQ(h->Health.Current, h->Health.Max - 30);
+    EXPECT_EQ(h->GetCurrentRagdoll(), nullptr);
+    EXPECT_FALSE(ragdoll->ActiveSelf()) << "back in the pool";
+    EXPECT_FALSE(pool->IsInUse(wakeUp->GetGameObject()));
+    EXPECT_EQ(wakeUp->MainObject(), nullptr);
 }
 
 // Walks with a given movement amount and shows where its footstep and splash turns stand.

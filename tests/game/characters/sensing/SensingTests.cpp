@@ -5,7 +5,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/camera/effects/UnderwaterEffect.h"
 #include "game/characters/sensing/CharacterWaterSensor.h"
+#include "game/characters/sensing/PlayerSurfaceSensor.h"
 #include "game/characters/sensing/SurfaceSensor.h"
 #include "tests/game/characters/sensing/SensingFixture.h"
 
@@ -149,6 +151,28 @@ TEST_F(SensingTest, TheRayOnlyReportsTheLayersOfItsMask) {
     EXPECT_FALSE(sensor->AboveGround());
     EXPECT_TRUE(sensor->AboveWater());
     EXPECT_EQ(sensor->CurrGroundSurfaceHeight(), WaterSensor::defaultSurfaceHeight);
+}
+
+TEST_F(SensingTest, ThePlayersSensorTellsTheUnderwaterEffectWhereTheSurfaceIs) {
+    auto* effect = GameObject("Effects")->AddComponent<DunorGame::CameraSystem::UnderwaterEffect>();
+    Water("Harbour", -0.6f, 6, 20);
+    auto* sensor = Carried<DunorGame::Character::PlayerSurfaceSensor>("Sensor", {0, 1.5f, 0});
+    sensor->SurfaceLayerMask = engine::LayerMask((1u << kWater) | (1u << kTerrain));
+    ASSERT_EQ(sensor->UnderwaterEffect(), effect);
+    Ticks(2);
+    ASSERT_TRUE(sensor->AboveWater());
+    EXPECT_NEAR(effect->Depth(), -0.6f, 1e-4) << "above the water";
+    MoveTo(sensor, {0, -3, 0});
+    Ticks(2);
+    ASSERT_TRUE(sensor->InWater());
+    EXPECT_NEAR(effect->Depth(), -0.6f, 1e-4) << "in the water";
+    MoveTo(sensor, {100, 1.5f, 0});
+    Ticks(2);  // the exit arrives after the step that carried the sensor out
+    ASSERT_FALSE(sensor->InWater());
+    effect->SetDepth(DunorGame::CameraSystem::UnderwaterEffect::kNoSurface);
+    Ticks(2);
+    EXPECT_EQ(effect->Depth(), DunorGame::CameraSystem::UnderwaterEffect::kNoSurface)
+        << "dry: nothing to report";
 }
 
 struct DepthCase {
