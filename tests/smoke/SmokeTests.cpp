@@ -130,7 +130,7 @@ TEST_F(Smoke, CameraRootInTheGameScene) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     ExpectInOrder(r.output,
                   {"wait-scene Game", "send GameCamera/CameraManager ReportCamera",
-                   "CameraManager: mode ThirdPersonCamera (kind 0), 2 registered, blend idle, camera Main "
+                   "CameraManager: mode ThirdPersonCamera (kind 0), 7 registered, blend idle, camera Main "
                    "Camera, target ViewTarget, input updated",
                    "CameraManager: view collision wanted ", "near clip 0.10", "smoke: passed"});
     EXPECT_EQ(r.output.find("Empty CameraTarget"), std::string::npos) << r.output;

@@ -136,6 +136,23 @@ TEST_F(SmallModesTest, ALookWithTimeoutZeroEndsInTheNextPostUpdateAndCallsBackOn
     EXPECT_EQ(finished, 1) << "a finished look calls back once";
 }
 
+TEST_F(SmallModesTest, TheLookAtCameraStartsFromWhatItsViewRayHits) {
+    // Nothing ahead: the point 100 units along the view.
+    manager->SetMode(lookAt, false);
+    const Vector3 from = CamPos();
+    EXPECT_NEAR(Vector3::Distance(lookAt->CameraTargetPoint(), from), 100, 1e-3f);
+    EXPECT_GT(Vector3::Dot((lookAt->CameraTargetPoint() - from).Normalized(), CamForward()), 0.9999f);
+    // A wall across the view, half-way to the target: the point where the ray meets it.
+    manager->SetMode(start, false);
+    Ticks(60);
+    Wall("Screen", {3, 1.5f, -1}, {0.2f, 6, 6});
+    Tick();
+    manager->SetMode(lookAt, false);
+    const Vector3 hit = lookAt->CameraTargetPoint();
+    EXPECT_NEAR(hit.x, 3.1f, 0.01f);
+    EXPECT_LT(Vector3::Distance(hit, CamPos()), 3.5f);
+}
+
 TEST_F(SmallModesTest, TheLookAtCameraTurnsToAPointAboveTheTargetWithoutMoving) {
     Switch(lookAt);
     const Vector3 standing = CamPos();
