@@ -240,6 +240,22 @@ TEST_F(Smoke, MenuToWinInAWindowSavesTheMenuAndTheHud) {
     ExpectPlayButtonAt(shots / "menu.png", r.output);
 }
 
+// The camera zones and the death, flight and debug cameras in a window: every view is a real picture.
+TEST_F(Smoke, CameraZonesInAWindowShowEachView) {
+    const char* xvfb = std::getenv("XVFB_RUN");
+    if (!xvfb || !*xvfb) GTEST_SKIP() << "no virtual display";
+    const fs::path shots = dir_ / "shots";
+    const Result r = RunCommand(std::string("'") + xvfb + "' -a -s '-screen 0 1280x720x24' " +
+                                Game(std::string("--smoke '") + DUNOR_SMOKE_DIR +
+                                     "/camera-zones.smoke' --window --shots '" + shots.string() + "'"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ExpectInOrder(r.output, {"smoke: window, 1280x720", "CameraEvent: ViewTarget entered Zone",
+                             "CameraEvent: Zone restored on exit", "DebugCamera: on", "DebugCamera: off",
+                             "smoke: passed"});
+    for (const char* shot : {"zones-start", "underpass", "underpass-left", "plaza", "dead", "fly", "debug"})
+        ExpectRealPicture(shots / (std::string(shot) + ".png"));
+}
+
 // The controls script: keyboard and on-screen widgets feed the same axes and the input slots.
 const std::vector<std::string> kControlSteps = {
     "wait-scene Game",

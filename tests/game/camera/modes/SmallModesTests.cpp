@@ -9,6 +9,7 @@
 #include "game/camera/modes/LookAtCameraMode.h"
 #include "game/camera/modes/ShopCameraMode.h"
 #include "game/camera/utils/CursorLocking.h"
+#include "game/core/devcamera/DebugFlyCamera.h"
 #include "tests/game/camera/CameraFixture.h"
 
 namespace camera_test {
@@ -221,6 +222,28 @@ TEST_F(SmallModesTest, TheDebugCameraStartsLookingWhereThePreviousModeLooked) {
     EXPECT_NEAR(debug->rotX, std::atan2(before.x, before.z), 1e-4f);
     Ticks(100);
     EXPECT_GT(Vector3::Dot(CamForward(), before), 0.999f);
+}
+
+TEST_F(SmallModesTest, TheDevelopersKeyTogglesTheDebugCameraAndReturnsToTheModeItLeft) {
+    manager->SetMode(lookAt, false);
+    // The key lives on the main camera, as in the game.
+    camera->GetGameObject()->AddComponent<DunorGame::GlobalComponent::DebugFlyCamera>();
+    auto press = [&] {
+        engine::Input::SimulateKeyDown(engine::KeyCode::F9);
+        Tick();
+        engine::Input::SimulateKeyUp(engine::KeyCode::F9);
+        Tick();
+    };
+    press();
+    EXPECT_EQ(manager->GetCameraMode(), debug);
+    press();
+    EXPECT_EQ(manager->GetCameraMode(), lookAt);
+    // With the mode it came from gone, the way back is the start mode.
+    press();
+    engine::Destroy(lookAt->GetGameObject());
+    Tick();
+    press();
+    EXPECT_EQ(manager->GetCameraMode(), start);
 }
 
 }  // namespace
