@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "game/camera/collision/CameraCollision.h"
 #include "game/camera/config/ConfigClasses.h"
+#include "game/camera/modes/FollowSteps.h"
 #include "game/camera/utils/Math.h"
 
 namespace DunorGame::CameraSystem {
@@ -52,10 +53,7 @@ void DeadCameraMode::PostUpdate() {
     Vector3 forward;
     Math::ToCartesian(rotX, rotY, forward);
     t->SetForward(forward);
-    const Vector3 o = c->GetVector3("TargetOffset");
-    const Vector3 base = Target ? Target->Position() : cameraTarget;
-    cameraTarget =
-        base + Math::VectorXZ(t->Right()) * o.x + Vector3::Up() * o.y + Math::VectorXZ(t->Forward()) * o.z;
+    cameraTarget = (Target ? Target->Position() : cameraTarget) + FollowSteps::OffsetPos(c, camera);
     t->SetPosition(cameraTarget - t->Forward() * targetDistance);
 }
 
