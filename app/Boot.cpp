@@ -40,6 +40,7 @@
 #include "game/traffic/TrafficTypes.h"
 #include "game/vehicles/VehiclesTypes.h"
 #include "game/weapons/WeaponsTypes.h"
+#include "game/weapons/visuals/ShotVisuals.h"
 
 namespace app {
 
@@ -67,6 +68,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterCharactersTypes();
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterWeaponsTypes();
+    DunorGame::Weapon::RegisterWeaponsVisualsTypes();
     DunorGame::RegisterVehiclesTypes();
     DunorGame::RegisterTrafficTypes();
     DunorGame::RegisterMissionsTypes();

@@ -83,7 +83,7 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   expect-button NAME true|false
 //   expect-input TYPE VALUE...      an input slot: true/false, or a 2D vector "X Y" (within 0.05);
 //                                   "invalid" for a slot not written this frame
-//   and the combat steps of SmokeCombat.h (hit, expect-health, expect-away, expect-pool-in-use)
+//   and the combat and weapon steps of SmokeCombat.h (hit, expect-health, ..., weapon-select, weapon-fire, ...)
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
     R"(# first scene -> Menu -> level 1 -> Game -> pause -> resume -> win -> level list
@@ -520,6 +520,7 @@ class Runner {
             return true;
         }
         if (std::optional<bool> done = CombatStep(w, Resolve, problem)) return *done;
+        if (std::optional<bool> done = WeaponStep(w, Resolve, problem)) return *done;
         problem = "unknown step";
         return false;
     }
