@@ -117,7 +117,7 @@ def player_weapons(sounds):
 
 
 def gun_flash():
-    burst = particles(ADDITIVE, [1, 0.85, 0.45, 1], [1, 0.45, 0.1, 0], (0.04, 0.07), (0.5, 1.5), (0.25, 0.4),
+    burst = particles(ADDITIVE, [1, 0.85, 0.45, 1], [1, 0.45, 0.1, 0], (0.06, 0.09), (0.5, 1.5), (0.45, 0.6),
                       radius=0.03, end_size=1.4, play=False, max_particles=20)
     burst["main"]["simulationSpace"] = "Local"
     return {"name": "GunFlash", "components": [burst, {"$type": "DunorGame.Character.CharacterController.GunSFX"}]}
@@ -126,13 +126,14 @@ def gun_flash():
 def shot_trace():
     # One emitter every few metres along the trace's forward axis: each fires a short-lived spark that
     # runs on along the shot, so a trace reads as a dotted streak that fades within a tenth of a second.
-    def spark(z):
-        p = particles(ADDITIVE, [1, 0.92, 0.6, 1], [1, 0.7, 0.3, 0], (0.1, 0.14), (40, 40), (0.16, 0.2),
-                      radius=0.0, end_size=0.5, play=False, max_particles=10)
+    def spark(i, z):
+        p = particles(ADDITIVE, [1, 0.92, 0.6, 1], [1, 0.7, 0.3, 0], (0.16, 0.22), (25, 25), (0.3, 0.38),
+                      radius=0.0, end_size=0.4, play=False, max_particles=10)
         p["shape"] = {"shapeType": "Cone", "angle": 0.0, "radius": 0.01}
-        return {"name": "Spark%d" % z, "transform": {"position": [0, 0, z]}, "components": [p]}
-    return {"name": "ShotTrace", "components": [{"$type": "DunorGame.Weapon.TraceSFX"}],
-            "children": [spark(z) for z in (1, 3, 5, 7, 10, 13, 16, 20, 24)]}
+        return {"name": "Spark%d" % i, "transform": {"position": [0, 0, z]}, "components": [p]}
+    zs = [0.6, 1.5, 2.5, 3.5, 4.5, 5.5, 7, 8.5, 10, 12, 14, 16, 19, 22]
+    sparks = [spark(i, z) for i, z in enumerate(zs)]
+    return {"name": "ShotTrace", "components": [{"$type": "DunorGame.Weapon.TraceSFX"}], "children": sparks}
 
 
 def laser_line():

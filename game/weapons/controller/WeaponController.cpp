@@ -114,7 +114,11 @@ void WeaponController::InitWeapon(const std::string& name) {
 void WeaponController::InitWeapon() {
     Weapon* w = currentWeapon.Get();
     if (!w) return;
-    if (engine::Image* image = WeaponImage.Get()) image->sprite = Parts::Image(*w);
+    if (engine::Image* image = WeaponImage.Get()) {
+        image->sprite = Parts::Image(*w);
+        // A weapon without a picture shows none rather than a blank square.
+        image->SetEnabled(image->sprite.Get() != nullptr);
+    }
     w->GetGameObject()->SetActive(true);
     w->Init();
     w->PerformAttackEvent = [this](Weapon* weapon) { PerformAttackEvent(weapon); };

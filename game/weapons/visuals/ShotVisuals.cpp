@@ -89,7 +89,8 @@ void WeaponManager::StartShootSFX(engine::Transform* parent, GunSFX* gSfx) {
     engine::Transform* t = effect->GetTransform();
     t->SetParent(parent, false);
     t->SetLocalPosition(engine::Vector3::Zero());
-    t->SetLocalScale(engine::Vector3::Zero());
+    // Our particle systems scale their sizes with the hierarchy: at scale zero the flash would not show.
+    t->SetLocalScale(engine::Vector3::One());
     if (engine::Camera* camera = engine::Camera::Main()) t->SetForward(camera->GetTransform()->Forward());
     effect->Emit();
 }

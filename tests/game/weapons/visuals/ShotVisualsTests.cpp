@@ -72,7 +72,7 @@ TEST_F(VisualsTest, TwoQuickShotsKeepTheLightOnTheSecondMuzzleUntilItsTimeout) {
     manager->StartShootSFX(muzzleB, nullptr);
     EXPECT_EQ(flash->GetTransform()->Parent(), muzzleB);
     EXPECT_EQ(manager->GunSfx->GetTransform()->Parent(), muzzleB);
-    EXPECT_EQ(manager->GunSfx->GetTransform()->LocalScale(), Vector3::Zero());
+    EXPECT_EQ(manager->GunSfx->GetTransform()->LocalScale(), Vector3::One()) << "so that its particles show";
     Ticks(5, 0.0166);  // 0.083 s after the second shot
     EXPECT_TRUE(manager->IsFlashing());
     EXPECT_FLOAT_EQ(flash->intensity, 1);
