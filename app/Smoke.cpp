@@ -87,7 +87,8 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //                                   "invalid" for a slot not written this frame
 //   and the combat steps of SmokeCombat.h (hit, expect-health, expect-away, expect-pool-in-use),
 //   the aiming and climbing steps of SmokeTargeting.h and the camera steps of SmokeCamera.h (place,
-//   walk, camera-mode, expect-camera-...)
+//   walk, camera-mode, expect-camera-...), and the weapon steps of SmokeCombat.h (weapon-select,
+//   weapon-fire, ...)
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
     R"(# first scene -> Menu -> level 1 -> Game -> pause -> resume -> win -> level list
@@ -526,6 +527,7 @@ class Runner {
         if (std::optional<bool> done = CombatStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = TargetingStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = CameraStep(w, Resolve, [this](int n) { Ticks(n); }, problem)) return *done;
+        if (std::optional<bool> done = WeaponStep(w, Resolve, problem)) return *done;
         problem = "unknown step";
         return false;
     }
