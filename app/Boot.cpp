@@ -33,6 +33,8 @@
 #include "game/camera/CameraTypes.h"
 #include "game/characters/CharactersTypes.h"
 #include "game/characters/sensing/SensingTypes.h"
+#include "game/characters/obstacles/ObstaclesTypes.h"
+#include "game/characters/targeting/TargetingTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/input/GameInputTypes.h"
 #include "game/missions/MissionsTypes.h"
@@ -41,6 +43,7 @@
 #include "game/traffic/TrafficTypes.h"
 #include "game/vehicles/VehiclesTypes.h"
 #include "game/weapons/WeaponsTypes.h"
+#include "game/weapons/visuals/ShotVisuals.h"
 
 namespace app {
 
@@ -67,8 +70,11 @@ void RegisterAllTypes() {
     DunorGame::InputSystem::RegisterGameInputTypes();
     DunorGame::RegisterCharactersTypes();
     DunorGame::RegisterCharactersSensingTypes();
+    DunorGame::RegisterCharactersTargetingTypes();
+    DunorGame::RegisterCharactersObstaclesTypes();
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterWeaponsTypes();
+    DunorGame::Weapon::RegisterWeaponsVisualsTypes();
     DunorGame::RegisterVehiclesTypes();
     DunorGame::RegisterTrafficTypes();
     DunorGame::RegisterMissionsTypes();

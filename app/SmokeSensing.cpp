@@ -97,7 +97,7 @@ bool ExpectRagdoll(engine::GameObject* go, float tolerance, const std::function<
 std::optional<bool> SensingStep(const std::vector<std::string>& w, SmokeResolve resolve,
                                 const std::function<void()>& tick, std::string& problem) {
     const std::string& cmd = w[0];
-    const size_t want = cmd == "place"               ? 5
+    const size_t want = cmd == "relocate"            ? 5
                         : cmd == "expect-water"      ? 3
                         : cmd == "expect-underwater" ? 2
                         : cmd == "launch-at"         ? 4
@@ -126,7 +126,7 @@ std::optional<bool> SensingStep(const std::vector<std::string>& w, SmokeResolve 
         return false;
     }
     engine::Transform* t = go->GetTransform();
-    if (cmd == "place") {
+    if (cmd == "relocate") {
         const bool was = go->ActiveSelf();
         go->SetActive(false);
         t->SetPosition({Number(w[2]), Number(w[3]), Number(w[4])});

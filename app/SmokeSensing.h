@@ -10,7 +10,8 @@
 namespace app {
 
 // The smoke steps of water, ground and knock-downs:
-//   place PATH X Y Z [YAW]          the object is switched off, moved (facing YAW degrees) and on again
+//   relocate PATH X Y Z [YAW]       the object is switched off, moved (facing YAW degrees) and on again,
+//                                   so that the move counts as no speed
 //   expect-water PATH true|false [SURFACE]
 //                                   the object's water sensor (itself or a child) is in the water, at
 //                                   that surface height (to 0.05)
