@@ -2,6 +2,9 @@
 // flashes, kicks and damage, pending attacks carried out by the shooting state, refills and losses.
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimModule.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorStateInfo.h"
@@ -287,6 +290,45 @@ TEST_F(SelectionTest, TheShootingStateFiresOnItsFirstUpdateAndAgainPastNineTenth
     ShootingAssistant lonely;
     lonely.OnStateEnter(GameObject("Lonely")->AddComponent<engine::Animator>(), info, 0);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Can't find WeaponController"));
+    engine::Assets::ClearCache();
+}
+
+const char* kLoopingShoot = R"({
+  "parameters": [{"name": "ShootSpeed", "type": "Float", "default": 1}],
+  "layers": [{"states": [{"name": "Shoot", "motion": "test/shoot-clip", "speedParameter": "ShootSpeed",
+                          "hooks": [{"type": "DunorGame.Character.ShootingAssistant"}]}]}]
+})";
+
+TEST_F(SelectionTest, ALoopingShootingStateOfTheAnimatorFiresAsOftenAsTheWeaponAllows) {
+    engine::RegisterAnimTypes();
+    engine::AnimModule::Install(Rt());
+    auto* clip = new engine::AnimationClip();
+    clip->SetName("test/shoot-clip");
+    clip->length = 0.5f;
+    clip->wrapMode = engine::WrapMode::Loop;
+    clip->Finish();
+    engine::Assets::Put("test/shoot-clip", typeid(engine::AnimationClip), clip);
+    std::string error;
+    engine::AnimatorController* graph =
+        engine::AnimatorController::Parse(kLoopingShoot, "test/loop.json", error);
+    ASSERT_NE(graph, nullptr) << error;
+    engine::Assets::Put("test/loop.json", typeid(engine::AnimatorController), graph);
+
+    HitEntity* enemy = Entity("Enemy", Faction::Gang, Vector3(0, 0, 10));
+    enemy->Health.Max = enemy->Health.Current = 1000;
+    controller->InitWeapon("M4MB");
+    rifle->AttackDelay = 0.5f;  // ShootSpeed 2: the 0.5 s clip plays in 0.25 s
+    controller->Attack(enemy);
+    auto* animator = player->GetGameObject()->AddComponent<engine::Animator>();
+    animator->SetRuntimeAnimatorController(graph);
+    Ticks(5);  // 0.1 s: the state's first update fired
+    EXPECT_FLOAT_EQ(animator->GetFloat("ShootSpeed"), 2);
+    EXPECT_EQ(rifle->AmmoInCartridgeCount, 9);
+    Ticks(10);  // 0.3 s: past 0.9 of the state, but the rifle cools down for 0.5 s
+    EXPECT_EQ(rifle->AmmoInCartridgeCount, 9);
+    Ticks(15);  // 0.6 s: past its cooldown it fires again
+    EXPECT_EQ(rifle->AmmoInCartridgeCount, 8);
+    EXPECT_FLOAT_EQ(enemy->Health.Current, 950);
     engine::Assets::ClearCache();
 }
 
