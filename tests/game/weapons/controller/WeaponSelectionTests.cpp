@@ -102,6 +102,7 @@ TEST_F(SelectionTest, ThePendingAttackRepeatsUntilReplacedAndTheControllerDealsT
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Unsupported attack method!"));
     }
     controller->Attack(enemy);
+    engine::LogCapture noManager;
     controller->AttackWithWeapon();
     EXPECT_FLOAT_EQ(enemy->Health.Current, 75) << "the rifle's damage, through the controller";
     Tick();
@@ -109,6 +110,8 @@ TEST_F(SelectionTest, ThePendingAttackRepeatsUntilReplacedAndTheControllerDealsT
     Ticks(6);
     controller->AttackWithWeapon();
     EXPECT_FLOAT_EQ(enemy->Health.Current, 50) << "the same pending attack again";
+    EXPECT_EQ(noManager.Count("No WeaponManager in the scene: shots show no muzzle flash"), 1)
+        << "a scene without shot visuals is told once, and the shots go on";
     controller->Attack();
     EXPECT_EQ(controller->PendingAttack().AttackMethod, AttackMethod::Attack);
     EXPECT_EQ(controller->PendingAttack().Victim, enemy) << "kept in the record, unused";
