@@ -83,7 +83,8 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   expect-button NAME true|false
 //   expect-input TYPE VALUE...      an input slot: true/false, or a 2D vector "X Y" (within 0.05);
 //                                   "invalid" for a slot not written this frame
-//   and the combat and weapon steps of SmokeCombat.h (hit, expect-health, ..., weapon-select, weapon-fire, ...)
+//   and the combat and weapon steps of SmokeCombat.h (hit, expect-health, ..., weapon-select, weapon-fire,
+//   ...) until STEP...                   repeats one of those every frame until it comes true
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
     R"(# first scene -> Menu -> level 1 -> Game -> pause -> resume -> win -> level list
@@ -518,6 +519,17 @@ class Runner {
             }
             std::printf("smoke:   saved %s\n", path.c_str());
             return true;
+        }
+        if (cmd == "until" && w.size() > 1) {
+            // Repeats a combat or weapon step every frame until it comes true.
+            const std::vector<std::string> rest(w.begin() + 1, w.end());
+            if (WaitFor([&] {
+                    std::optional<bool> done = CombatStep(rest, Resolve, problem);
+                    if (!done) done = WeaponStep(rest, Resolve, problem);
+                    return done && *done;
+                }))
+                return true;
+            return false;
         }
         if (std::optional<bool> done = CombatStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = WeaponStep(w, Resolve, problem)) return *done;
