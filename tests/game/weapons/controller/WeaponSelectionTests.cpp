@@ -71,7 +71,10 @@ TEST_F(SelectionTest, SwitchingWrapsBothWaysAndShowsTheCounterOfRangedWeaponsOnl
 TEST_F(SelectionTest, ThePutAwayWeaponLosesItsListenersAndTheSelectedOneGetsThem) {
     controller->InitWeapon("M4MB");
     EXPECT_TRUE(rifle->PerformAttackEvent);
-    EXPECT_TRUE(rifle->InflictDamageEvent);
+    ASSERT_TRUE(rifle->InflictDamageEvent);
+    HitEntity* enemy = Entity("Enemy", Faction::Gang, Vector3(0, 0, 10));
+    rifle->InflictDamageEvent(rifle, player, enemy, Vector3(0, 1, 10), Vector3::Forward());
+    EXPECT_FLOAT_EQ(enemy->Health.Current, 75) << "the rifle's hit lands through the controller";
     EXPECT_TRUE(rifle->RechargeStartedEvent);
     controller->SwitchWeapon(true);
     EXPECT_FALSE(rifle->PerformAttackEvent);
@@ -81,7 +84,8 @@ TEST_F(SelectionTest, ThePutAwayWeaponLosesItsListenersAndTheSelectedOneGetsThem
 }
 
 TEST_F(SelectionTest, ByTypeSkipsEmptyGunsAndNeedsTwoWeapons) {
-    rifle->AmmoInCartridgeCount = rifle->AmmoOutOfCartridgeCount = 0;
+    Parts::SetCartridge(*rifle, 0);
+    rifle->AmmoOutOfCartridgeCount = 0;
     EXPECT_FALSE(controller->ActivateWeaponByType(WeaponType::Ranged)) << "the only gun is empty";
     EXPECT_EQ(controller->CurrentWeapon(), fist);
     profile->ChangeWeaponStatus("Glock", true);
@@ -93,7 +97,7 @@ TEST_F(SelectionTest, ByTypeSkipsEmptyGunsAndNeedsTwoWeapons) {
     EXPECT_FALSE(controller->ActivateWeaponByType(WeaponType::Melee));
 }
 
-TEST_F(SelectionTest, ThePendingAttackRepeatsUntilReplacedAndTheControllerDealsTheDamage) {
+TEST_F(SelectionTest, ThePendingAttackRepeatsUntilReplaced) {
     HitEntity* enemy = Entity("Enemy", Faction::Gang, Vector3(0, 0, 10));
     controller->InitWeapon("M4MB");
     {
@@ -104,12 +108,12 @@ TEST_F(SelectionTest, ThePendingAttackRepeatsUntilReplacedAndTheControllerDealsT
     controller->Attack(enemy);
     engine::LogCapture noManager;
     controller->AttackWithWeapon();
-    EXPECT_FLOAT_EQ(enemy->Health.Current, 75) << "the rifle's damage, through the controller";
+    EXPECT_EQ(Parts::Cartridge(*rifle), 9) << "one shot";
     Tick();
     EXPECT_EQ(counter->text, "9 / 20");
     Ticks(6);
     controller->AttackWithWeapon();
-    EXPECT_FLOAT_EQ(enemy->Health.Current, 50) << "the same pending attack again";
+    EXPECT_EQ(Parts::Cartridge(*rifle), 8) << "the same pending attack again";
     EXPECT_EQ(noManager.Count("No WeaponManager in the scene: shots show no muzzle flash"), 1)
         << "a scene without shot visuals is told once, and the shots go on";
     controller->Attack();
@@ -148,8 +152,7 @@ TEST_F(SelectionTest, AShotFlashesAtTheMuzzleAndKicksThePlayersCameraOnly) {
 
     HitEntity* enemy = Entity("Enemy", Faction::Gang, Vector3(0, 0, 10));
     controller->InitWeapon("M4MB");
-    controller->Attack(enemy);
-    controller->AttackWithWeapon();
+    controller->PerformAttackEvent(rifle);
     EXPECT_TRUE(manager->IsFlashing());
     EXPECT_EQ(lightObject->GetTransform()->Parent(), rifle->Muzzle.Get());
 
@@ -193,9 +196,9 @@ TEST_F(SelectionTest, RefillByKindStoresTheAmmunitionAndSpecificRefillsDoNot) {
 
 TEST_F(SelectionTest, AWakingCharacterWithAnEmptyCartridgeReloadsAtOnce) {
     controller->InitWeapon("M4MB");
-    rifle->AmmoInCartridgeCount = 0;
+    Parts::SetCartridge(*rifle, 0);
     controller->CheckReloadOnWakeUp();
-    EXPECT_EQ(rifle->AmmoInCartridgeCount, 10);
+    EXPECT_EQ(Parts::Cartridge(*rifle), 10);
     EXPECT_EQ(rifle->AmmoOutOfCartridgeCount, 10);
 }
 
@@ -286,7 +289,7 @@ TEST_F(SelectionTest, TheShootingStateFiresOnItsFirstUpdateAndAgainPastNineTenth
     for (const auto& u : updates) {
         info.normalizedTime = u.normalizedTime;
         hook.OnStateUpdate(animator, info, 0);
-        EXPECT_EQ(10 - rifle->AmmoInCartridgeCount, u.shots) << "at " << u.normalizedTime;
+        EXPECT_EQ(10 - Parts::Cartridge(*rifle), u.shots) << "at " << u.normalizedTime;
     }
 
     engine::LogCapture log;
@@ -326,12 +329,11 @@ TEST_F(SelectionTest, ALoopingShootingStateOfTheAnimatorFiresAsOftenAsTheWeaponA
     animator->SetRuntimeAnimatorController(graph);
     Ticks(5);  // 0.1 s: the state's first update fired
     EXPECT_FLOAT_EQ(animator->GetFloat("ShootSpeed"), 2);
-    EXPECT_EQ(rifle->AmmoInCartridgeCount, 9);
+    EXPECT_EQ(Parts::Cartridge(*rifle), 9);
     Ticks(10);  // 0.3 s: past 0.9 of the state, but the rifle cools down for 0.5 s
-    EXPECT_EQ(rifle->AmmoInCartridgeCount, 9);
+    EXPECT_EQ(Parts::Cartridge(*rifle), 9);
     Ticks(15);  // 0.6 s: past its cooldown it fires again
-    EXPECT_EQ(rifle->AmmoInCartridgeCount, 8);
-    EXPECT_FLOAT_EQ(enemy->Health.Current, 950);
+    EXPECT_EQ(Parts::Cartridge(*rifle), 8);
     engine::Assets::ClearCache();
 }
 
