@@ -211,6 +211,9 @@ def add_to_player(path):
     components = [c for c in player.get("components", []) if c.get("$type") not in ours]
     if not any(c.get("$type") == "Engine.AudioSource" for c in components):
         components.append({"$type": "Engine.AudioSource", "playOnAwake": False, "spatialBlend": 1})
+    # The weapon controller marks it as in-game sound, so that the game-sound volume reaches the shots.
+    if not any(c.get("$type") == "DunorGame.GlobalComponent.BaseSoundController" for c in components):
+        components.append({"$type": "DunorGame.GlobalComponent.BaseSoundController"})
     player["components"] = components + list(ours.values())
     children = [c for c in player.get("children", []) if c.get("name") != "Weapons"]
     children.append({"template": "templates/weapons/PlayerWeapons.json", "name": "Weapons"})
