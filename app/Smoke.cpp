@@ -90,6 +90,7 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   the aiming and climbing steps of SmokeTargeting.h and the camera steps of SmokeCamera.h (place,
 //   walk, camera-mode, expect-camera-...), and the weapon steps of SmokeCombat.h (weapon-select,
 //   weapon-fire, ...), and the water and knock-down steps of SmokeSensing.h
+//   until STEP...                   repeats a combat or weapon step every frame until it comes true
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
     R"(# first scene -> Menu -> level 1 -> Game -> pause -> resume -> win -> level list
@@ -524,6 +525,17 @@ class Runner {
             }
             std::printf("smoke:   saved %s\n", path.c_str());
             return true;
+        }
+        if (cmd == "until" && w.size() > 1) {
+            // Repeats a combat or weapon step every frame until it comes true.
+            const std::vector<std::string> rest(w.begin() + 1, w.end());
+            if (WaitFor([&] {
+                    std::optional<bool> done = CombatStep(rest, Resolve, problem);
+                    if (!done) done = WeaponStep(rest, Resolve, problem);
+                    return done && *done;
+                }))
+                return true;
+            return false;
         }
         if (std::optional<bool> done = CombatStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = TargetingStep(w, Resolve, problem)) return *done;
