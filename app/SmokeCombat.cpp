@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -87,6 +88,8 @@ std::optional<bool> CombatStep(const std::vector<std::string>& w, SmokeResolve r
                         : cmd == "fire-dir"           ? 5
                         : cmd == "place"              ? 5
                         : cmd == "expect-near"        ? 6
+                        : cmd == "remember-health"    ? 2
+                        : cmd == "expect-health-kept" ? 2
                                                       : 0;
     if (want == 0) return std::nullopt;
     if (w.size() < want) {
@@ -136,6 +139,19 @@ std::optional<bool> CombatStep(const std::vector<std::string>& w, SmokeResolve r
         entity->OnHit(DunorGame::Character::DamageType::Bullet, player, Number(w[2]), at,
                       (at - from).Normalized());
         return true;
+    }
+    static std::map<std::string, float> remembered;
+    if (cmd == "remember-health") {
+        remembered[w[1]] = entity->Health.Current;
+        std::printf("smoke:   %s health %.2f remembered\n", w[1].c_str(), entity->Health.Current);
+        return true;
+    }
+    if (cmd == "expect-health-kept") {
+        auto it = remembered.find(w[1]);
+        std::printf("smoke:   %s health %.2f\n", w[1].c_str(), entity->Health.Current);
+        if (it != remembered.end() && it->second == entity->Health.Current) return true;
+        problem = it == remembered.end() ? "no health was remembered" : "the health changed";
+        return false;
     }
     const float health = entity->Health.Current;
     std::printf("smoke:   %s health %.2f, %s\n", w[1].c_str(), health, entity->IsDead() ? "dead" : "alive");

@@ -22,6 +22,8 @@ using SmokeResolve = engine::GameObject* (*)(const std::string& path);
 //   fire-dir PATH DX DY DZ          the player fires the launcher in a direction
 //   place PATH X Y Z                puts the object there, at rest
 //   expect-near PATH X Y Z MAX      the object stands at most MAX metres from (X, Y, Z)
+//   remember-health PATH            notes the entity's health
+//   expect-health-kept PATH         the entity's health is the one noted
 // Empty when `w` is none of these; otherwise whether the step came true.
 std::optional<bool> CombatStep(const std::vector<std::string>& w, SmokeResolve resolve, std::string& problem);
 

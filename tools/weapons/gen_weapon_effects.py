@@ -19,11 +19,12 @@ import gen_city  # noqa: E402  (the scene's own layout and writer)
 ADDITIVE = "materials/ParticleAdditive.json"
 SOFT = "materials/Particle.json"
 
-# Ahead of the player's start (6, -432), in the camera's view, clear of the showcase humanoid at (9, -430).
-BARRELS = [("Barrel_A", (5, -423)), ("Barrel_B", (6.5, -422)), ("Barrel_C", (10, -419)),
-           ("Barrel_D", (2, -440))]
+# Ahead of the start (6, -432) where the camera first looks, towards -z, clear of the showcase humanoid at
+# (9, -430); the last barrel stands behind the start, out of every blast's reach.
+BARRELS = [("Barrel_A", (5, -441)), ("Barrel_B", (6.5, -442)), ("Barrel_C", (10, -445)),
+           ("Barrel_D", (2, -424))]
 # A bin and a bench beside the first barrels, to be thrown by the blast.
-PROPS = [("Bin", "Bin_Barrels", (5.5, -425.5)), ("Bench", "Bench_Barrels", (7.5, -424.5))]
+PROPS = [("Bin", "Bin_Barrels", (5.5, -438.5)), ("Bench", "Bench_Barrels", (7.5, -439.5))]
 GROUND = 0.15
 
 
@@ -116,15 +117,17 @@ def weapon_effects():
             "children": [{"name": "FallbackBlast", "components": [fallback]}]}
 
 
-# The range beside the start: the launchers stand by the road, aimed at a group of bystanders with a
-# barrel among them, more than a blast's reach from the barrels ahead of the start.
-LAUNCHERS = [("RocketLauncher", (11, 1.2, -428)), ("GrenadeLauncher", (12, 1.2, -428)),
-             ("FireBombLauncher", (13, 1.2, -428)), ("FireEyes", (14, 1.2, -428))]
+# The range ahead of the start: the launchers stand by the road, aimed at a group of bystanders with a
+# barrel among them further down the street, more than a blast's reach beyond the barrels.
+# The fire bomb's launcher stands right before the start, so that its fire burns in the middle of the view.
+LAUNCHERS = [("RocketLauncher", (1, 1.2, -435)), ("GrenadeLauncher", (2, 1.2, -435)),
+             ("FireBombLauncher", (6.5, 1.2, -434.5)), ("FireEyes", (3, 1.2, -435))]
+LAUNCHER_YAW = 182
 # Bystander_E stands aside, for the fire area.
-BYSTANDERS = [("Bystander_A", (15.5, -411)), ("Bystander_B", (17, -410.5)), ("Bystander_C", (16.2, -409)),
-              ("Bystander_D", (19.5, -407.5)), ("Bystander_E", (24, -430))]
-RANGE_BARREL = ("Barrel_E", (16.2, -411.6))
-RANGE_PROPS = [("Bin", "Bin_Range", (14.5, -409.5))]
+BYSTANDERS = [("Bystander_A", (0, -458)), ("Bystander_B", (1.5, -458.5)), ("Bystander_C", (0.7, -460)),
+              ("Bystander_D", (4, -461.5)), ("Bystander_E", (-4, -416))]
+RANGE_BARREL = ("Barrel_E", (0.7, -457.4))
+RANGE_PROPS = [("Bin", "Bin_Range", (-1, -459.5))]
 CHARACTER_LAYERS = ["Default", "Character", "BigDynamic", "SmallDynamic", "SimpleStaticObject", "Player"]
 
 
@@ -137,7 +140,7 @@ def explosion(name, damage, rng, force):
                             "ExplosionRange": rng, "MaxDamage": damage, "MaxForce": force,
                             "ChangeHumanOnRagdoll": True,
                             "ForceMultipliers": {"none": 1, "car": 1, "motorcycle": 1, "human": 1,
-                                                 "ragdoll": 1, "PDO": 1}}]}
+                                                 "ragdoll": 1, "PDO": 0.3}}]}
 
 
 def smoke_trail(name, size, rate):
@@ -204,8 +207,8 @@ def fire_bomb():
 
 
 def fire_area():
-    flames = particles(ADDITIVE, [1, 0.6, 0.15, 1], [1, 0.15, 0, 0], (0.5, 1.0), (0.5, 1.6), (0.5, 1.0),
-                       rate=70, loop=True, gravity=-0.25, radius=1.0, end_size=0.2, max_particles=300)
+    flames = particles(ADDITIVE, [1, 0.55, 0.12, 1], [1, 0.1, 0, 0], (0.6, 1.1), (0.3, 0.9), (0.9, 1.6),
+                       rate=110, loop=True, gravity=-0.35, radius=1.0, end_size=0.3, max_particles=400)
     flames["shape"] = {"shapeType": "Circle", "radius": 1.0}
     embers = particles(ADDITIVE, [1, 0.85, 0.4, 1], [1, 0.3, 0, 0], (0.6, 1.2), (1, 3), (0.05, 0.12),
                        rate=25, loop=True, gravity=-0.4, radius=1.0, end_size=0.5)
@@ -303,10 +306,10 @@ def main():
     children += [{"template": "templates/props/%s.json" % kind, "name": name,
                   "transform": {"position": [x, GROUND, z]}} for kind, name, (x, z) in PROPS]
     weapon_range = [{"template": "templates/weapons/%s.json" % name, "name": name,
-                     "transform": {"position": list(at), "rotation": {"euler": [0, 15, 0]}}}
+                     "transform": {"position": list(at), "rotation": {"euler": [0, LAUNCHER_YAW, 0]}}}
                     for name, at in LAUNCHERS]
     weapon_range += [{"template": "templates/weapons/Bystander.json", "name": name,
-                      "transform": {"position": [x, GROUND, z], "rotation": {"euler": [0, 200, 0]}}}
+                      "transform": {"position": [x, GROUND, z], "rotation": {"euler": [0, 20, 0]}}}
                      for name, (x, z) in BYSTANDERS]
     name, (x, z) = RANGE_BARREL
     weapon_range.append({"template": "templates/weapons/ExplosiveBarrel.json", "name": name,

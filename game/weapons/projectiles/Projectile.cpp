@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
@@ -86,6 +87,10 @@ Effects::Explosion* Projectile::TakeExplosion() {
 
 void Projectile::DirectHit(const engine::Collision& collision, Character::DamageType type, HitEntity* owner) {
     if (!collision.collider) return;
+    const engine::Vector3 at = GetTransform()->Position();
+    engine::Log::Info(engine::Format("{0} strikes {1} at ({2:F1}, {3:F1}, {4:F1})",
+                                     GetGameObject()->GetName(),
+                                     collision.collider->GetGameObject()->GetName(), at.x, at.y, at.z));
     HitEntity* victim = collision.collider->GetGameObject()->GetComponent<HitEntity>();
     if (!victim) return;
     engine::Vector3 point = GetTransform()->Position();
