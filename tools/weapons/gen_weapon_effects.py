@@ -19,12 +19,13 @@ import gen_city  # noqa: E402  (the scene's own layout and writer)
 ADDITIVE = "materials/ParticleAdditive.json"
 SOFT = "materials/Particle.json"
 
-# Ahead of the start (6, -432) where the camera first looks, towards -z, clear of the showcase humanoid at
-# (9, -430); the last barrel stands behind the start, out of every blast's reach.
-BARRELS = [("Barrel_A", (5, -441)), ("Barrel_B", (6.5, -442)), ("Barrel_C", (10, -445)),
-           ("Barrel_D", (2, -424))]
+# Ahead of the start (6, -432), down the street where the camera first looks (towards -z), clear of the
+# showcase humanoid at (9, -430) and of the underpass at (9, -442); the last barrel stands apart, out of
+# the others' reach.
+BARRELS = [("Barrel_A", (-1, -450)), ("Barrel_B", (0.5, -451)), ("Barrel_C", (4, -454)),
+           ("Barrel_D", (2, -440))]
 # A bin and a bench beside the first barrels, to be thrown by the blast.
-PROPS = [("Bin", "Bin_Barrels", (5.5, -438.5)), ("Bench", "Bench_Barrels", (7.5, -439.5))]
+PROPS = [("Bin", "Bin_Barrels", (-0.5, -447.5)), ("Bench", "Bench_Barrels", (1.5, -448.5))]
 GROUND = 0.15
 
 
@@ -120,14 +121,14 @@ def weapon_effects():
 # The range ahead of the start: the launchers stand by the road, aimed at a group of bystanders with a
 # barrel among them further down the street, more than a blast's reach beyond the barrels.
 # The fire bomb's launcher stands right before the start, so that its fire burns in the middle of the view.
-LAUNCHERS = [("RocketLauncher", (1, 1.2, -435)), ("GrenadeLauncher", (2, 1.2, -435)),
-             ("FireBombLauncher", (6.5, 1.2, -434.5)), ("FireEyes", (3, 1.2, -435))]
-LAUNCHER_YAW = 182
+LAUNCHERS = [("RocketLauncher", (-3, 1.2, -435)), ("GrenadeLauncher", (-4, 1.2, -435)),
+             ("FireBombLauncher", (6.5, 1.2, -434.5)), ("FireEyes", (-5, 1.2, -435))]
+LAUNCHER_YAW = 185
 # Bystander_E stands aside, for the fire area.
-BYSTANDERS = [("Bystander_A", (0, -458)), ("Bystander_B", (1.5, -458.5)), ("Bystander_C", (0.7, -460)),
-              ("Bystander_D", (4, -461.5)), ("Bystander_E", (-4, -416))]
-RANGE_BARREL = ("Barrel_E", (0.7, -457.4))
-RANGE_PROPS = [("Bin", "Bin_Range", (-1, -459.5))]
+BYSTANDERS = [("Bystander_A", (-5, -460)), ("Bystander_B", (-3.5, -460.5)), ("Bystander_C", (-4.3, -462)),
+              ("Bystander_D", (-1, -463.5)), ("Bystander_E", (-4, -416))]
+RANGE_BARREL = ("Barrel_E", (-4.3, -459.4))
+RANGE_PROPS = [("Bin", "Bin_Range", (-6, -461.5))]
 CHARACTER_LAYERS = ["Default", "Character", "BigDynamic", "SmallDynamic", "SimpleStaticObject", "Player"]
 
 

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "game/characters/damage/HitEntity.h"
 #include "game/characters/registry/EntityManager.h"
+#include "game/characters/targeting/TargetManager.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/weapons/projectiles/Projectile.h"
 
@@ -28,8 +29,19 @@ engine::Vector3 Unit(const engine::Vector3& v) {
     return m > 1e-5f ? v / m : engine::Vector3::Zero();
 }
 
-// What the camera looks at through the screen's centre, past the shooter's own colliders.
-bool CameraAim(const HitEntity* owner, engine::Vector3& aimPoint, engine::Vector3& direction) {
+// What the player aims at: the targeting service's camera cast, else the main camera's centre ray past
+// the shooter's own colliders. The shot direction is the cast's own.
+bool CameraAim(HitEntity* owner, engine::Vector3& aimPoint, engine::Vector3& direction) {
+    if (Character::TargetManager* targeting = Character::TargetManager::Instance()) {
+        engine::Vector3 dir;
+        const Character::CastResult& cast = targeting->ShootFromCamera(owner, engine::Vector3::Zero(), dir);
+        direction = dir;
+        if (cast.TargetObject.Get())
+            aimPoint = cast.HitPosition;
+        else
+            aimPoint = targeting->GetCameraScreenPointToRay().origin + dir * kFreeAimDistance;
+        return true;
+    }
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) return false;
     const engine::Ray ray = camera->ViewportPointToRay(engine::Vector3(0.5f, 0.5f, 0));
