@@ -86,7 +86,8 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   expect-button NAME true|false
 //   expect-input TYPE VALUE...      an input slot: true/false, or a 2D vector "X Y" (within 0.05);
 //                                   "invalid" for a slot not written this frame
-//   and the combat steps of SmokeCombat.h (hit, expect-health, expect-away, expect-pool-in-use),
+//   and the combat steps of SmokeCombat.h (hit, expect-health, expect-away, expect-pool-in-use, fire,
+//   fire-dir, expect-near, remember-health, expect-health-kept),
 //   the aiming and climbing steps of SmokeTargeting.h and the camera steps of SmokeCamera.h (place,
 //   walk, camera-mode, expect-camera-...), and the weapon steps of SmokeCombat.h (weapon-select,
 //   weapon-fire, ...), and the water and knock-down steps of SmokeSensing.h
