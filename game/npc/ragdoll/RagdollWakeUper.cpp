@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -10,12 +11,19 @@
 #include "game/characters/human/Human.h"
 #include "game/characters/player/Player.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/npc/ragdoll/RagdollMark.h"
 
 namespace DunorGame::Enemy {
 
 using GlobalComponent::PoolManager;
 
 engine::GameObject* RagdollWakeUper::RagdollRoot() const {
+    // A pooled wake-uper rides on the ragdoll (on its root or its hips): the root is the nearest
+    // ancestor the pool lent out.
+    PoolManager* pool = PoolManager::HasInstance() ? PoolManager::Instance() : nullptr;
+    if (pool && pool->IsInUse(GetGameObject()))
+        for (engine::Transform* t = GetTransform()->Parent(); t; t = t->Parent())
+            if (pool->IsInUse(t->GetGameObject())) return t->GetGameObject();
     engine::Transform* parent = GetTransform()->Parent();
     if (parent && !parent->GetGameObject()->GetComponent<PoolManager>() &&
         !GetGameObject()->GetComponent<engine::Rigidbody>())
@@ -93,6 +101,21 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent) {
     mainObject = nullptr;
     mainHitEntity = nullptr;
     if (pool && ragdoll != GetGameObject()) pool->ReturnToPool(GetGameObject());
+}
+
+void RagdollWakeUper::SetupRagdollMark(engine::GameObject* objectForAttaching,
+                                       engine::GameObject* poolTrigger) {
+    if (!objectForAttaching || objectForAttaching->GetComponent<RagdollMark>()) return;
+    engine::Ref<RagdollMark> mark = objectForAttaching->AddComponent<RagdollMark>();
+    if (poolTrigger && PoolManager::HasInstance())
+        PoolManager::Instance()->AddBeforeReturnEvent(poolTrigger,
+                                                      PoolManager::PoolEvent([mark](engine::GameObject*) {
+                                                          if (RagdollMark* m = mark.Get()) engine::Destroy(m);
+                                                      }));
+}
+
+void RagdollMark::Register(engine::TypeRegistry& r) {
+    r.Type<RagdollMark>("DunorGame.Enemy.RagdollMark").Base<engine::Behaviour>();
 }
 
 void RagdollWakeUper::Register(engine::TypeRegistry& r) {

@@ -37,6 +37,12 @@ class RagdollWakeUper : public engine::Behaviour {
 
     void FixedUpdate() override;
 
+    // Marks objectForAttaching as a lying ragdoll until poolTrigger goes back to its pool.
+    static void SetupRagdollMark(engine::GameObject* objectForAttaching, engine::GameObject* poolTrigger);
+    // Seconds before the dead ragdoll goes back to the pool; 0 or less: it stays. Init takes the
+    // human's own; an NPC status sets its own after Init.
+    void SetRagdollDestroyTime(float seconds) { ragDollDestroyTime = seconds; }
+
     engine::GameObject* MainObject() const { return mainObject.Get(); }
     Character::HitEntity* OriginHitEntity() const { return mainHitEntity.Get(); }
 

@@ -13,6 +13,7 @@
 #include "game/core/pool/PoolManager.h"
 #include "game/core/props/PseudoDynamicObject.h"
 #include "game/npc/ragdoll/RagdollStatus.h"
+#include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/vehicles/status/VehicleStatus.h"
 #include "game/weapons/combat/SuperKick.h"
 #include "game/weapons/explosions/ExplosionSFX.h"
@@ -117,6 +118,9 @@ void Explosion::OnEntity(HitEntity* entity) {
         if (!human->IsDead())
             human->ReplaceOnRagdoll(true, currentDirection * currentForce * ForceMultipliers.human + up,
                                     false);
+    } else if (auto* npc = dynamic_cast<Enemy::HumanoidStatusNPC*>(entity)) {
+        if (!npc->IsDead())
+            npc->ReplaceOnRagdoll(true, currentDirection * currentForce * ForceMultipliers.human + up);
     } else if (auto* ragdoll = dynamic_cast<Enemy::RagdollStatus*>(entity)) {
         Push(ragdoll->GetComponent<engine::Rigidbody>(),
              currentDirection * currentForce * ForceMultipliers.ragdoll, engine::Vector3::Zero());
