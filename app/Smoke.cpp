@@ -14,6 +14,7 @@
 #include "app/Boot.h"
 #include "app/CommandLine.h"
 #include "app/SmokeCombat.h"
+#include "app/SmokePlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -84,6 +85,7 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   expect-input TYPE VALUE...      an input slot: true/false, or a 2D vector "X Y" (within 0.05);
 //                                   "invalid" for a slot not written this frame
 //   and the combat steps of SmokeCombat.h (hit, expect-health, expect-away, expect-pool-in-use)
+//   and the player steps of SmokePlayer.h (place, expect-near, expect-anim-state, expect-move-state...)
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
     R"(# first scene -> Menu -> level 1 -> Game -> pause -> resume -> win -> level list
@@ -520,6 +522,7 @@ class Runner {
             return true;
         }
         if (std::optional<bool> done = CombatStep(w, Resolve, problem)) return *done;
+        if (std::optional<bool> done = PlayerStep(w, Resolve, problem)) return *done;
         problem = "unknown step";
         return false;
     }

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the player's stats template: the value of each upgradable stat at upgrade levels 0 to 5,
-money and level bounds. Run from the repository root; the output is committed.
+"""Writes the player's template: the humanoid body with its capsule, rigid body, animator controller and
+animation controller, the player's stats (the value of each upgradable stat at upgrade levels 0 to 5,
+money and level bounds), its weapons and its start-up component. Run from the repository root; the
+output is committed.
 
     tools/characters/gen_player_stats.py [--assets assets]
 """
@@ -45,12 +47,53 @@ def player():
         "money": {"Name": "Money", "Max": 99999999},
         "upgradeValues": [table(*u) for u in UPGRADES],
     }
+    # What the feet stand on and what the glide test looks through.
+    ground = ["Default", "Terrain", "BigDynamic", "ComplexStaticObject", "SimpleStaticObject"]
     return {
+        "template": "templates/characters/Humanoid.json",
         "name": "Player",
         "tag": "Player",
+        "layer": "Player",
         "components": [
+            # The controller moves the body from the root motion itself.
+            {"$type": "Engine.Animator", "controller": "anim/controllers/HumanoidPlayer.json",
+             "applyRootMotion": True},
+            {"$type": "Engine.Rigidbody", "mass": 70, "drag": 0, "constraints": "FreezeRotation",
+             "interpolation": "Interpolate", "collisionDetectionMode": "Continuous"},
+            {"$type": "Engine.CapsuleCollider", "radius": 0.3, "height": 1.8,
+             "material": "physics/ZeroFriction.json"},
+            {"$type": "Engine.AudioSource", "spatialBlend": 1, "maxDistance": 40, "playOnAwake": False},
             {"$type": "DunorGame.Character.Player", "Faction": "Player",
-             "Health": {"Name": "Health", "Max": 100, "Current": 100}, "stats": stats}
+             "Health": {"Name": "Health", "Max": 100, "Current": 100}, "SwimOffset": -1.6,
+             "StartingWeaponName": "M4MB", "stats": stats},
+            # A jump of 7 m/s lands below the fall-damage speed (9); 12 would hurt on every landing.
+            {"$type": "DunorGame.Character.CharacterController.AnimationController", "jumpPower": 7,
+             "EnableClimbWalls": False, "useRope": False, "UseSuperFly": False, "useSuperheroLandings": False,
+             "advancedSettings": {
+                 "zeroFrictionMaterial": "physics/ZeroFriction.json",
+                 "highFrictionMaterial": "physics/HighFriction.json",
+                 "GroundLayerMask": ground,
+                 "IdlelookAtWeights": {"weight": 1, "bodyWeight": 0.2, "headWeight": 1, "clampWeight": 0.5},
+                 "AimlookAtWeights": {"weight": 1, "bodyWeight": 0.6, "headWeight": 1, "clampWeight": 0.4},
+                 "FlyAimlookAtWeights": {"weight": 1, "bodyWeight": 0.4, "headWeight": 1, "clampWeight": 0.5}}},
+            {"$type": "DunorGame.Weapon.WeaponController"},
+            {"$type": "DunorGame.Weapon.PlayerStoreProfile"},
+            # Walking itself to a vehicle door; off until then.
+            {"$type": "Engine.NavMeshAgent", "enabled": False, "radius": 0.3, "height": 1.8},
+            # Last, so that every part above exists when it starts them.
+            {"$type": "DunorGame.Character.PlayerInitializer"},
+        ],
+        "children": [
+            # What the on-foot camera follows: a point at shoulder height.
+            {"name": "CameraTarget", "transform": {"position": [0, 1.4, 0]}},
+            {"name": "Fist", "components": [
+                {"$type": "DunorGame.Weapon.MeleeWeapon", "WeaponType": "Melee", "MeleeType": "Hand",
+                 "Damage": 10, "AttackDelay": 0.5, "Swings": ["PunchLeft1", "PunchRight1"]}]},
+            {"name": "M4MB", "components": [
+                {"$type": "DunorGame.Weapon.RangedWeapon", "WeaponType": "Ranged", "WeaponNameInList": "M4A1",
+                 "RangedWeaponType": "AssaultRifle", "Damage": 20, "AttackDelay": 0.12,
+                 "CartridgeCapacity": 30, "AmmoInCartridgeCount": 30, "AmmoOutOfCartridgeCount": 90,
+                 "RechargeTime": 1.5}]},
         ],
     }
 

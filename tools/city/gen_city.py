@@ -414,8 +414,7 @@ def scene(rnd):
          # Behind the view target of the on-foot camera, which takes the camera over from the start.
          "transform": {"position": vec(9, 2, -424), "rotation": {"euler": [0, 180, 0]}},
          "components": [{"$type": "Engine.Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 650},
-                        {"$type": "Engine.AudioListener"},
-                        {"$type": "DunorGame.GlobalComponent.DebugFlyCamera"}]},
+                        {"$type": "Engine.AudioListener"}]},
         {"name": "Sun", "transform": {"rotation": {"euler": [50, -35, 0]}},
          "components": [{"$type": "Engine.Light", "type": "Directional", "intensity": 1.1}]},
         {"name": "RenderSettings",

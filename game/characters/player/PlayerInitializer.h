@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace DunorGame::Weapon {
+class WeaponController;
+class PlayerStoreProfile;
+}  // namespace DunorGame::Weapon
+
+namespace DunorGame::Character {
+
+namespace CharacterController {
+class AnimationController;
+}
+class Player;
+
+// Starts the player's parts in the order in which each finds what it needs already set up: the
+// animation controller, the weapon controller, the player, the stored weapons, the water sensing.
+class PlayerInitializer : public engine::Behaviour {
+  public:
+    engine::Ref<CharacterController::AnimationController> PlayerAm;
+    engine::Ref<Weapon::WeaponController> PlayerWc;
+    engine::Ref<Character::Player> PlayerStatus;
+    engine::Ref<Weapon::PlayerStoreProfile> PlayerSp;
+
+    void Awake() override;
+
+    static void Register(engine::TypeRegistry& registry);
+};
+
+}  // namespace DunorGame::Character
