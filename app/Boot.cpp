@@ -32,6 +32,8 @@
 #include "game/ads/AdsTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/characters/CharactersTypes.h"
+#include "game/characters/obstacles/ObstaclesTypes.h"
+#include "game/characters/targeting/TargetingTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/input/GameInputTypes.h"
 #include "game/missions/MissionsTypes.h"
@@ -40,6 +42,7 @@
 #include "game/traffic/TrafficTypes.h"
 #include "game/vehicles/VehiclesTypes.h"
 #include "game/weapons/WeaponsTypes.h"
+#include "game/weapons/visuals/ShotVisuals.h"
 
 namespace app {
 
@@ -65,8 +68,11 @@ void RegisterAllTypes() {
     DunorGame::CameraSystem::RegisterCameraTypes();
     DunorGame::InputSystem::RegisterGameInputTypes();
     DunorGame::RegisterCharactersTypes();
+    DunorGame::RegisterCharactersTargetingTypes();
+    DunorGame::RegisterCharactersObstaclesTypes();
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterWeaponsTypes();
+    DunorGame::Weapon::RegisterWeaponsVisualsTypes();
     DunorGame::RegisterVehiclesTypes();
     DunorGame::RegisterTrafficTypes();
     DunorGame::RegisterMissionsTypes();

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/camera/manager/CameraManager.h"
 #include "game/characters/animation/AnimationController.h"
 #include "game/characters/player/Player.h"
 
@@ -66,16 +67,26 @@ std::optional<bool> PlayerStep(const std::vector<std::string>& w, SmokeResolve r
                                std::string& problem) {
     const std::string& cmd = w[0];
     static const std::map<std::string, size_t> arity = {
-        {"place", 5},           {"expect-near", 6},    {"expect-anim-state", 2}, {"expect-move-state", 2},
+        {"set-pose", 6},        {"expect-near", 6},    {"expect-anim-state", 2}, {"expect-move-state", 2},
         {"expect-grounded", 2}, {"expect-stamina", 3}, {"expect-speed", 3},      {"expect-facing", 4},
-        {"expect-gliding", 2},  {"expect-height", 3},  {"report-player", 1}};
+        {"expect-gliding", 2},  {"expect-height", 3},  {"report-player", 1},     {"camera-follow", 2}};
     const auto found = arity.find(cmd);
     if (found == arity.end()) return std::nullopt;
     if (w.size() < found->second) {
         problem = "the step needs " + std::to_string(found->second - 1) + " argument(s)";
         return false;
     }
-    if (cmd == "place" || cmd == "expect-near") {
+    if (cmd == "camera-follow") {
+        engine::GameObject* go = resolve(w[1]);
+        auto* cm = DunorGame::CameraSystem::CameraManager::Instance();
+        if (!go || !cm) {
+            problem = go ? "the scene has no camera manager" : "no such object";
+            return false;
+        }
+        cm->SetCameraTarget(go->GetTransform());
+        return true;
+    }
+    if (cmd == "set-pose" || cmd == "expect-near") {
         engine::GameObject* go = resolve(w[1]);
         if (!go) {
             problem = "no such object";
@@ -83,9 +94,8 @@ std::optional<bool> PlayerStep(const std::vector<std::string>& w, SmokeResolve r
         }
         const engine::Vector3 at(Number(w[2]), Number(w[3]), Number(w[4]));
         engine::Transform* t = go->GetTransform();
-        if (cmd == "place") {
-            const engine::Quaternion r =
-                w.size() > 5 ? engine::Quaternion::Euler(0, Number(w[5]), 0) : t->Rotation();
+        if (cmd == "set-pose") {
+            const engine::Quaternion r = engine::Quaternion::Euler(0, Number(w[5]), 0);
             t->SetPositionAndRotation(at, r);
             if (auto* body = go->GetComponent<engine::Rigidbody>()) {
                 body->SetPosition(at);

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the player's template: the humanoid body with its capsule, rigid body, animator controller and
 animation controller, the player's stats (the value of each upgradable stat at upgrade levels 0 to 5,
-money and level bounds), its weapons and its start-up component. Run from the repository root; the
-output is committed.
+money and level bounds) and its start-up component. tools/weapons/gen_player_weapons.py then adds the
+weapon controller, the store profile and the weapons, so run it after this one. Run from the repository
+root; the output is committed.
 
     tools/characters/gen_player_stats.py [--assets assets]
 """
@@ -76,24 +77,14 @@ def player():
                  "IdlelookAtWeights": {"weight": 1, "bodyWeight": 0.2, "headWeight": 1, "clampWeight": 0.5},
                  "AimlookAtWeights": {"weight": 1, "bodyWeight": 0.6, "headWeight": 1, "clampWeight": 0.4},
                  "FlyAimlookAtWeights": {"weight": 1, "bodyWeight": 0.4, "headWeight": 1, "clampWeight": 0.5}}},
-            {"$type": "DunorGame.Weapon.WeaponController"},
-            {"$type": "DunorGame.Weapon.PlayerStoreProfile"},
             # Walking itself to a vehicle door; off until then.
             {"$type": "Engine.NavMeshAgent", "enabled": False, "radius": 0.3, "height": 1.8},
-            # Last, so that every part above exists when it starts them.
+            # Starts the parts in their order, the weapon controller and store profile added below included.
             {"$type": "DunorGame.Character.PlayerInitializer"},
         ],
         "children": [
             # What the on-foot camera follows: a point at shoulder height.
             {"name": "CameraTarget", "transform": {"position": [0, 1.4, 0]}},
-            {"name": "Fist", "components": [
-                {"$type": "DunorGame.Weapon.MeleeWeapon", "WeaponType": "Melee", "MeleeType": "Hand",
-                 "Damage": 10, "AttackDelay": 0.5, "Swings": ["PunchLeft1", "PunchRight1"]}]},
-            {"name": "M4MB", "components": [
-                {"$type": "DunorGame.Weapon.RangedWeapon", "WeaponType": "Ranged", "WeaponNameInList": "M4A1",
-                 "RangedWeaponType": "AssaultRifle", "Damage": 20, "AttackDelay": 0.12,
-                 "CartridgeCapacity": 30, "AmmoInCartridgeCount": 30, "AmmoOutOfCartridgeCount": 90,
-                 "RechargeTime": 1.5}]},
         ],
     }
 

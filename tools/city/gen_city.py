@@ -414,7 +414,8 @@ def scene(rnd):
          # Behind the view target of the on-foot camera, which takes the camera over from the start.
          "transform": {"position": vec(9, 2, -424), "rotation": {"euler": [0, 180, 0]}},
          "components": [{"$type": "Engine.Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 650},
-                        {"$type": "Engine.AudioListener"}]},
+                        {"$type": "Engine.AudioListener"},
+                        {"$type": "DunorGame.GlobalComponent.DebugFlyCamera"}]},
         {"name": "Sun", "transform": {"rotation": {"euler": [50, -35, 0]}},
          "components": [{"$type": "Engine.Light", "type": "Directional", "intensity": 1.1}]},
         {"name": "RenderSettings",

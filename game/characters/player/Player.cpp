@@ -23,6 +23,7 @@
 #include "game/input/controls/Controls.h"
 #include "game/input/manager/InputManager.h"
 #include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/store/PlayerStoreProfile.h"
 
 namespace DunorGame::Character {
 
@@ -62,7 +63,7 @@ void Player::Initialization(bool setUpHealth) {
     EntityManager::Instance().RegisterPlayer(this);
 
     velocityFilter = InputSystem::InputFilter(10, 1);
-    playerProfile = GetComponent<Weapon::PlayerStoreProfile>();
+    playerProfile = GetComponent<Shop::PlayerStoreProfile>();
     if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
     if (!collider) collider = GetComponent<engine::Collider>();
     if (!agent) agent = GetComponent<engine::NavMeshAgent>();

@@ -24,8 +24,11 @@ class Transform;
 
 namespace DunorGame::Weapon {
 class WeaponController;
-class PlayerStoreProfile;
 }  // namespace DunorGame::Weapon
+
+namespace DunorGame::Shop {
+class PlayerStoreProfile;
+}  // namespace DunorGame::Shop
 
 namespace DunorGame::InputSystem {
 class InputManager;
@@ -149,7 +152,7 @@ class Player : public Human {
     engine::Ref<CameraSystem::CameraMode> mode;
     engine::Ref<PlayerInteractionsManager> playerInteractionsManager;
     float prevSwitchWeapon = 0;
-    engine::Ref<Weapon::PlayerStoreProfile> playerProfile;
+    engine::Ref<Shop::PlayerStoreProfile> playerProfile;
     engine::Ref<Weapon::WeaponController> weaponController_;
     engine::Ref<CharacterController::AnimationController> controller_;
     CharacterController::AttackState attackState_;

@@ -5,6 +5,7 @@
 #include "game/characters/animation/AnimationController.h"
 #include "game/characters/player/Player.h"
 #include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/store/PlayerStoreProfile.h"
 
 namespace DunorGame::Character {
 
@@ -12,7 +13,7 @@ void PlayerInitializer::Awake() {
     if (!PlayerAm) PlayerAm = GetComponent<CharacterController::AnimationController>();
     if (!PlayerWc) PlayerWc = GetComponent<Weapon::WeaponController>();
     if (!PlayerStatus) PlayerStatus = GetComponent<Character::Player>();
-    if (!PlayerSp) PlayerSp = GetComponent<Weapon::PlayerStoreProfile>();
+    if (!PlayerSp) PlayerSp = GetComponent<Shop::PlayerStoreProfile>();
     // A player without one of its parts is a broken set-up: say which, and start nothing.
     const char* missing = !PlayerAm       ? "AnimationController"
                           : !PlayerWc     ? "WeaponController"

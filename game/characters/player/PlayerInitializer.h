@@ -5,8 +5,11 @@
 
 namespace DunorGame::Weapon {
 class WeaponController;
-class PlayerStoreProfile;
 }  // namespace DunorGame::Weapon
+
+namespace DunorGame::Shop {
+class PlayerStoreProfile;
+}  // namespace DunorGame::Shop
 
 namespace DunorGame::Character {
 
@@ -22,7 +25,7 @@ class PlayerInitializer : public engine::Behaviour {
     engine::Ref<CharacterController::AnimationController> PlayerAm;
     engine::Ref<Weapon::WeaponController> PlayerWc;
     engine::Ref<Character::Player> PlayerStatus;
-    engine::Ref<Weapon::PlayerStoreProfile> PlayerSp;
+    engine::Ref<Shop::PlayerStoreProfile> PlayerSp;
 
     void Awake() override;
 

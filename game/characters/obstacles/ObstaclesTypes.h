@@ -1,0 +1,8 @@
+#pragma once
+
+namespace DunorGame {
+
+// Registers the climbing sensors.
+void RegisterCharactersObstaclesTypes();
+
+}  // namespace DunorGame

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace DunorGame {
+
+// Registers the targeting service and its result types.
+void RegisterCharactersTargetingTypes();
+
+}  // namespace DunorGame
