@@ -11,6 +11,8 @@ import argparse
 import json
 import os
 
+from gen_human_ragdoll import human_fields  # the ragdoll, wake-up and sounds every human carries
+
 # stat: (level 0, step per level); levels 1..5 add the step each time, rounded to 3 decimals.
 UPGRADES = [
     ("Health", 100, 30),
@@ -66,7 +68,7 @@ def player():
             {"$type": "Engine.AudioSource", "spatialBlend": 1, "maxDistance": 40, "playOnAwake": False},
             {"$type": "DunorGame.Character.Player", "Faction": "Player",
              "Health": {"Name": "Health", "Max": 100, "Current": 100}, "SwimOffset": -1.6,
-             "StartingWeaponName": "M4MB", "stats": stats},
+             "StartingWeaponName": "M4MB", "stats": stats, **human_fields()},
             # A jump of 7 m/s lands below the fall-damage speed (9); 12 would hurt on every landing.
             {"$type": "DunorGame.Character.CharacterController.AnimationController", "jumpPower": 7,
              "EnableClimbWalls": False, "useRope": False, "UseSuperFly": False, "useSuperheroLandings": False,
@@ -85,6 +87,7 @@ def player():
         "children": [
             # What the on-foot camera follows: a point at shoulder height.
             {"name": "CameraTarget", "transform": {"position": [0, 1.4, 0]}},
+            {"template": "templates/characters/PlayerSensors.json", "name": "Sensors"},
         ],
     }
 

@@ -6,13 +6,12 @@
 
 namespace DunorGame::Character::CharacterController {
 
-// What the character's hands should be doing this step; the animator receives it unchanged.
+// What the character's hands should be doing this step; the animator receives it unchanged. A new
+// record is neutral: no swing, no shot, no ranged weapon, no aim.
 struct AttackState {
-    CharacterController::MeleeAttackState MeleeAttackState =
-        static_cast<CharacterController::MeleeAttackState>(0);
-    CharacterController::RangedAttackState RangedAttackState =
-        static_cast<CharacterController::RangedAttackState>(0);
-    Weapon::RangedWeaponType RangedWeaponType = static_cast<Weapon::RangedWeaponType>(0);
+    CharacterController::MeleeAttackState MeleeAttackState = CharacterController::MeleeAttackState::None;
+    CharacterController::RangedAttackState RangedAttackState = CharacterController::RangedAttackState::None;
+    Weapon::RangedWeaponType RangedWeaponType = Weapon::RangedWeaponType::None;
     Weapon::MeleeWeapon::MeleeWeaponType MeleeWeaponType = Weapon::MeleeWeapon::MeleeWeaponType::Hand;
     bool Aim = false;
     bool CanAttack = false;

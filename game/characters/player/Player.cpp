@@ -143,17 +143,14 @@ void Player::OnFallImpactSuperhero(float velocity) {
     }
 }
 
-namespace {
-// The human's own footsteps, once the human has them.
-template <class H>
-void HumanFootsteps(H& human) {
-    if constexpr (requires { human.H::Footsteps(); }) human.H::Footsteps();
-}
-}  // namespace
-
 void Player::Footsteps() {
     if (defMoveState == MoveState::Fly) return;
-    HumanFootsteps<Human>(*this);
+    Human::Footsteps();
+}
+
+void Player::Swim() {
+    Human::Swim();
+    IsSwiming = true;
 }
 
 void Player::Register(engine::TypeRegistry& r) {
@@ -175,8 +172,6 @@ void Player::Register(engine::TypeRegistry& r) {
         .Field("StaminaPerJump", &Player::StaminaPerJump)
         .Field("LandingExplosionPrefab", &Player::LandingExplosionPrefab)
         .Field("StartingWeaponName", &Player::StartingWeaponName)
-        .Field("IsTransformer", &Player::IsTransformer)
-        .Field("SwimOffset", &Player::SwimOffset)
         .Method("Footsteps", &Player::Footsteps)
         .Method("ResetMoveState", &Player::ResetMoveState)
         .Method("UpdateStats", &Player::UpdateStats);

@@ -92,13 +92,6 @@ class Player : public Human {
     std::string StartingWeaponName = "M4MB";
     PlayerGetInOutVehicle PlayerGetInOutVehicleEvent;
 
-    // Water state, kept by the physics step; the controller reads them.
-    bool IsSwiming = false;
-    bool IsDrowning = false;
-    // The transforming robot.
-    bool IsTransformer = false;
-    float SwimOffset = -1.6f;
-
     MoveState state = MoveState::Default;
     MoveState defMoveState = MoveState::Default;
     Inputs inputs;
@@ -124,7 +117,9 @@ class Player : public Human {
     void OnFallImpact(float velocity);
     void OnFallImpactSuperhero(float velocity);
     // The walking clips' footstep event: the human's footsteps, except in flight.
-    virtual void Footsteps();
+    void Footsteps() override;
+    // The human's swim, and the check's result kept.
+    void Swim() override;
 
     static void Register(engine::TypeRegistry& registry);
 
@@ -136,7 +131,6 @@ class Player : public Human {
     void ChooseMoveState(bool rangedAim);
     void ApplyMoveStateChange(MoveState previous);
     void SetCameraConfig(const char* name);
-    void BuildAttackState(bool attack, bool rangedAim);
     float WaterHeight() const;
 
     engine::Vector3 lookPos;

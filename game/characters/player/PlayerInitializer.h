@@ -17,6 +17,7 @@ namespace CharacterController {
 class AnimationController;
 }
 class Player;
+class SurfaceSensor;
 
 // Starts the player's parts in the order in which each finds what it needs already set up: the
 // animation controller, the weapon controller, the player, the stored weapons, the water sensing.
@@ -26,6 +27,7 @@ class PlayerInitializer : public engine::Behaviour {
     engine::Ref<Weapon::WeaponController> PlayerWc;
     engine::Ref<Character::Player> PlayerStatus;
     engine::Ref<Shop::PlayerStoreProfile> PlayerSp;
+    engine::Ref<Character::SurfaceSensor> WaterSensor;
 
     void Awake() override;
 

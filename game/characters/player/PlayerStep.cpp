@@ -1,6 +1,5 @@
 // The player's physics step: inputs, stamina, water, weapons, move state, camera and the move itself.
 #include <cmath>
-#include <type_traits>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +17,7 @@
 #include "game/characters/animation/AnimationController.h"
 #include "game/characters/interactions/PlayerInteractionsManager.h"
 #include "game/characters/player/Player.h"
+#include "game/characters/sensing/SurfaceSensor.h"
 #include "game/core/flow/DangerIndicator.h"
 #include "game/core/singleton/Singleton.h"
 #include "game/input/controls/Controls.h"
@@ -45,7 +45,9 @@ void OfferStaminaHelp() {
 }  // namespace
 
 float Player::WaterHeight() const {
-    // The water volume the player stands in has its origin at the surface.
+    if (const SurfaceSensor* sensor = Sensor())
+        return sensor->InWater() ? sensor->CurrWaterSurfaceHeight() : -1000;
+    // Without a sensor: the water volume the player stands in has its origin at the surface.
     const int water = engine::Layers::NameToLayer("Water");
     if (water < 0) return -1000;
     for (engine::Collider* c :
@@ -58,7 +60,7 @@ float Player::WaterHeight() const {
 bool Player::CheckSwiming() {
     if (defMoveState == MoveState::Fly || IsTransformer) return false;
     const bool swims = IsInWater && WaterHeight() - GetTransform()->Position().y > std::fabs(SwimOffset);
-    if (swims) IsSwiming = true;  // the swim step keeps the check's result
+    if (swims) Swim();
     return swims;
 }
 
@@ -72,10 +74,7 @@ bool Player::CheckDrowning() {
 }
 
 void Player::FixedUpdate() {
-    // The human's own step first, once it has one: the component's empty base must not be called, as it
-    // marks the step as not implemented.
-    if constexpr (!std::is_same_v<decltype(&Human::FixedUpdate), void (engine::Component::*)()>)
-        Human::FixedUpdate();
+    Human::FixedUpdate();
     if (!initialized_) return;
     AnimationController* controller = Controller();
     const float dt = engine::Time::DeltaTime();
@@ -90,7 +89,7 @@ void Player::FixedUpdate() {
     }
 
     SwitchWeapons();
-    IsInWater = WaterHeight() > -1000;
+    if (!Sensor()) IsInWater = WaterHeight() > -1000;
     IsSwiming = CheckSwiming();
     IsDrowning = CheckDrowning();
 
@@ -119,13 +118,14 @@ void Player::FixedUpdate() {
     const bool rangedAim = aimSlot && !Dead && !inputs.shootRope &&
                            ((controller && controller->AnimOnGround) || defMoveState == MoveState::Fly) &&
                            dynamic_cast<Weapon::RangedWeapon*>(current) != nullptr;
-    BuildAttackState(attack, rangedAim);
+    attackState_ = UpdateAttackState(attack);
     if (attackState_.CanAttack && wc) wc->Attack();
 
     const MoveState previous = state;
     ChooseMoveState(rangedAim);
     ApplyMoveStateChange(previous);
     attackState_.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
+    Aim(attackState_.Aim);
 
     const engine::Transform* look = LookInCameraDirection && cam ? cam.Get() : GetTransform();
     lookPos = GetTransform()->Position() + look->Forward() * 100;
@@ -242,26 +242,6 @@ void Player::SwitchWeapons() {
         }
     }
     prevSwitchWeapon = axis;
-}
-
-void Player::BuildAttackState(bool attack, bool rangedAim) {
-    using CharacterController::MeleeAttackState;
-    using CharacterController::RangedAttackState;
-    attackState_.Clear();
-    attackState_.Aim = rangedAim;
-    Weapon::WeaponController* wc = WeaponController();
-    Weapon::Weapon* w = wc ? wc->CurrentWeapon() : nullptr;
-    if (auto* ranged = dynamic_cast<Weapon::RangedWeapon*>(w)) {
-        attackState_.RangedWeaponType = ranged->RangedWeaponType;
-        if (attack || rangedAim)
-            attackState_.RangedAttackState =
-                attack ? ranged->GetRangedAttackState() : RangedAttackState::Idle;
-    } else if (auto* melee = dynamic_cast<Weapon::MeleeWeapon*>(w)) {
-        attackState_.RangedWeaponType = Weapon::RangedWeaponType::None;
-        attackState_.MeleeWeaponType = melee->MeleeType;
-        if (attack) attackState_.MeleeAttackState = melee->GetMeleeAttackState();
-    }
-    attackState_.CanAttack = attack && w && !w->IsOnCooldown();
 }
 
 void Player::ChooseMoveState(bool rangedAim) {
