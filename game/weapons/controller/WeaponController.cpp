@@ -94,7 +94,7 @@ void WeaponController::Attack(const engine::Vector3& direction) {
 
 void WeaponController::CheckReloadOnWakeUp() {
     if (auto* ranged = dynamic_cast<RangedWeapon*>(CurrentWeapon());
-        ranged && ranged->AmmoInCartridgeCount <= 0)
+        ranged && ranged->AmmoInCartridgeCount() <= 0)
         ranged->RechargeFinish();
 }
 
@@ -111,7 +111,7 @@ void WeaponController::AddAmmoByType(::DunorGame::Weapon::RangedWeaponType type)
 
 void WeaponController::AddAmmoSpecificWeapon(RangedWeapon* weapon) {
     if (!weapon) return;
-    weapon->AmmoOutOfCartridgeCount += weapon->CartridgeCapacity;
+    weapon->AmmoOutOfCartridgeCount += weapon->AmmoCartridgeCapacity;
     if (weapon == CurrentWeapon()) UpdateAmmoText(weapon);
 }
 
