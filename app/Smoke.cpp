@@ -83,8 +83,8 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   expect-button NAME true|false
 //   expect-input TYPE VALUE...      an input slot: true/false, or a 2D vector "X Y" (within 0.05);
 //                                   "invalid" for a slot not written this frame
-//   and the combat steps of SmokeCombat.h (hit, expect-health, expect-away, expect-pool-in-use) and
-//   SmokeWeapons.h (arm, fire, fire-at, swing, expect-ammo, expect-fire-state, place-in-crosshair)
+//   and the combat steps of SmokeCombat.h (hit, expect-health, expect-away, expect-pool-in-use)
+//   and the weapon steps of SmokeWeapons.h
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
     R"(# first scene -> Menu -> level 1 -> Game -> pause -> resume -> win -> level list

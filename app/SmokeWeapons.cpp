@@ -7,8 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/data/ContentLoader.h"
 #include "game/characters/damage/HitEntity.h"
+#include "game/characters/factions/FactionsManager.h"
 #include "game/characters/targeting/TargetManager.h"
 #include "game/weapons/kinds/Weapon.h"
 
@@ -85,6 +87,24 @@ bool ExpectFireState(RangedWeapon* gun, const std::string& want, std::string& pr
     return false;
 }
 
+// As a story would: the player's standing with a faction moves by `amount`.
+bool PlayerRelation(const std::string& factionName, float amount, std::string& problem) {
+    using DunorGame::Character::Faction;
+    using DunorGame::Character::FactionsManager;
+    const engine::TypeInfo* type = engine::TypeRegistry::Of<Faction>();
+    long long value = 0;
+    if (!type || !type->EnumValue(factionName, value)) {
+        problem = "unknown faction " + factionName;
+        return false;
+    }
+    if (!FactionsManager::HasInstance()) {
+        problem = "the scene has no factions";
+        return false;
+    }
+    FactionsManager::Instance().ChangePlayerRelations(static_cast<Faction>(value), amount);
+    return true;
+}
+
 }  // namespace
 
 std::optional<bool> WeaponStep(const std::vector<std::string>& w, SmokeResolve resolve,
@@ -96,7 +116,8 @@ std::optional<bool> WeaponStep(const std::vector<std::string>& w, SmokeResolve r
                                                         {"expect-ammo", 4},
                                                         {"expect-fire-state", 3},
                                                         {"place-in-crosshair", 3},
-                                                        {"place-before", 4}};
+                                                        {"place-before", 4},
+                                                        {"player-relation", 3}};
     auto spec = kArgs.find(w[0]);
     if (spec == kArgs.end()) return std::nullopt;
     if (w.size() < spec->second) {
@@ -104,6 +125,8 @@ std::optional<bool> WeaponStep(const std::vector<std::string>& w, SmokeResolve r
         return false;
     }
     const std::string& cmd = w[0];
+    if (cmd == "player-relation")
+        return PlayerRelation(w[1], static_cast<float>(std::atof(w[2].c_str())), problem);
     engine::GameObject* go = resolve(w[1]);
     if (!go) {
         problem = "no such object";

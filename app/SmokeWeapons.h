@@ -19,6 +19,7 @@ namespace app {
 //   place-in-crosshair PATH METRES  the object stands that far along the camera's line through the
 //                                   crosshair, its middle a metre above its feet
 //   place-before HOLDER PATH METRES the object stands that far ahead of the holder, facing it
+//   player-relation FACTION AMOUNT  the player's standing with the faction moves by AMOUNT
 // Empty when `w` is none of these; otherwise whether the step came true.
 std::optional<bool> WeaponStep(const std::vector<std::string>& w, SmokeResolve resolve, std::string& problem);
 
