@@ -29,7 +29,7 @@ std::optional<bool> CombatStep(const std::vector<std::string>& w, SmokeResolve r
                         : cmd == "expect-away"        ? 6
                         : cmd == "expect-pool-in-use" ? 3
                                                       : 0;
-    if (want == 0) return WeaponStep(w, resolve, problem);
+    if (want == 0) return WeaponKindStep(w, resolve, problem);
     if (w.size() < want) {
         problem = "the step needs " + std::to_string(want - 1) + " argument(s)";
         return false;

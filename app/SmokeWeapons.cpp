@@ -107,17 +107,12 @@ bool PlayerRelation(const std::string& factionName, float amount, std::string& p
 
 }  // namespace
 
-std::optional<bool> WeaponStep(const std::vector<std::string>& w, SmokeResolve resolve,
-                               std::string& problem) {
-    static const std::map<std::string, size_t> kArgs = {{"arm", 3},
-                                                        {"fire", 2},
-                                                        {"fire-at", 3},
-                                                        {"swing", 2},
-                                                        {"expect-ammo", 4},
-                                                        {"expect-fire-state", 3},
-                                                        {"place-in-crosshair", 3},
-                                                        {"place-before", 4},
-                                                        {"player-relation", 3}};
+std::optional<bool> WeaponKindStep(const std::vector<std::string>& w, SmokeResolve resolve,
+                                   std::string& problem) {
+    static const std::map<std::string, size_t> kArgs = {
+        {"weapon-take", 3},        {"gun-fire", 2},        {"gun-fire-at", 3},
+        {"melee-swing", 2},        {"expect-gun-ammo", 4}, {"expect-gun-state", 3},
+        {"place-in-crosshair", 3}, {"place-before", 4},    {"player-relation", 3}};
     auto spec = kArgs.find(w[0]);
     if (spec == kArgs.end()) return std::nullopt;
     if (w.size() < spec->second) {
@@ -132,7 +127,7 @@ std::optional<bool> WeaponStep(const std::vector<std::string>& w, SmokeResolve r
         problem = "no such object";
         return false;
     }
-    if (cmd == "arm") return Arm(w, go, problem);
+    if (cmd == "weapon-take") return Arm(w, go, problem);
     if (cmd == "place-in-crosshair")
         return PlaceInCrosshair(go, static_cast<float>(std::atof(w[2].c_str())), problem);
     if (cmd == "place-before") {
@@ -144,7 +139,7 @@ std::optional<bool> WeaponStep(const std::vector<std::string>& w, SmokeResolve r
         PlaceBefore(go, other, static_cast<float>(std::atof(w[3].c_str())));
         return true;
     }
-    if (cmd == "swing") {
+    if (cmd == "melee-swing") {
         auto* melee = go->GetComponent<MeleeWeapon>();
         if (!melee || melee->MeleeAnimations.empty()) {
             problem = "the object holds no hand-to-hand weapon with swings";
@@ -158,11 +153,11 @@ std::optional<bool> WeaponStep(const std::vector<std::string>& w, SmokeResolve r
         problem = "the object holds no gun";
         return false;
     }
-    if (cmd == "fire") {
+    if (cmd == "gun-fire") {
         gun->Attack(gun->BaseEntity.Get());
         return true;
     }
-    if (cmd == "fire-at") {
+    if (cmd == "gun-fire-at") {
         engine::GameObject* target = resolve(w[2]);
         HitEntity* victim = target ? target->GetComponent<HitEntity>() : nullptr;
         if (!victim) {
@@ -172,7 +167,7 @@ std::optional<bool> WeaponStep(const std::vector<std::string>& w, SmokeResolve r
         gun->Attack(gun->BaseEntity.Get(), victim);
         return true;
     }
-    if (cmd == "expect-fire-state") return ExpectFireState(gun, w[2], problem);
+    if (cmd == "expect-gun-state") return ExpectFireState(gun, w[2], problem);
     const int cartridge = gun->AmmoInCartridgeCount();
     const int reserve = gun->AmmoCount() - cartridge;
     std::printf("smoke:   %s ammunition %d / %d\n", w[1].c_str(), cartridge, reserve);
