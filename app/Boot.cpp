@@ -42,6 +42,7 @@
 #include "game/traffic/TrafficTypes.h"
 #include "game/vehicles/VehiclesTypes.h"
 #include "game/weapons/WeaponsTypes.h"
+#include "game/weapons/melee/MeleeHitAssistant.h"
 
 namespace app {
 
@@ -71,6 +72,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterCharactersObstaclesTypes();
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterWeaponsTypes();
+    DunorGame::Character::RegisterWeaponsMeleeTypes();
     DunorGame::RegisterVehiclesTypes();
     DunorGame::RegisterTrafficTypes();
     DunorGame::RegisterMissionsTypes();

@@ -92,6 +92,10 @@ void WeaponController::Attack(const engine::Vector3& direction) {
     if (CurrentWeapon()) pending_ = {AttackMethod::AttackByDirection, nullptr, direction};
 }
 
+void WeaponController::MeleeWeaponAttack(int attackState) {
+    if (auto* melee = dynamic_cast<MeleeWeapon*>(CurrentWeapon())) melee->MeleeAttack(attackState);
+}
+
 void WeaponController::CheckReloadOnWakeUp() {
     if (auto* ranged = dynamic_cast<RangedWeapon*>(CurrentWeapon());
         ranged && ranged->AmmoInCartridgeCount() <= 0)

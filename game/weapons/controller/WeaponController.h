@@ -34,6 +34,8 @@ class WeaponController : public engine::Behaviour {
     void Attack();
     void Attack(Character::HitEntity* victim);
     void Attack(const engine::Vector3& direction);
+    // The current weapon's swings with that animator value, when it is a hand-to-hand weapon.
+    void MeleeWeaponAttack(int attackState);
     void Aim() {}
     void Hold() {}
     void CheckReloadOnWakeUp();

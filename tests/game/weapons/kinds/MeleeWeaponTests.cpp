@@ -5,8 +5,16 @@
 
 #include <set>
 
+#include "engine/anim/AnimModule.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/npc/status/BaseStatusNPC.h"
+#include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/melee/MeleeHitAssistant.h"
 #include "tests/game/weapons/kinds/WeaponKindsFixture.h"
 
 namespace characters_test {
@@ -191,6 +199,78 @@ TEST_F(MeleeTest, ThePlayersSwingRaisesAnAlarmOfFiveMetresEvenWhenNoSwingMatches
         for (engine::GameObject* go : {holder->GetGameObject(), near->GetGameObject(), far->GetGameObject()})
             go->SetActive(false);
     }
+}
+
+// An idle state and a melee state with the hook, entered on "Attack" and left on "Back".
+constexpr const char* kMeleeGraph = R"({
+  "parameters": [{"name": "Melee", "type": "Int"}, {"name": "Attack", "type": "Trigger"},
+                 {"name": "Back", "type": "Trigger"}],
+  "layers": [{"states": [
+    {"name": "Idle", "transitions": [{"to": "Swing", "duration": 0, "conditions": [{"parameter": "Attack"}]}]},
+    {"name": "Swing", "hooks": [{"type": "DunorGame.Character.MeleeHitAssistant"}],
+     "transitions": [{"to": "Idle", "duration": 0, "conditions": [{"parameter": "Back"}]}]}]}]
+})";
+
+class MeleeHookTest : public MeleeTest {
+  protected:
+    void SetUp() override {
+        MeleeTest::SetUp();
+        engine::RegisterAnimTypes();
+        engine::AnimModule::Install(Rt());
+        DunorGame::Character::RegisterWeaponsMeleeTypes();
+        std::string error;
+        graph = engine::AnimatorController::Parse(kMeleeGraph, "test/melee.json", error);
+        ASSERT_NE(graph, nullptr) << error;
+        engine::Assets::Put("test/melee.json", typeid(engine::AnimatorController), graph);
+    }
+    void TearDown() override {
+        MeleeTest::TearDown();
+        engine::Assets::ClearCache();
+    }
+    engine::Animator* Animate(HitEntity* character) {
+        auto* animator = character->GetGameObject()->AddComponent<engine::Animator>();
+        animator->SetRuntimeAnimatorController(graph);
+        return animator;
+    }
+    void Enter(engine::Animator* animator, int melee) {
+        animator->SetInteger("Melee", melee);
+        animator->SetTrigger("Attack");
+        Ticks(5);
+        animator->SetTrigger("Back");
+        Ticks(3);
+    }
+    engine::AnimatorController* graph = nullptr;
+};
+
+TEST_F(MeleeHookTest, EachEntryIntoAMeleeStateStartsTheSwingOfItsMeleeValueOnce) {
+    Player* player = EmbodiedPlayer();
+    auto* weapons = player->GetGameObject()->AddComponent<DunorGame::Weapon::WeaponController>();
+    MeleeWeapon* bat = Bat(player);
+    weapons->Initialization();
+    weapons->InitWeapon("Bat");
+    engine::Animator* animator = Animate(player);
+    int performed = 0;
+    bat->PerformAttackEvent = [&](DunorGame::Weapon::Weapon*) { ++performed; };
+    struct Case {
+        int melee;
+        int swings;
+    };
+    // Several updates of the state, one swing; a value no swing has, none.
+    const Case cases[] = {{static_cast<int>(kOtherSwing), 1}, {static_cast<int>(kSwing), 1}, {77, 0}};
+    for (const Case& c : cases) {
+        performed = 0;
+        Enter(animator, c.melee);
+        EXPECT_EQ(performed, c.swings) << c.melee;
+        Ticks(50);  // off cooldown
+    }
+}
+
+TEST_F(MeleeHookTest, AMeleeStateWithoutAWeaponControllerSaysSoAndSwingsNothing) {
+    HitEntity* thug = Fighter("Thug", Faction::Gang, Vector3::Zero());
+    engine::Animator* animator = Animate(thug);
+    engine::LogCapture log;
+    Enter(animator, static_cast<int>(kSwing));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Can't find WeaponController"));
 }
 
 }  // namespace
