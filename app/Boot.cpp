@@ -43,6 +43,7 @@
 #include "game/vehicles/VehiclesTypes.h"
 #include "game/weapons/WeaponsTypes.h"
 #include "game/weapons/melee/MeleeHitAssistant.h"
+#include "game/weapons/visuals/ShotVisuals.h"
 
 namespace app {
 
@@ -72,6 +73,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterCharactersObstaclesTypes();
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterWeaponsTypes();
+    DunorGame::Weapon::RegisterWeaponsVisualsTypes();
     DunorGame::Character::RegisterWeaponsMeleeTypes();
     DunorGame::RegisterVehiclesTypes();
     DunorGame::RegisterTrafficTypes();

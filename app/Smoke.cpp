@@ -13,7 +13,9 @@
 
 #include "app/Boot.h"
 #include "app/CommandLine.h"
+#include "app/SmokeCamera.h"
 #include "app/SmokeCombat.h"
+#include "app/SmokeTargeting.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -83,8 +85,11 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   expect-button NAME true|false
 //   expect-input TYPE VALUE...      an input slot: true/false, or a 2D vector "X Y" (within 0.05);
 //                                   "invalid" for a slot not written this frame
-//   and the combat steps of SmokeCombat.h (hit, expect-health, expect-away, expect-pool-in-use)
-//   and the weapon steps of SmokeWeapons.h
+//   and the combat steps of SmokeCombat.h (hit, expect-health, expect-away, expect-pool-in-use),
+//   the aiming and climbing steps of SmokeTargeting.h and the camera steps of SmokeCamera.h (place,
+//   walk, camera-mode, expect-camera-...), and the weapon steps of SmokeCombat.h (weapon-select,
+//   weapon-fire, ...) and
+//   SmokeWeapons.h (weapon-take, gun-fire, melee-swing, expect-gun-ammo, place-in-crosshair, ...)
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
     R"(# first scene -> Menu -> level 1 -> Game -> pause -> resume -> win -> level list
@@ -521,6 +526,9 @@ class Runner {
             return true;
         }
         if (std::optional<bool> done = CombatStep(w, Resolve, problem)) return *done;
+        if (std::optional<bool> done = TargetingStep(w, Resolve, problem)) return *done;
+        if (std::optional<bool> done = CameraStep(w, Resolve, [this](int n) { Ticks(n); }, problem)) return *done;
+        if (std::optional<bool> done = WeaponStep(w, Resolve, problem)) return *done;
         problem = "unknown step";
         return false;
     }

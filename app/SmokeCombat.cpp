@@ -4,13 +4,18 @@
 #include <cstdlib>
 
 #include "app/SmokeWeapons.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/data/ContentLoader.h"
+#include "engine/ui/Text.h"
 #include "game/characters/damage/HitEntity.h"
 #include "game/characters/player/Player.h"
 #include "game/characters/registry/EntityManager.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/controller/WeaponParts.h"
+#include "game/weapons/visuals/ShotVisuals.h"
 
 namespace app {
 
@@ -81,6 +86,150 @@ std::optional<bool> CombatStep(const std::vector<std::string>& w, SmokeResolve r
     std::printf("smoke:   %s health %.2f, %s\n", w[1].c_str(), health, entity->IsDead() ? "dead" : "alive");
     if (health >= Number(w[2]) && health <= Number(w[3])) return true;
     problem = "health is " + std::to_string(health);
+    return false;
+}
+
+namespace {
+DunorGame::Weapon::WeaponController* PlayerWeapons() {
+    DunorGame::Character::HitEntity* player = DunorGame::Character::EntityManager::Instance().Player();
+    return player ? player->GetComponent<DunorGame::Weapon::WeaponController>() : nullptr;
+}
+
+DunorGame::Weapon::Weapon* PlayerWeapon(DunorGame::Weapon::WeaponController* c, const std::string& name) {
+    for (DunorGame::Weapon::Weapon* w : c->GetComponentsInChildren<DunorGame::Weapon::Weapon>(true))
+        if (w->GetGameObject()->GetName() == name) return w;
+    return nullptr;
+}
+
+std::string Joined(const std::vector<std::string>& w, size_t from) {
+    std::string out;
+    for (size_t i = from; i < w.size(); ++i) out += (i > from ? " " : "") + w[i];
+    return out;
+}
+}  // namespace
+
+std::optional<bool> WeaponStep(const std::vector<std::string>& w, SmokeResolve resolve,
+                               std::string& problem) {
+    using namespace DunorGame::Weapon;
+    using DunorGame::Character::CharacterController::RangedAttackState;
+    const std::string& cmd = w[0];
+    const size_t want = cmd == "weapon-select" || cmd == "weapon-switch" || cmd == "expect-weapon" ||
+                                cmd == "weapon-fire" || cmd == "expect-fire-state" || cmd == "weapon-buy" ||
+                                cmd == "shot-trace"
+                            ? 2
+                        : cmd == "expect-listed" || cmd == "expect-text" ? 3
+                        : cmd == "expect-ammo"                           ? 4
+                                                                         : 0;
+    if (want == 0) return std::nullopt;
+    if (w.size() < want) {
+        problem = "the step needs " + std::to_string(want - 1) + " argument(s)";
+        return false;
+    }
+    if (cmd == "expect-text") {
+        engine::GameObject* go = resolve(w[1]);
+        engine::Text* text = go ? go->GetComponent<engine::Text>() : nullptr;
+        if (!text) {
+            problem = go ? "the object has no text" : "no such object";
+            return false;
+        }
+        std::printf("smoke:   %s reads \"%s\"%s\n", w[1].c_str(), text->text.c_str(),
+                    go->ActiveInHierarchy() ? "" : " (hidden)");
+        if (text->text == Joined(w, 2) && go->ActiveInHierarchy()) return true;
+        problem = "the text is \"" + text->text + "\"";
+        return false;
+    }
+    if (cmd == "weapon-buy") {
+        if (!PlayerStoreProfile::HasInstance()) {
+            problem = "no store profile";
+            return false;
+        }
+        PlayerStoreProfile::Instance()->ChangeWeaponStatus(w[1], true);
+        return true;
+    }
+    WeaponController* c = PlayerWeapons();
+    if (!c) {
+        problem = "the player has no weapon controller";
+        return false;
+    }
+    Weapon* current = c->CurrentWeapon();
+    if (cmd == "weapon-select" || cmd == "weapon-switch") {
+        if (cmd == "weapon-select")
+            c->InitWeapon(w[1]);
+        else
+            c->SwitchWeapon(w[1] == "right");
+        current = c->CurrentWeapon();
+        std::printf("smoke:   selected %s\n",
+                    current ? current->GetGameObject()->GetName().c_str() : "nothing");
+        return true;
+    }
+    if (cmd == "expect-weapon") {
+        const std::string name = current ? current->GetGameObject()->GetName() : "nothing";
+        std::printf("smoke:   the selected weapon is %s\n", name.c_str());
+        if (name == w[1]) return true;
+        problem = "the selected weapon is " + name;
+        return false;
+    }
+    if (cmd == "weapon-fire") {
+        engine::GameObject* go = resolve(w[1]);
+        auto* victim = go ? go->GetComponent<DunorGame::Character::HitEntity>() : nullptr;
+        if (!victim) {
+            problem = go ? "the object has no damageable entity" : "no such object";
+            return false;
+        }
+        c->Attack(victim);
+        c->AttackWithWeapon();
+        return true;
+    }
+    if (cmd == "shot-trace") {
+        engine::GameObject* go = resolve(w[1]);
+        auto* gun = dynamic_cast<RangedWeapon*>(current);
+        engine::GameObject* trace = engine::ContentLoader::LoadTemplate("templates/weapons/ShotTrace.json");
+        if (!go || !gun || !gun->Muzzle.Get() || !trace || !WeaponManager::Instance()) {
+            problem = !go ? "no such object" : !gun ? "the selected weapon is no gun" : "no trace to show";
+            return false;
+        }
+        const engine::Vector3 from = gun->Muzzle->Position();
+        const engine::Vector3 to = go->GetTransform()->Position() + engine::Vector3(0, 0.5f, 0);
+        WeaponManager::Instance()->StartTraceSfx(gun->Muzzle.Get(), trace, (to - from).Normalized(),
+                                                 (to - from).Magnitude());
+        return true;
+    }
+    if (cmd == "expect-fire-state") {
+        auto* ranged = dynamic_cast<RangedWeapon*>(current);
+        if (!ranged) {
+            problem = "the selected weapon is no gun";
+            return false;
+        }
+        const RangedAttackState state = ranged->GetRangedAttackState();
+        const std::string* name = engine::EnumNames::NameOf(state);
+        std::printf("smoke:   fire state %s\n", name ? name->c_str() : "?");
+        if (name && *name == w[1]) return true;
+        problem = "the fire state is " + (name ? *name : std::string("?"));
+        return false;
+    }
+    Weapon* weapon = PlayerWeapon(c, w[1]);
+    if (!weapon) {
+        problem = "the player has no weapon " + w[1];
+        return false;
+    }
+    if (cmd == "expect-listed") {
+        const bool listed = c->CheckIsThisWeaponControllerWeapon(weapon);
+        std::printf("smoke:   %s %s listed\n", w[1].c_str(), listed ? "is" : "is not");
+        if (listed == (w[2] == "true")) return true;
+        problem = listed ? "listed" : "not listed";
+        return false;
+    }
+    auto* ranged = dynamic_cast<RangedWeapon*>(weapon);
+    if (!ranged) {
+        problem = w[1] + " is no gun";
+        return false;
+    }
+    const int cartridge = Parts::Cartridge(*ranged);
+    std::printf("smoke:   %s holds %d / %d\n", w[1].c_str(), cartridge, ranged->AmmoOutOfCartridgeCount);
+    if (cartridge == std::atoi(w[2].c_str()) && ranged->AmmoOutOfCartridgeCount == std::atoi(w[3].c_str()))
+        return true;
+    problem =
+        "it holds " + std::to_string(cartridge) + " / " + std::to_string(ranged->AmmoOutOfCartridgeCount);
     return false;
 }
 

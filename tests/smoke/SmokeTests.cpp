@@ -130,7 +130,7 @@ TEST_F(Smoke, CameraRootInTheGameScene) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     ExpectInOrder(r.output,
                   {"wait-scene Game", "send GameCamera/CameraManager ReportCamera",
-                   "CameraManager: mode ThirdPersonCamera (kind 0), 2 registered, blend idle, camera Main "
+                   "CameraManager: mode ThirdPersonCamera (kind 0), 7 registered, blend idle, camera Main "
                    "Camera, target ViewTarget, input updated",
                    "CameraManager: view collision wanted ", "near clip 0.10", "smoke: passed"});
     EXPECT_EQ(r.output.find("Empty CameraTarget"), std::string::npos) << r.output;
@@ -238,6 +238,22 @@ TEST_F(Smoke, MenuToWinInAWindowSavesTheMenuAndTheHud) {
     ExpectRealPicture(shots / "menu.png");
     ExpectRealPicture(shots / "hud.png");
     ExpectPlayButtonAt(shots / "menu.png", r.output);
+}
+
+// The camera zones and the death, flight and debug cameras in a window: every view is a real picture.
+TEST_F(Smoke, CameraZonesInAWindowShowEachView) {
+    const char* xvfb = std::getenv("XVFB_RUN");
+    if (!xvfb || !*xvfb) GTEST_SKIP() << "no virtual display";
+    const fs::path shots = dir_ / "shots";
+    const Result r = RunCommand(std::string("'") + xvfb + "' -a -s '-screen 0 1280x720x24' " +
+                                Game(std::string("--smoke '") + DUNOR_SMOKE_DIR +
+                                     "/camera-zones.smoke' --window --shots '" + shots.string() + "'"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ExpectInOrder(r.output, {"smoke: window, 1280x720", "CameraEvent: ViewTarget entered Zone",
+                             "CameraEvent: Zone restored on exit", "DebugCamera: on", "DebugCamera: off",
+                             "smoke: passed"});
+    for (const char* shot : {"zones-start", "underpass", "underpass-left", "plaza", "dead", "fly", "debug"})
+        ExpectRealPicture(shots / (std::string(shot) + ".png"));
 }
 
 // The controls script: keyboard and on-screen widgets feed the same axes and the input slots.

@@ -89,7 +89,7 @@ def gun(name, list_name, kind, damage, delay, capacity, reserve, reload, scatter
               "AmmoOutOfCartridgeCount": reserve, "RechargeDelay": reload, "ScatterLevel": scatter,
               "FireKickPower": kick, "ShootAlarmRange": 15, "SoundAttack": SOUNDS + shot,
               "SoundHit": IMPACTS + "impact_bullet_body.wav", "RechargeSound": SOUNDS + "reload.wav",
-              "Muzzle": "Model/Muzzle"}
+              "Muzzle": "Model/Muzzle", "Tracer": {"template": "templates/weapons/ShotTrace.json"}}
     weapon.update(extra or {})
     model["children"].append({"name": "Muzzle", "transform": {"position": list(muzzle)}})
     return {"name": name, "components": [weapon], "children": [model]}

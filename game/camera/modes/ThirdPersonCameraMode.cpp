@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/camera/collision/CameraCollision.h"
 #include "game/camera/config/ConfigClasses.h"
+#include "game/camera/modes/FollowSteps.h"
 #include "game/camera/utils/DebugDraw.h"
 #include "game/camera/utils/Math.h"
 #include "game/camera/utils/RingPrimitive.h"
@@ -96,25 +97,8 @@ void ThirdPersonCameraMode::FixedStepUpdate() {
 void ThirdPersonCameraMode::UpdateDeadZone(const Vector2& dz, float dt) {
     const engine::Camera* camera = KandroCamera.Get();
     if (!camera) return;
-    const engine::Transform* cam = camera->GetTransform();
-    if (engine::GameObject* ring = debugRing.Get(); ring && dbgRing) {
-        if (auto* filter = ring->GetComponent<engine::MeshFilter>(); filter && filter->GetSharedMesh())
-            RingPrimitive::GenerateGeometry(*filter->GetSharedMesh(), dz.x, dz.y, 0.1f, 50);
-        ring->GetTransform()->SetPosition(targetPos + Vector3::Up() * 2);
-        Vector3 forward = Math::VectorXZ(cam->Forward());
-        if (forward.SqrMagnitude() == 0) forward = Vector3::Forward();
-        ring->GetTransform()->SetRotation(Quaternion::LookRotation(forward));
-        ring->SetActive(true);
-    }
-    const Vector3 d = targetFilter.GetValue() - targetPos;
-    const float length = d.Magnitude();
-    if (length <= std::min(dz.x, dz.y)) return;
-    const Vector3 local = cam->InverseTransformDirection(d / length);
-    const float a = std::atan2(local.x, local.z);
-    const float r = std::sqrt(Math::Sqr(dz.y * std::cos(a)) + Math::Sqr(dz.x * std::sin(a)));
-    if (r < length)
-        targetPos = Math::SmoothDamp(targetPos, targetPos + d / length * (length - r), springVelocity,
-                                     Param("Spring"), kNoSpeedLimit, dt);
+    FollowSteps::DeadZone(targetPos, springVelocity, targetFilter.GetValue(), dz, Param("Spring"),
+                          *camera->GetTransform(), dbgRing ? debugRing.Get() : nullptr, dt);
 }
 
 void ThirdPersonCameraMode::PostUpdate() {
@@ -188,12 +172,7 @@ void ThirdPersonCameraMode::UpdateFollow() {
 }
 
 Vector3 ThirdPersonCameraMode::GetOffsetPos() const {
-    const Config* c = config.Get();
-    const Vector3 o = c && c->IsVector3("TargetOffset") ? c->GetVector3("TargetOffset") : Vector3{};
-    const engine::Camera* camera = KandroCamera.Get();
-    if (!camera) return o;
-    const engine::Transform* t = camera->GetTransform();
-    return Math::VectorXZ(t->Right()) * o.x + Vector3::Up() * o.y + Math::VectorXZ(t->Forward()) * o.z;
+    return FollowSteps::OffsetPos(config.Get(), KandroCamera.Get());
 }
 
 void ThirdPersonCameraMode::UpdateFOV() {

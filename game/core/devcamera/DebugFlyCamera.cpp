@@ -1,7 +1,5 @@
 #include "game/core/devcamera/DebugFlyCamera.h"
 
-#include <algorithm>
-
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -17,33 +15,10 @@ using engine::Input;
 using engine::KeyCode;
 using engine::Vector3;
 
-void DebugFlyCamera::Start() {
-    const Vector3 e = GetTransform()->EulerAngles();
-    yaw_ = e.y;
-    pitch_ = e.x > 180 ? e.x - 360 : e.x;
-}
-
 void DebugFlyCamera::Update() {
-    if (auto* path = GetComponent<CameraPathFollower>(); path && path->Playing()) return;
-    if (Input::GetMouseButton(1)) {
-        const engine::Vector2 d = Input::MouseDelta();
-        yaw_ += d.x * LookSensitivity;
-        pitch_ = std::clamp(pitch_ - d.y * LookSensitivity, -89.0f, 89.0f);
-        GetTransform()->SetRotation(engine::Quaternion::Euler(pitch_, yaw_, 0));
-    }
-    Vector3 move;
-    if (Input::GetKey(KeyCode::W)) move += Vector3::Forward();
-    if (Input::GetKey(KeyCode::S)) move += Vector3::Back();
-    if (Input::GetKey(KeyCode::D)) move += Vector3::Right();
-    if (Input::GetKey(KeyCode::A)) move += Vector3::Left();
-    Vector3 world = GetTransform()->TransformDirection(move);
-    if (Input::GetKey(KeyCode::E)) world += Vector3::Up();
-    if (Input::GetKey(KeyCode::Q)) world += Vector3::Down();
-    if (world.SqrMagnitude() == 0) return;
-    const float speed = Speed * (Input::GetKey(KeyCode::LeftShift) ? FastMultiplier : 1.0f);
-    // Real time: the view stays usable while the game is paused.
-    GetTransform()->SetPosition(GetTransform()->Position() +
-                                world.Normalized() * speed * engine::Time::UnscaledDeltaTime());
+    if (!Input::GetKeyDown(ToggleKey)) return;
+    if (!ToggleDebugCamera || !ToggleDebugCamera())
+        engine::Log::Warning("DebugFlyCamera: no debug camera to switch to", this);
 }
 
 void CameraPathFollower::Start() {
@@ -96,9 +71,7 @@ void CameraPathFollower::ReportSector() {
 void DebugFlyCamera::Register(engine::TypeRegistry& r) {
     r.Type<DebugFlyCamera>("DunorGame.GlobalComponent.DebugFlyCamera")
         .Base<engine::Behaviour>()
-        .Field("Speed", &DebugFlyCamera::Speed)
-        .Field("FastMultiplier", &DebugFlyCamera::FastMultiplier)
-        .Field("LookSensitivity", &DebugFlyCamera::LookSensitivity);
+        .Field("ToggleKey", &DebugFlyCamera::ToggleKey);
 }
 
 void CameraPathFollower::Register(engine::TypeRegistry& r) {

@@ -1,29 +1,27 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector3.h"
+#include "engine/input/KeyCode.h"
 
 namespace DunorGame::GlobalComponent {
 
-// Development aid until the game's cameras exist: flies the object with W/A/S/D, Q/E down and up,
-// Shift to go faster, and looks around with the mouse while the right button is held.
+// The developers' free camera key: F9 (ToggleKey) switches the game camera to its debug mode (W A S D
+// to fly, the mouse to look while the cursor is locked) and back. The camera system installs the
+// switch; a scene without one only logs the key.
 class DebugFlyCamera : public engine::Behaviour {
   public:
-    float Speed = 20.0f;
-    float FastMultiplier = 4.0f;
-    // Degrees per pixel of mouse movement.
-    float LookSensitivity = 0.2f;
+    engine::KeyCode ToggleKey = engine::KeyCode::F9;
 
-    void Start() override;
+    // Installed by the camera system; true when the camera switched.
+    static inline std::function<bool()> ToggleDebugCamera;
+
     void Update() override;
 
     static void Register(engine::TypeRegistry& registry);
-
-  private:
-    float yaw_ = 0;
-    float pitch_ = 0;
 };
 
 // Development aid for headless runs: moves the object along its waypoints at Speed (game time), looking

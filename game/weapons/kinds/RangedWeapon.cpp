@@ -11,6 +11,8 @@
 #include "game/characters/damage/HitEntity.h"
 #include "game/characters/player/Player.h"
 #include "game/characters/registry/EntityManager.h"
+// Only the type of the flash field: the shot visuals are built on the weapons.
+#include "game/weapons/visuals/ShotVisuals.h"
 
 namespace DunorGame::Weapon {
 
@@ -220,6 +222,7 @@ void RangedWeapon::Register(engine::TypeRegistry& r) {
         .Base<Weapon>()
         .Field("RangedWeaponType", &RangedWeapon::RangedWeaponType)
         .Field("BigGun", &RangedWeapon::BigGun)
+        .Field("GunSfx", &RangedWeapon::GunSfx)
         .Field("Tracer", &RangedWeapon::Tracer)
         .Field("RechargeSound", &RangedWeapon::RechargeSound)
         .Field("ShotgunBulletsCount", &RangedWeapon::ShotgunBulletsCount)

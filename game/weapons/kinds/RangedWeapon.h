@@ -11,6 +11,9 @@
 namespace DunorGame::Character {
 class Player;
 struct CastResult;
+namespace CharacterController {
+class GunSFX;
+}
 }  // namespace DunorGame::Character
 
 namespace DunorGame::Weapon {
@@ -30,6 +33,8 @@ class RangedWeapon : public Weapon {
     ::DunorGame::Weapon::RangedWeaponType RangedWeaponType = ::DunorGame::Weapon::RangedWeaponType::Pistol;
     // Its models show only while it is in use.
     bool BigGun = false;
+    // The muzzle flash, handed to the shot visuals.
+    engine::Ref<Character::CharacterController::GunSFX> GunSfx;
     // The trace template; no trace when empty.
     engine::Ref<engine::GameObject> Tracer;
     engine::Ref<engine::AudioClip> RechargeSound;

@@ -96,6 +96,7 @@ void Weapon::Register(engine::TypeRegistry& r) {
         .Field("Unique", &Weapon::Unique)
         .Field("WeaponObjects", &Weapon::WeaponObjects)
         .Field("AimOffset", &Weapon::AimOffset);
+    r.Type<WeaponAmmoStore>("DunorGame.Weapon.WeaponAmmoStore").Base<engine::Behaviour>();
     MeleeWeapon::Register(r);
     JointAmmoContainer::Register(r);
     RangedWeapon::Register(r);
