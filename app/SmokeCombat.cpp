@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "app/SmokeWeapons.h"
 #include "engine/core/EnumNames.h"
@@ -15,6 +16,7 @@
 #include "game/core/pool/PoolManager.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/controller/WeaponParts.h"
+#include "game/weapons/projectiles/RangeWeaponProjectile.h"
 #include "game/weapons/visuals/ShotVisuals.h"
 
 namespace app {
@@ -22,6 +24,50 @@ namespace app {
 namespace {
 float Number(const std::string& s) {
     return static_cast<float>(std::atof(s.c_str()));
+}
+
+engine::Vector3 Point(const std::vector<std::string>& w, size_t at) {
+    return engine::Vector3(Number(w[at]), Number(w[at + 1]), Number(w[at + 2]));
+}
+
+// The launcher steps: the player is the shooter, as when the player pulls the trigger.
+std::optional<bool> LauncherStep(const std::vector<std::string>& w, engine::GameObject* go,
+                                 SmokeResolve resolve, std::string& problem) {
+    const std::string& cmd = w[0];
+    if (cmd == "expect-near") {
+        const engine::Vector3 at = go->GetTransform()->Position();
+        const float distance = (at - Point(w, 2)).Magnitude();
+        std::printf("smoke:   %s at (%.2f, %.2f, %.2f), %.2f m off\n", w[1].c_str(), at.x, at.y, at.z,
+                    distance);
+        if (distance <= Number(w[5])) return true;
+        problem = std::to_string(distance) + " m off";
+        return false;
+    }
+    if (cmd != "fire" && cmd != "fire-dir") return std::nullopt;
+    auto* launcher = go->GetComponent<DunorGame::Weapon::RangeWeaponProjectile>();
+    if (!launcher) {
+        problem = "the object has no launcher";
+        return false;
+    }
+    engine::Vector3 direction;
+    if (cmd == "fire") {
+        engine::GameObject* target = resolve(w[2]);
+        if (!target) {
+            problem = "no such target";
+            return false;
+        }
+        const engine::Vector3 from =
+            launcher->Muzzle.Get() ? launcher->Muzzle->Position() : go->GetTransform()->Position();
+        direction = target->GetTransform()->Position() + engine::Vector3(0, 1, 0) - from;
+    } else {
+        direction = Point(w, 2);
+    }
+    const int before = launcher->AmmoInCartridgeCount();
+    launcher->Attack(DunorGame::Character::EntityManager::Instance().Player(), direction);
+    std::printf("smoke:   %s fired, %d in the cartridge\n", w[1].c_str(), launcher->AmmoInCartridgeCount());
+    if (launcher->AmmoInCartridgeCount() < before && launcher->LastProjectile()) return true;
+    problem = "the launcher did not fire";
+    return false;
 }
 }  // namespace
 
@@ -33,6 +79,11 @@ std::optional<bool> CombatStep(const std::vector<std::string>& w, SmokeResolve r
                         : cmd == "expect-health"      ? 4
                         : cmd == "expect-away"        ? 6
                         : cmd == "expect-pool-in-use" ? 3
+                        : cmd == "fire"               ? 3
+                        : cmd == "fire-dir"           ? 5
+                        : cmd == "expect-near"        ? 6
+                        : cmd == "remember-health"    ? 2
+                        : cmd == "expect-health-kept" ? 2
                                                       : 0;
     if (want == 0) return WeaponKindStep(w, resolve, problem);
     if (w.size() < want) {
@@ -58,6 +109,7 @@ std::optional<bool> CombatStep(const std::vector<std::string>& w, SmokeResolve r
         problem = "no such object";
         return false;
     }
+    if (std::optional<bool> done = LauncherStep(w, go, resolve, problem)) return *done;
     if (cmd == "expect-away") {
         const engine::Vector3 from(Number(w[2]), Number(w[3]), Number(w[4]));
         const engine::Vector3 at = go->GetTransform()->Position();
@@ -81,6 +133,19 @@ std::optional<bool> CombatStep(const std::vector<std::string>& w, SmokeResolve r
         entity->OnHit(DunorGame::Character::DamageType::Bullet, player, Number(w[2]), at,
                       (at - from).Normalized());
         return true;
+    }
+    static std::map<std::string, float> remembered;
+    if (cmd == "remember-health") {
+        remembered[w[1]] = entity->Health.Current;
+        std::printf("smoke:   %s health %.2f remembered\n", w[1].c_str(), entity->Health.Current);
+        return true;
+    }
+    if (cmd == "expect-health-kept") {
+        auto it = remembered.find(w[1]);
+        std::printf("smoke:   %s health %.2f\n", w[1].c_str(), entity->Health.Current);
+        if (it != remembered.end() && it->second == entity->Health.Current) return true;
+        problem = it == remembered.end() ? "no health was remembered" : "the health changed";
+        return false;
     }
     const float health = entity->Health.Current;
     std::printf("smoke:   %s health %.2f, %s\n", w[1].c_str(), health, entity->IsDead() ? "dead" : "alive");

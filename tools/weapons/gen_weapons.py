@@ -6,7 +6,7 @@
         Minigun.json, Blaster.json
     templates/weapons/RangeTarget.json,            a target board, a sparring partner and a
         RangeSparring.json, RangeBystander.json    civilian for the range
-    scenes/Game.json                               the root object "WeaponRange" (replaced, everything
+    scenes/Game.json                               the root object "PracticeRange" (replaced, everything
                                                    else kept)
 
 A weapon's root sits at its holder's feet, facing the holder's forward; the models, triggers and
@@ -175,7 +175,7 @@ def main():
                  "transform": {"position": [x + 2.5, GROUND, z + 8], "rotation": {"euler": [0, 180, 0]}}},
                 {"template": "templates/weapons/RangeSparring.json", "name": "Sparring",
                  "transform": {"position": [x - 2, GROUND, z + 1], "rotation": {"euler": [0, 180, 0]}}}]
-    place_roots(os.path.join(args.assets, "scenes", "Game.json"), [{"name": "WeaponRange", "children": children}])
+    place_roots(os.path.join(args.assets, "scenes", "Game.json"), [{"name": "PracticeRange", "children": children}])
 
 
 if __name__ == "__main__":

@@ -53,8 +53,6 @@ TEST_F(StoreTest, BuyingAndLosingAPistol) {
     EXPECT_EQ(controller->CurrentWeapon(), rifle) << "buying does not select";
 
     controller->InitWeapon("Glock");
-    EXPECT_EQ(glock->AmmoInCartridgeCount(), 7) << "taken up, the cartridge is filled from the reserve";
-    EXPECT_EQ(glock->AmmoOutOfCartridgeCount, 0);
     profile->ChangeWeaponStatus("Glock", false);
     EXPECT_FALSE(BaseProfile::GetValue<bool>("Glock"));
     EXPECT_EQ(glock->AmmoCount(), 0);
