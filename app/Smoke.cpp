@@ -91,8 +91,9 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   fire-dir, expect-near, remember-health, expect-health-kept),
 //   the aiming and climbing steps of SmokeTargeting.h and the camera steps of SmokeCamera.h (place,
 //   walk, camera-mode, expect-camera-...), the weapon steps of SmokeCombat.h (weapon-select,
-//   weapon-fire, ...), the water and knock-down steps of SmokeSensing.h, and the player steps of
-//   SmokePlayer.h (set-pose, expect-near, expect-anim-state...)
+//   weapon-fire, ...), the water and knock-down steps of SmokeSensing.h, the player steps of
+//   SmokePlayer.h (set-pose, expect-near, expect-anim-state...), and the weapon steps of
+//   SmokeWeapons.h (weapon-take, gun-fire, melee-swing, expect-gun-ammo, place-in-crosshair, ...)
 //   until STEP...                   repeats a combat or weapon step every frame until it comes true
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
