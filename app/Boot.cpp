@@ -32,6 +32,7 @@
 #include "game/ads/AdsTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/characters/CharactersTypes.h"
+#include "game/characters/sensing/SensingTypes.h"
 #include "game/characters/obstacles/ObstaclesTypes.h"
 #include "game/characters/targeting/TargetingTypes.h"
 #include "game/core/GameCoreTypes.h"
@@ -42,6 +43,7 @@
 #include "game/traffic/TrafficTypes.h"
 #include "game/vehicles/VehiclesTypes.h"
 #include "game/weapons/WeaponsTypes.h"
+#include "game/weapons/visuals/ShotVisuals.h"
 
 namespace app {
 
@@ -67,10 +69,12 @@ void RegisterAllTypes() {
     DunorGame::CameraSystem::RegisterCameraTypes();
     DunorGame::InputSystem::RegisterGameInputTypes();
     DunorGame::RegisterCharactersTypes();
+    DunorGame::RegisterCharactersSensingTypes();
     DunorGame::RegisterCharactersTargetingTypes();
     DunorGame::RegisterCharactersObstaclesTypes();
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterWeaponsTypes();
+    DunorGame::Weapon::RegisterWeaponsVisualsTypes();
     DunorGame::RegisterVehiclesTypes();
     DunorGame::RegisterTrafficTypes();
     DunorGame::RegisterMissionsTypes();

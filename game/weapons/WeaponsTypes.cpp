@@ -1,6 +1,8 @@
 #include "game/weapons/WeaponsTypes.h"
 
 #include "engine/core/Reflect.h"
+#include "game/weapons/areas/EffectArea.h"
+#include "game/weapons/areas/EffectAreaProjectile.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/effects/HitEffects.h"
 #include "game/weapons/effects/ParticleHelpers.h"
@@ -8,6 +10,8 @@
 #include "game/weapons/explosions/Explosion.h"
 #include "game/weapons/explosions/ExplosionSFX.h"
 #include "game/weapons/kinds/Weapon.h"
+#include "game/weapons/projectiles/Projectile.h"
+#include "game/weapons/projectiles/RangeWeaponProjectile.h"
 
 namespace DunorGame {
 
@@ -53,6 +57,10 @@ void RegisterWeaponsTypes() {
     Effects::ExplodeOnDeath::Register(r);
     Character::Extras::ExplosionSFX::Register(r);
     Particles::RegisterParticleHelpers(r);
+    Weapon::RegisterProjectileTypes(r);
+    Weapon::RegisterLauncherTypes(r);
+    Effects::RegisterAreaTypes(r);
+    Weapon::RegisterEffectAreaWeaponTypes(r);
 }
 
 }  // namespace DunorGame

@@ -14,7 +14,7 @@ CLIPS = "anim/clips/humanoid/"
 #   "Shoot": ["DunorGame.Character.ShootingAssistant"]         (player controller)
 #   "NPCShoot": ["DunorGame.Enemy.NPCShootingAssistant"]       (NPC controller)
 #   "NPCMelee": ["DunorGame.Enemy.NPCMeleeHitAssistant"]       (NPC controller)
-STATE_HOOKS = {}
+STATE_HOOKS = {"Shoot": ["DunorGame.Character.ShootingAssistant"]}
 
 # Ground speeds (m/s) of the locomotion clips, by the "Forward" value that plays each alone. The
 # player's stick gives 0.8 at a run and 1 at a sprint (the walk button halves the move: 0.4); the

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the blast, blood, sparks and smoke templates and the explosive barrels of the city.
+"""Writes the blast, blood, sparks and smoke templates, the explosive barrels of the city, the
+launchers with their rockets, grenades and fire bombs, the fire area and the fire-eyes weapon.
 
-    templates/weapons/*.json   the effect templates, the barrel and its blast
-    scenes/Game.json           the root objects "WeaponEffects" and "ExplosiveBarrels" (replaced,
-                               everything else kept)
+    templates/weapons/*.json   the effect templates, the barrel and its blast, the weapons and shots
+    scenes/Game.json           the root objects "WeaponEffects", "ExplosiveBarrels" and "WeaponRange"
+                               (replaced, everything else kept)
 
 Run from the repository root: python3 tools/weapons/gen_weapon_effects.py [--assets assets]
 """
@@ -18,11 +19,13 @@ import gen_city  # noqa: E402  (the scene's own layout and writer)
 ADDITIVE = "materials/ParticleAdditive.json"
 SOFT = "materials/Particle.json"
 
-# Ahead of the player's start (6, -432), in the camera's view, clear of the showcase humanoid at (9, -430).
-BARRELS = [("Barrel_A", (5, -423)), ("Barrel_B", (6.5, -422)), ("Barrel_C", (10, -419)),
+# Ahead of the start (6, -432), down the street where the camera first looks (towards -z), clear of the
+# showcase humanoid at (9, -430) and of the underpass at (9, -442); the last barrel stands apart, out of
+# the others' reach.
+BARRELS = [("Barrel_A", (-1, -450)), ("Barrel_B", (0.5, -451)), ("Barrel_C", (4, -454)),
            ("Barrel_D", (2, -440))]
 # A bin and a bench beside the first barrels, to be thrown by the blast.
-PROPS = [("Bin", "Bin_Barrels", (5.5, -425.5)), ("Bench", "Bench_Barrels", (7.5, -424.5))]
+PROPS = [("Bin", "Bin_Barrels", (-0.5, -447.5)), ("Bench", "Bench_Barrels", (1.5, -448.5))]
 GROUND = 0.15
 
 
@@ -115,6 +118,163 @@ def weapon_effects():
             "children": [{"name": "FallbackBlast", "components": [fallback]}]}
 
 
+# The range ahead of the start: the launchers stand by the road, aimed at a group of bystanders with a
+# barrel among them further down the street, more than a blast's reach beyond the barrels.
+# The fire bomb's launcher stands right before the start, so that its fire burns in the middle of the view.
+LAUNCHERS = [("RocketLauncher", (-3, 1.2, -435)), ("GrenadeLauncher", (-4, 1.2, -435)),
+             ("FireBombLauncher", (6.5, 1.2, -434.5)), ("FireEyes", (-5, 1.2, -435))]
+LAUNCHER_YAW = 185
+# Bystander_E stands aside, for the fire area.
+BYSTANDERS = [("Bystander_A", (-5, -460)), ("Bystander_B", (-3.5, -460.5)), ("Bystander_C", (-4.3, -462)),
+              ("Bystander_D", (-1, -463.5)), ("Bystander_E", (-4, -416))]
+RANGE_BARREL = ("Barrel_E", (-4.3, -459.4))
+RANGE_PROPS = [("Bin", "Bin_Range", (-6, -461.5))]
+CHARACTER_LAYERS = ["Default", "Character", "BigDynamic", "SmallDynamic", "SimpleStaticObject", "Player"]
+
+
+def explosion(name, damage, rng, force):
+    """One blast template per caller: a pooled blast keeps the values its caller gave it."""
+    return {"name": name,
+            "components": [{"$type": "DunorGame.Effects.Explosion", "AffectedLayerMask": CHARACTER_LAYERS,
+                            "ExplosionBlockerLayerMask": ["ComplexStaticObject"],
+                            "ExplosionFxPrefab": {"template": "templates/weapons/ExplosionFx.json"},
+                            "ExplosionRange": rng, "MaxDamage": damage, "MaxForce": force,
+                            "ChangeHumanOnRagdoll": True,
+                            "ForceMultipliers": {"none": 1, "car": 1, "motorcycle": 1, "human": 1,
+                                                 "ragdoll": 1, "PDO": 0.3}}]}
+
+
+def smoke_trail(name, size, rate):
+    puff = particles(SOFT, [0.75, 0.74, 0.72, 0.7], [0.5, 0.5, 0.5, 0], (1.0, 1.8), (0.1, 0.4), size,
+                     rate=rate, loop=True, gravity=-0.03, radius=0.05, end_size=3.0, play=False,
+                     max_particles=300)
+    return {"name": name, "components": [puff]}
+
+
+def mesh(name, shape, material, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, layer="SmallDynamic"):
+    t = {"position": list(position), "scale": list(scale)}
+    if rotation:
+        t["rotation"] = {"euler": list(rotation)}
+    return {"name": name, "layer": layer, "transform": t,
+            "components": [{"$type": "Engine.MeshFilter", "sharedMesh": "builtin/" + shape},
+                           {"$type": "Engine.MeshRenderer", "sharedMaterials": [material]}]}
+
+
+def flame_child():
+    fire = particles(ADDITIVE, [1, 0.7, 0.25, 1], [1, 0.2, 0, 0], (0.1, 0.2), (0.5, 1.5), (0.25, 0.45),
+                     rate=60, loop=True, radius=0.05, end_size=0.2)
+    return {"name": "Trail", "layer": "SmallDynamic", "active": False, "transform": {"position": [0, 0, -0.35]},
+            "components": [fire]}
+
+
+def shot(name, kind, body, extra, gravity, mass, radius, children, trail=None):
+    component = {"$type": kind, "Trail": "Trail", "DamageType": "Explosion", **extra}
+    if trail:
+        component["DetachedTrail"] = {"template": "templates/weapons/%s.json" % trail}
+        component["DetachedTrailLifeTime"] = 2.5
+    return {"name": name, "layer": "SmallDynamic",
+            "components": [{"$type": "Engine.Rigidbody", "mass": mass, "useGravity": gravity,
+                            "collisionDetectionMode": "ContinuousDynamic"},
+                           {"$type": "Engine.SphereCollider", "radius": radius}, component],
+            "children": body + [flame_child()] + children}
+
+
+def rocket():
+    body = [mesh("Body", "Cylinder", "materials/city/Metal.json", scale=(0.12, 0.3, 0.12), rotation=(90, 0, 0)),
+            mesh("Warhead", "Sphere", "materials/city/HydrantRed.json", position=(0, 0, 0.3),
+                 scale=(0.13, 0.13, 0.2))]
+    return shot("Rocket", "DunorGame.Weapon.BallisticProjectile", body,
+                {"ExplosionPrefab": {"template": "templates/weapons/RocketExplosion.json"},
+                 "ExplosionRange": 7, "ExplosionDamage": 120, "ExplosionForce": 900, "ProjectileDamage": 40,
+                 "LifeTime": 6, "MaxFlightDistance": 250}, False, 2, 0.15, [], trail="RocketSmokeTrail")
+
+
+def grenade():
+    body = [mesh("Body", "Sphere", "materials/city/BinGreen.json", scale=(0.18, 0.18, 0.22))]
+    return shot("Grenade", "DunorGame.Weapon.BallisticProjectile", body,
+                {"ExplosionPrefab": {"template": "templates/weapons/GrenadeExplosion.json"},
+                 "ExplosionRange": 5, "ExplosionDamage": 90, "ExplosionForce": 600, "ProjectileDamage": 10,
+                 "LifeTime": 3, "MaxFlightDistance": 150}, True, 0.6, 0.12, [], trail="GrenadeSmokeTrail")
+
+
+def fire_bomb():
+    body = [mesh("Bottle", "Cylinder", "materials/Glass.json", scale=(0.12, 0.16, 0.12)),
+            mesh("Rag", "Cube", "materials/city/Wood.json", position=(0, 0.18, 0), scale=(0.05, 0.08, 0.05))]
+    return shot("FireBomb", "DunorGame.Weapon.EffectAreaProjectile", body,
+                {"ExplosionPrefab": {"template": "templates/weapons/FireBombExplosion.json"},
+                 "AreaEffectPrefab": {"template": "templates/weapons/FireArea.json"}, "ReturnToPoolDelay": 3,
+                 "ExplosionRange": 3, "ExplosionDamage": 15, "ProjectileDamage": 5, "LifeTime": 5,
+                 "MaxFlightDistance": 150}, True, 0.5, 0.1, [])
+
+
+def fire_area():
+    flames = particles(ADDITIVE, [1, 0.55, 0.12, 1], [1, 0.1, 0, 0], (0.6, 1.1), (0.3, 0.9), (0.9, 1.6),
+                       rate=110, loop=True, gravity=-0.35, radius=1.0, end_size=0.3, max_particles=400)
+    flames["shape"] = {"shapeType": "Circle", "radius": 1.0}
+    embers = particles(ADDITIVE, [1, 0.85, 0.4, 1], [1, 0.3, 0, 0], (0.6, 1.2), (1, 3), (0.05, 0.12),
+                       rate=25, loop=True, gravity=-0.4, radius=1.0, end_size=0.5)
+    smoke = particles(SOFT, [0.2, 0.19, 0.18, 0.6], [0.3, 0.3, 0.3, 0], (1.5, 2.5), (0.8, 1.6), (1.0, 1.8),
+                      rate=8, loop=True, gravity=-0.05, radius=0.8, end_size=2.5)
+    vfx = {"$type": "DunorGame.Effects.AreaVFX", "ScaleMultiplier": [0.5, 0, 0.5], "SampleCollider": ".",
+           "GameObjects": ["Vfx/Flames", "Vfx/Embers", "Vfx/Smoke"]}
+    return {"name": "FireArea",
+            "components": [{"$type": "Engine.SphereCollider", "radius": 1.5, "isTrigger": True},
+                           {"$type": "DunorGame.Effects.DamageOverTimeArea", "EffectDuration": 8,
+                            "AffectedLayers": CHARACTER_LAYERS, "VisualEffects": "Vfx", "MinRadius": 1.5,
+                            "MaxRadius": 2.5, "GrowPerSecond": 0.25, "TicPeriod": 0.5, "DamagePerTic": 8,
+                            "DamageType": "Energy"}],
+            "children": [{"name": "Vfx", "components": [vfx],
+                          "children": [{"name": "Flames", "transform": {"rotation": {"euler": [-90, 0, 0]}},
+                                        "components": [flames]},
+                                       {"name": "Embers", "components": [embers]},
+                                       {"name": "Smoke", "transform": {"position": [0, 1, 0]},
+                                        "components": [smoke]}]}]}
+
+
+def launcher(name, kind, ranged_type, projectile, speed, curve, damage, delay, body, name_in_list="None",
+             extra=None):
+    component = {"$type": kind, "WeaponType": "Grenade" if ranged_type == "Launcher" else "Ranged",
+                 "RangedWeaponType": ranged_type, "WeaponNameInList": name_in_list, "Damage": damage,
+                 "AttackDelay": delay, "Muzzle": "Muzzle", "CartridgeCapacity": 4, "AmmoInCartridgeCount": 4,
+                 "AmmoOutOfCartridgeCount": 20, "RechargeTime": 1.5}
+    if projectile:
+        component.update({"Projectile": {"template": "templates/weapons/%s.json" % projectile},
+                          "ProjectileSpeedRate": speed, "CurveRate": curve})
+    component.update(extra or {})
+    return {"name": name, "components": [component],
+            "children": body + [{"name": "Muzzle", "transform": {"position": [0, 0, 0.75]}}]}
+
+
+def weapons():
+    tube = [mesh("Tube", "Cylinder", "materials/city/Metal.json", scale=(0.16, 0.6, 0.16), rotation=(90, 0, 0),
+                 layer="Default")]
+    short = [mesh("Tube", "Cylinder", "materials/city/BinGreen.json", scale=(0.2, 0.35, 0.2), rotation=(90, 0, 0),
+                  layer="Default")]
+    eyes = [mesh("Visor", "Cube", "materials/city/HydrantRed.json", scale=(0.5, 0.12, 0.15), layer="Default")]
+    fire_eyes = launcher("FireEyes", "DunorGame.Weapon.FireEyes", "Lasergun", None, 0, 0, 25, 0.3, eyes,
+                         extra={"SecondMuzzle": "SecondMuzzle", "CartridgeCapacity": 30,
+                                "AmmoInCartridgeCount": 30, "AmmoOutOfCartridgeCount": 0})
+    fire_eyes["children"] = eyes + [{"name": "Muzzle", "transform": {"position": [-0.12, 0, 0.1]}},
+                                    {"name": "SecondMuzzle", "transform": {"position": [0.12, 0, 0.1]}}]
+    return {"RocketLauncher": launcher("RocketLauncher", "DunorGame.Weapon.RangeWeaponProjectile", "RocketLauncher",
+                                       "Rocket", 40, 0, 40, 1.2, tube, "RPG"),
+            "GrenadeLauncher": launcher("GrenadeLauncher", "DunorGame.Weapon.RangeWeaponProjectile", "Launcher",
+                                        "Grenade", 18, 0.3, 10, 0.8, short, "Launcher"),
+            "FireBombLauncher": launcher("FireBombLauncher", "DunorGame.Weapon.RangeWeaponProjectile", "Launcher",
+                                         "FireBomb", 12, 0.35, 5, 1.0, short),
+            "FireEyes": fire_eyes}
+
+
+def bystander():
+    return {"name": "Bystander", "layer": "Character",
+            "components": [{"$type": "Engine.Rigidbody", "mass": 70},
+                           {"$type": "Engine.CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3,
+                            "height": 1.8},
+                           {"$type": "DunorGame.Character.Human", "Faction": "Civilian",
+                            "Health": {"Name": "Health", "Max": 100, "Current": 100}}],
+            "children": [{"template": "templates/characters/Humanoid.json", "name": "Model"}]}
+
+
 def write(path, obj):
     gen_city.write(path, gen_city.dump_objects(obj))
 
@@ -129,7 +289,15 @@ def main():
                  "ExplosiveBarrel": barrel(), "BloodSplash1": blood_splash(1, [0.55, 0.02, 0.02, 1]),
                  "BloodSplash2": blood_splash(2, [0.4, 0.0, 0.03, 1]), "SmokePuff": smoke_puff(),
                  "WeaponEffects": weapon_effects(),
-                 "Sparks": {"name": "Sparks", "components": [sparks()]}}
+                 "Sparks": {"name": "Sparks", "components": [sparks()]},
+                 "RocketExplosion": explosion("RocketExplosion", 120, 7, 900),
+                 "GrenadeExplosion": explosion("GrenadeExplosion", 90, 5, 600),
+                 "FireBombExplosion": explosion("FireBombExplosion", 15, 3, 150),
+                 "RocketSmokeTrail": smoke_trail("RocketSmokeTrail", (0.35, 0.6), 70),
+                 "GrenadeSmokeTrail": smoke_trail("GrenadeSmokeTrail", (0.15, 0.3), 40),
+                 "Rocket": rocket(), "Grenade": grenade(), "FireBomb": fire_bomb(), "FireArea": fire_area(),
+                 "Bystander": bystander()}
+    templates.update(weapons())
     for name, t in templates.items():
         write(os.path.join(out, name + ".json"), t)
 
@@ -138,8 +306,20 @@ def main():
                  "transform": {"position": [x, GROUND, z]}} for name, (x, z) in BARRELS]
     children += [{"template": "templates/props/%s.json" % kind, "name": name,
                   "transform": {"position": [x, GROUND, z]}} for kind, name, (x, z) in PROPS]
+    weapon_range = [{"template": "templates/weapons/%s.json" % name, "name": name,
+                     "transform": {"position": list(at), "rotation": {"euler": [0, LAUNCHER_YAW, 0]}}}
+                    for name, at in LAUNCHERS]
+    weapon_range += [{"template": "templates/weapons/Bystander.json", "name": name,
+                      "transform": {"position": [x, GROUND, z], "rotation": {"euler": [0, 20, 0]}}}
+                     for name, (x, z) in BYSTANDERS]
+    name, (x, z) = RANGE_BARREL
+    weapon_range.append({"template": "templates/weapons/ExplosiveBarrel.json", "name": name,
+                         "transform": {"position": [x, GROUND, z]}})
+    weapon_range += [{"template": "templates/props/%s.json" % kind, "name": name,
+                      "transform": {"position": [x, GROUND, z]}} for kind, name, (x, z) in RANGE_PROPS]
     ours = [{"template": "templates/weapons/WeaponEffects.json", "name": "WeaponEffects"},
-            {"name": "ExplosiveBarrels", "children": children}]
+            {"name": "ExplosiveBarrels", "children": children},
+            {"name": "WeaponRange", "children": weapon_range}]
     place_roots(scene_path, ours)
 
 

@@ -96,6 +96,11 @@ engine::Ray TargetManager::GetCameraScreenPointToRay() const {
 
 CastResult& TargetManager::ShootFromCamera(HitEntity* owner, const Vector3& scatterVector,
                                            Vector3& dirVector) {
+    if (!Camera || !CrosshairStart) {
+        // No camera ray: the scatter alone would shoot from the world's origin.
+        dirVector = Vector3::Zero();
+        return CastWithRay(owner, engine::Ray());
+    }
     const engine::Ray r = GetCameraScreenPointToRay();
     const Vector3 d = (r.direction + scatterVector / CameraShotScatterReduction).Normalized();
     dirVector = d;

@@ -253,6 +253,23 @@ TEST_F(TargetingTest, ACameraShotAddsATenthOfTheScatter) {
     EXPECT_EQ(m->ShootFromCamera(shooter, Vector3::Zero()).TargetObject->GetName(), "Wall");
 }
 
+TEST_F(TargetingTest, WithoutACameraTheCameraShotHitsNothingAndOtherShotsStillReach) {
+    Wall("Wall", 10.5f);
+    // Where the scatter alone would send a shot from the world's origin.
+    engine::GameObject* side = GameObject("Side");
+    side->GetTransform()->SetPosition(Vector3(5, 0, 0));
+    Box(side, Vector3(1, 20, 20), kBuildings);
+    TargetManager* m = Manager();
+    engine::DestroyImmediate(camera->GetGameObject());
+    Vector3 dir(5, 5, 5);
+    const CastResult& r = m->ShootFromCamera(shooter, Vector3(1, 0, 0), dir);
+    EXPECT_EQ(r.TargetType, TargetType::None);
+    EXPECT_EQ(dir, Vector3::Zero());
+    EXPECT_FLOAT_EQ(r.RayLength, 3000);
+    EXPECT_EQ(m->GetCameraScreenPointToRay().direction, Vector3::Zero());
+    EXPECT_EQ(Shoot(m).TargetObject->GetName(), "Wall") << "shooters' casts reach as far as a miss reports";
+}
+
 TEST_F(TargetingTest, AShooterShotStartsAtItsGun) {
     TargetManager* m = Manager();
     Wall("Low", 10.5f);
