@@ -235,8 +235,8 @@ def launcher(name, kind, ranged_type, projectile, speed, curve, damage, delay, b
              extra=None):
     component = {"$type": kind, "WeaponType": "Grenade" if ranged_type == "Launcher" else "Ranged",
                  "RangedWeaponType": ranged_type, "WeaponNameInList": name_in_list, "Damage": damage,
-                 "AttackDelay": delay, "Muzzle": "Muzzle", "CartridgeCapacity": 4, "AmmoInCartridgeCount": 4,
-                 "AmmoOutOfCartridgeCount": 20, "RechargeTime": 1.5}
+                 "AttackDelay": delay, "Muzzle": "Muzzle", "AmmoCartridgeCapacity": 4, "ammoInCartridgeCount": 4,
+                 "AmmoOutOfCartridgeCount": 20, "RechargeDelay": 1.5}
     if projectile:
         component.update({"Projectile": {"template": "templates/weapons/%s.json" % projectile},
                           "ProjectileSpeedRate": speed, "CurveRate": curve})
@@ -252,8 +252,8 @@ def weapons():
                   layer="Default")]
     eyes = [mesh("Visor", "Cube", "materials/city/HydrantRed.json", scale=(0.5, 0.12, 0.15), layer="Default")]
     fire_eyes = launcher("FireEyes", "DunorGame.Weapon.FireEyes", "Lasergun", None, 0, 0, 25, 0.3, eyes,
-                         extra={"SecondMuzzle": "SecondMuzzle", "CartridgeCapacity": 30,
-                                "AmmoInCartridgeCount": 30, "AmmoOutOfCartridgeCount": 0})
+                         extra={"SecondMuzzle": "SecondMuzzle", "AmmoCartridgeCapacity": 30,
+                                "ammoInCartridgeCount": 30, "AmmoOutOfCartridgeCount": 0})
     fire_eyes["children"] = eyes + [{"name": "Muzzle", "transform": {"position": [-0.12, 0, 0.1]}},
                                     {"name": "SecondMuzzle", "transform": {"position": [0.12, 0, 0.1]}}]
     return {"RocketLauncher": launcher("RocketLauncher", "DunorGame.Weapon.RangeWeaponProjectile", "RocketLauncher",
