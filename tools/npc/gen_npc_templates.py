@@ -12,13 +12,13 @@ import os
 RAGDOLL = {"template": "templates/characters/HumanRagdoll.json"}
 WAKE_UP = {"template": "templates/characters/HumanWakeUp.json"}
 
-# Near the player's start, on the sidewalks and in the park beside it.
+# Near the player's start, clear of the practice range and the obstacle course.
 PLACES = [
     ("Pedestrian_A", "Pedestrian", (10, 0.1, -426), 90),
     ("Pedestrian_B", "Pedestrian", (14, 0.1, -440), 180),
-    ("Pedestrian_C", "Pedestrian", (-6, 0.1, -430), 270),
-    ("Quiet_A", "QuietNPC", (2, 0.1, -420), 0),
-    ("Quiet_B", "QuietNPC", (4, 0.1, -419), 200),
+    ("Pedestrian_C", "Pedestrian", (16, 0.1, -436), 270),
+    ("Quiet_A", "QuietNPC", (14, 0.1, -417), 0),
+    ("Quiet_B", "QuietNPC", (15.5, 0.1, -416.5), 200),
 ]
 
 
