@@ -32,6 +32,7 @@
 #include "game/ads/AdsTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/characters/CharactersTypes.h"
+#include "game/characters/sensing/SensingTypes.h"
 #include "game/characters/obstacles/ObstaclesTypes.h"
 #include "game/characters/targeting/TargetingTypes.h"
 #include "game/core/GameCoreTypes.h"
@@ -68,6 +69,7 @@ void RegisterAllTypes() {
     DunorGame::CameraSystem::RegisterCameraTypes();
     DunorGame::InputSystem::RegisterGameInputTypes();
     DunorGame::RegisterCharactersTypes();
+    DunorGame::RegisterCharactersSensingTypes();
     DunorGame::RegisterCharactersTargetingTypes();
     DunorGame::RegisterCharactersObstaclesTypes();
     DunorGame::RegisterNpcTypes();

@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/SmokeCamera.h"
 #include "app/SmokeCombat.h"
+#include "app/SmokeSensing.h"
 #include "app/SmokeTargeting.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -89,7 +90,8 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   fire-dir, expect-near, remember-health, expect-health-kept),
 //   the aiming and climbing steps of SmokeTargeting.h and the camera steps of SmokeCamera.h (place,
 //   walk, camera-mode, expect-camera-...), and the weapon steps of SmokeCombat.h (weapon-select,
-//   weapon-fire, ...)
+//   weapon-fire, ...), and the water and knock-down steps of SmokeSensing.h
+//   until STEP...                   repeats a combat or weapon step every frame until it comes true
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
     R"(# first scene -> Menu -> level 1 -> Game -> pause -> resume -> win -> level list
@@ -525,10 +527,22 @@ class Runner {
             std::printf("smoke:   saved %s\n", path.c_str());
             return true;
         }
+        if (cmd == "until" && w.size() > 1) {
+            // Repeats a combat or weapon step every frame until it comes true.
+            const std::vector<std::string> rest(w.begin() + 1, w.end());
+            if (WaitFor([&] {
+                    std::optional<bool> done = CombatStep(rest, Resolve, problem);
+                    if (!done) done = WeaponStep(rest, Resolve, problem);
+                    return done && *done;
+                }))
+                return true;
+            return false;
+        }
         if (std::optional<bool> done = CombatStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = TargetingStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = CameraStep(w, Resolve, [this](int n) { Ticks(n); }, problem)) return *done;
         if (std::optional<bool> done = WeaponStep(w, Resolve, problem)) return *done;
+        if (std::optional<bool> done = SensingStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         problem = "unknown step";
         return false;
     }

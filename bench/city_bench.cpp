@@ -2,6 +2,8 @@
 // path, the sectors), against the same scene with its city instantiated twice more, so that the
 // live renderers triple. "per_renderer_ratio" is the frame's cost per live renderer of the larger
 // city over the committed one: near 1 (or below) when nothing grows faster than the renderers.
+// The sector crossing drives the main camera across ten sectors of the committed scene at a car's
+// speed; "ratio" is its worst frame over its median frame, the crossings switching stashed objects.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,9 +20,12 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/detail/Registry.h"
+#include "game/core/world/SectorManager.h"
 
 using namespace engine;
+using DunorGame::GlobalComponent::SectorManager;
 
 namespace {
 
@@ -50,23 +55,35 @@ FrameFigures Measure(Runtime& runtime) {
     return f;
 }
 
-void BM_HeadlessCityFrame(benchmark::State& state) {
-    const auto data =
-        std::filesystem::temp_directory_path() / ("dunor_city_bench_" + std::to_string(::getpid()));
+std::filesystem::path BenchData() {
+    return std::filesystem::temp_directory_path() / ("dunor_city_bench_" + std::to_string(::getpid()));
+}
+
+void BootOnce() {
+    static bool booted = false;
+    if (booted) return;
+    booted = true;
     Log::SetStderrLevel(LogLevel::Error);
-    app::UseDataFolder(data.string());
+    app::UseDataFolder(BenchData().string());
     app::RegisterAllTypes();
     TypeRegistry::Instance().Freeze();
     app::ApplyProjectSettings();
+}
+
+bool LoadGame(Runtime& runtime) {
+    app::BootOptions boot;
+    boot.headless = true;
+    app::InstallModules(runtime, boot);
+    if (const SceneEntry* first = ProjectSettings::FirstScene()) SceneManager::LoadImmediately(first->name);
+    return SceneManager::LoadImmediately("Game");
+}
+
+void BM_HeadlessCityFrame(benchmark::State& state) {
+    BootOnce();
     FrameFigures base, tripled;
     for (auto _ : state) {
         Runtime runtime;
-        app::BootOptions boot;
-        boot.headless = true;
-        app::InstallModules(runtime, boot);
-        if (const SceneEntry* first = ProjectSettings::FirstScene())
-            SceneManager::LoadImmediately(first->name);
-        if (!SceneManager::LoadImmediately("Game")) {
+        if (!LoadGame(runtime)) {
             state.SkipWithError("the Game scene did not load");
             return;
         }
@@ -89,11 +106,78 @@ void BM_HeadlessCityFrame(benchmark::State& state) {
     const double perBase = base.meanUs / std::max<size_t>(base.renderers, 1);
     const double perTripled = tripled.meanUs / std::max<size_t>(tripled.renderers, 1);
     state.counters["per_renderer_ratio"] = perBase > 0 ? perTripled / perBase : 0;
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_HeadlessCityFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void BM_SectorCrossingFrames(benchmark::State& state) {
+    BootOnce();
+    constexpr float kSpeed = 30;  // m/s: fast enough for the look-ahead block
+    std::vector<double> us;
+    int crossings = 0;
+    for (auto _ : state) {
+        Runtime runtime;
+        if (!LoadGame(runtime)) {
+            state.SkipWithError("the Game scene did not load");
+            return;
+        }
+        Camera* camera = Camera::Main();
+        SectorManager* sectors = SectorManager::HasInstance() ? SectorManager::Instance() : nullptr;
+        if (!camera || !sectors) {
+            state.SkipWithError("the Game scene has no main camera or no sector manager");
+            return;
+        }
+        // Along the middle row, from the centre of its first sector to the centre of its tenth.
+        const int row = sectors->SectorLineCount / 2;
+        const Vector3 from = sectors->GetSectorCenter(sectors->SectorByCoords(0, row));
+        const Vector3 to = sectors->GetSectorCenter(sectors->SectorByCoords(9, row));
+        Transform* eye = camera->GetTransform();
+        const float height = eye->Position().y;
+        auto place = [&](float metres) {
+            Vector3 p = Vector3::MoveTowards(from, to, metres);
+            p.y = height;
+            eye->SetPosition(p);
+        };
+        place(0);
+        for (int i = 0; i < kWarmFrames; ++i) runtime.Tick(kFrame);  // settles in the first sector
+        const float length = Vector3::Distance(from, to);
+        int sector = sectors->ViewerSector();
+        us.clear();
+        crossings = 0;
+        for (float travelled = 0; travelled <= length; travelled += kSpeed * static_cast<float>(kFrame)) {
+            place(travelled);
+            const auto t0 = std::chrono::steady_clock::now();
+            runtime.Tick(kFrame);
+            us.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            if (sectors->ViewerSector() != sector) {
+                sector = sectors->ViewerSector();
+                ++crossings;
+            }
+        }
+        double total = 0;
+        for (double u : us) total += u;
+        state.SetIterationTime(total * 1e-6);
+        runtime.Shutdown();
+    }
+    std::vector<double> sorted = us;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    const double worst = sorted.empty() ? 0 : sorted.back();
+    state.counters["frames"] = static_cast<double>(us.size());
+    state.counters["crossings"] = crossings;
+    state.counters["median_us"] = median;
+    state.counters["worst_us"] = worst;
+    state.counters["ratio"] = median > 0 ? worst / median : 0;
+}
+BENCHMARK(BM_SectorCrossingFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(BenchData(), ec);
+    return 0;
+}

@@ -1,7 +1,8 @@
 // Headless UI frames: 200 widgets (buttons with labels in a grid, a slider, a layout group) laid out,
 // hit by the moving mouse and run through the GUI pass, against an empty frame of the same runtime
 // (the widgets' canvas switched off), timed in the same run. "ratio" is the cost of the full frame
-// over the empty one; the draw list is built as a window would draw it.
+// over the empty one, "us_per_widget" what each widget adds to the frame; the draw list is built as
+// a window would draw it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -95,6 +96,9 @@ void BM_FrameOf200Widgets(benchmark::State& state) {
     }
     state.counters["ratio"] = emptyNs > 0 ? fullNs / emptyNs : 0;
     state.counters["empty_us"] = emptyNs / 1000.0 / static_cast<double>(state.iterations());
+    // What each widget adds to a frame.
+    state.counters["us_per_widget"] =
+        (fullNs - emptyNs) / 1000.0 / static_cast<double>(state.iterations()) / kWidgets;
     state.counters["commands"] = static_cast<double>(ui->BuildDrawList().Commands().size());
 }
 BENCHMARK(BM_FrameOf200Widgets)->UseManualTime()->Unit(benchmark::kMicrosecond);

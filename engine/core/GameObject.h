@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -95,6 +96,12 @@ public:
     Component* GetComponent(const TypeInfo& type) const;
     // In component order; the transform comes first.
     const std::vector<Component*>& Components() const { return components_; }
+    // Whether any component may handle physics messages; pairs of objects without one are left to
+    // the simulation. ReceiverGains counts every object's gain of its first such component, and
+    // ReceiversGainedAt is that count at this object's latest gain.
+    bool HasPhysicsReceivers() const { return physicsReceivers_ > 0; }
+    uint64_t ReceiversGainedAt() const { return receiversGainedAt_; }
+    static uint64_t ReceiverGains() { return receiverGains_; }
 
     // Calls a registered method on every component that has it.
     void SendMessage(std::string_view method, const Args& args = {}, bool requireReceiver = true);
@@ -121,6 +128,9 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<Component*> components_;
+    int physicsReceivers_ = 0;
+    uint64_t receiversGainedAt_ = 0;
+    static inline uint64_t receiverGains_ = 0;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

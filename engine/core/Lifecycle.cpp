@@ -154,6 +154,7 @@ void GameObject::Attach(Component* c) {
     Runtime& r = Runtime::Get();
     c->sequence_ = r.NextSequence();
     components_.push_back(c);
+    if (c->HandlesPhysicsMessages() && physicsReceivers_++ == 0) receiversGainedAt_ = ++receiverGains_;
     r.OnComponentAttached(c);
 }
 
@@ -294,7 +295,8 @@ void Runtime::DestroyComponent(Component* c, bool fromObject) {
     CancelInvoke(c->Id(), {});
     ObjectTable::Kill(c->Id());
     if (!fromObject) {
-        std::erase(c->gameObject_->components_, c);
+        if (std::erase(c->gameObject_->components_, c) && c->HandlesPhysicsMessages())
+            --c->gameObject_->physicsReceivers_;
         pendingFree_.push_back(c);
     }
 }

@@ -75,8 +75,6 @@ Object::Object() { id_ = ObjectTable::Add(this); }
 
 Object::~Object() { ObjectTable::Release(id_); }
 
-bool Object::IsAlive() const { return ObjectTable::Lookup(id_) == this; }
-
 const TypeInfo* Object::GetType() const {
     if (!type_) type_ = TypeRegistry::Find(typeid(*this));
     return type_;

@@ -30,7 +30,7 @@ public:
     virtual void SetName(std::string name) { name_ = std::move(name); }
 
     ObjectId Id() const { return id_; }
-    bool IsAlive() const;
+    inline bool IsAlive() const;
     // The registered type of the most derived class, or null when it is not registered.
     const TypeInfo* GetType() const;
     std::string TypeName() const;
@@ -80,6 +80,8 @@ public:
     }
     static size_t LiveCount();
 };
+
+bool Object::IsAlive() const { return ObjectTable::Lookup(id_) == this; }
 
 // True when the pointer is non-null and the object has not been destroyed.
 inline bool IsAlive(const Object* o) { return o && o->IsAlive(); }

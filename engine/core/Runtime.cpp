@@ -276,8 +276,13 @@ void Runtime::Wake(Component* c) {
 }
 
 void Runtime::WakeAll(const std::vector<Component*>& comps) {
-    // A callback may destroy or deactivate components later in the list.
     std::vector<ObjectId> ids;
+    WakeAll(comps, ids);
+}
+
+void Runtime::WakeAll(const std::vector<Component*>& comps, std::vector<ObjectId>& ids) {
+    // A callback may destroy or deactivate components later in the list.
+    ids.clear();
     ids.reserve(comps.size());
     for (Component* c : comps) ids.push_back(c->Id());
     for (size_t i = 0; i < comps.size(); ++i) {
@@ -352,23 +357,34 @@ void Runtime::RecomputeActive(GameObject* go, bool parentActive, std::vector<Com
         RecomputeActive(child->gameObject_, now, toWake, deactivated);
 }
 
-void Runtime::ApplyActivation(std::vector<Component*>& toWake, std::vector<GameObject*>& deactivated) {
+void Runtime::ApplyActivation(std::vector<Component*>& toWake, std::vector<GameObject*>& deactivated,
+                              std::vector<ObjectId>& ids) {
     for (GameObject* go : deactivated) {
         if (!go->IsAlive()) continue;
-        StopRoutinesOfObject(go->Id());
+        if (!tasks_.empty()) StopRoutinesOfObject(go->Id());
         for (Component* c : go->components_)
             if (c->IsAlive() && !go->activeInHierarchy_) LeaveEnabled(c);
     }
-    WakeAll(toWake);
+    if (!toWake.empty()) WakeAll(toWake, ids);
 }
 
 void Runtime::OnActiveChanged(GameObject* go) {
     Transform* parent = go->transform_->parent_;
     bool parentActive = parent ? parent->gameObject_->activeInHierarchy_ : true;
-    std::vector<Component*> toWake;
-    std::vector<GameObject*> deactivated;
-    RecomputeActive(go, parentActive, toWake, deactivated);
-    ApplyActivation(toWake, deactivated);
+    if (activationDepth_ == activationScratch_.size())
+        activationScratch_.push_back(std::make_unique<ActivationScratch>());
+    ActivationScratch& s = *activationScratch_[activationDepth_++];
+    struct Release {
+        ActivationScratch& s;
+        size_t& depth;
+        ~Release() {
+            s.toWake.clear();
+            s.deactivated.clear();
+            --depth;
+        }
+    } release{s, activationDepth_};
+    RecomputeActive(go, parentActive, s.toWake, s.deactivated);
+    ApplyActivation(s.toWake, s.deactivated, s.ids);
 }
 
 void Runtime::NotifyParentChanged(GameObject* go) {

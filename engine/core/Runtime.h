@@ -210,6 +210,7 @@ private:
     // Awake, then OnEnable when the component is enabled and still active.
     void Wake(Component* c);
     void WakeAll(const std::vector<Component*>& comps);
+    void WakeAll(const std::vector<Component*>& comps, std::vector<ObjectId>& ids);
     void WakeSorted(std::vector<Component*>& comps);
     void DestroyTree(GameObject* go);
     void DestroyComponent(Component* c, bool fromObject);
@@ -221,7 +222,15 @@ private:
     void RunTimedDestroys();
     void RecomputeActive(GameObject* go, bool parentActive, std::vector<Component*>& toWake,
                          std::vector<GameObject*>& deactivated);
-    void ApplyActivation(std::vector<Component*>& toWake, std::vector<GameObject*>& deactivated);
+    void ApplyActivation(std::vector<Component*>& toWake, std::vector<GameObject*>& deactivated,
+                         std::vector<ObjectId>& ids);
+    // Reused by activation changes, one set per nesting level, since a callback may activate or
+    // deactivate others: taking a pooled object allocates nothing.
+    struct ActivationScratch {
+        std::vector<Component*> toWake;
+        std::vector<GameObject*> deactivated;
+        std::vector<ObjectId> ids;
+    };
     GameObject* InstantiateMapped(const GameObject* original, Transform* parent, bool worldPositionStays,
                                   const Vector3* position, const Quaternion* rotation, const Object* find,
                                   Object** found);
@@ -242,6 +251,8 @@ private:
     std::vector<ListEntry> pendingStarts_;
     std::vector<Component*> batchCreated_;
     int batchDepth_ = 0;
+    std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
+    size_t activationDepth_ = 0;
     std::vector<Object*> pendingFree_;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
     uint64_t nextTaskId_ = 0;

@@ -8,6 +8,21 @@
 
 namespace engine {
 
+namespace {
+
+// Children and roots are each listed once; the one re-parented is most often the latest added
+// (a pooled object going back and out), so the search starts at the end.
+template <class T>
+void EraseLatest(std::vector<T*>& list, T* item) {
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i] == item) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+}  // namespace
+
 void Transform::MarkDirty() {
     ++version_;
     hasChanged = true;
@@ -32,6 +47,7 @@ void Transform::Recompute() const {
         worldRotation_ = localRotation_;
         worldPosition_ = localPosition_;
     }
+    inverseValid_ = false;
     dirty_ = false;
 }
 
@@ -85,7 +101,15 @@ const Matrix4x4& Transform::LocalToWorldMatrix() const {
     return localToWorld_;
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+// Kept until the pose changes: placing many children under one parent inverts it once.
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+    Recompute();
+    if (!inverseValid_) {
+        worldToLocal_ = localToWorld_.Inverse();
+        inverseValid_ = true;
+    }
+    return worldToLocal_;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
 
@@ -205,7 +229,7 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
-void Transform::RemoveChild(Transform* child) { std::erase(children_, child); }
+void Transform::RemoveChild(Transform* child) { EraseLatest(children_, child); }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
@@ -219,7 +243,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 worldScale = LossyScale();
 
     if (parent_) parent_->RemoveChild(this);
-    else if (go->scene_) std::erase(go->scene_->roots_, go);
+    else if (go->scene_) EraseLatest(go->scene_->roots_, go);
 
     parent_ = parent;
     Scene* scene = parent ? parent->GetGameObject()->scene_ : go->scene_;

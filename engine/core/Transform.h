@@ -105,6 +105,8 @@ private:
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Matrix4x4 localToWorld_;
+    mutable Matrix4x4 worldToLocal_;  // valid while inverseValid_
+    mutable bool inverseValid_ = false;
     uint64_t version_ = 0;
 };
 

@@ -29,14 +29,16 @@ constexpr float kContactSlop = 0.01f;
 
 // Objects made only of components that never handle these messages are skipped.
 bool HasReceivers(const GameObject& go) {
-    for (const Component* c : go.Components())
-        if (c->HandlesPhysicsMessages()) return true;
-    return false;
+    return go.HasPhysicsReceivers();
 }
 
 // Sides are always components: a body, or a collider without one.
 GameObject* ObjectOf(Object* side) {
     return static_cast<Component*>(side)->GetGameObject();
+}
+
+Object* SideOf(const ObjectHandle& h) {
+    return h.body ? static_cast<Object*>(h.body) : h.collider;
 }
 
 }  // namespace
@@ -127,6 +129,9 @@ void PhysicsWorld::Gather() {
         Object* s0 = h0->body ? static_cast<Object*>(h0->body) : h0->collider;
         Object* s1 = h1->body ? static_cast<Object*>(h1->body) : h1->collider;
         if (!s0 || !s1 || s0 == s1) continue;
+        // Nobody to tell: the pair is the simulation's alone (BookGainedReceivers books it once
+        // someone is).
+        if (!HasReceivers(*ObjectOf(s0)) && !HasReceivers(*ObjectOf(s1))) continue;
         const bool body0 = h0->body != nullptr, body1 = h1->body != nullptr;
         PairState* pair = nullptr;
         bool swapped = false;
@@ -182,6 +187,73 @@ void PhysicsWorld::Gather() {
     EndStalePairs(triggerPairs_, [&](const PairState& ps) {
         events_.push_back(PairEvent(EventKind::TriggerExit, ps, 0, 0));
     });
+}
+
+// The test Gather applies to a manifold's points; `first` gets the first touching contact, as seen
+// from h0.
+bool PhysicsWorld::TouchingPoints(const btPersistentManifold& m, const ObjectHandle& h0,
+                                  const ObjectHandle& h1, RawContact* first) const {
+    for (int k = 0; k < m.getNumContacts(); ++k) {
+        const btManifoldPoint& p = m.getContactPoint(k);
+        if (p.getDistance() >= kContactSlop) continue;
+        Collider* c0 = ColliderOf(h0, p.m_index0);
+        Collider* c1 = ColliderOf(h1, p.m_index1);
+        if (IgnoredPoint(c0, c1) || !c0 || !c1) continue;
+        if (first) {
+            first->ca = c0;
+            first->cb = c1;
+        }
+        return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::BookGainedReceivers() {
+    const uint64_t gains = GameObject::ReceiverGains();
+    if (gains == receiverGainsSeen_) return;
+    const uint64_t since = receiverGainsSeen_;
+    receiverGainsSeen_ = gains;
+    const int manifolds = dispatcher_.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const ObjectHandle* h0 = HandleOf(m->getBody0());
+        const ObjectHandle* h1 = HandleOf(m->getBody1());
+        if (!h0 || !h1 || h0->trigger || h1->trigger) continue;
+        Object* s0 = SideOf(*h0);
+        Object* s1 = SideOf(*h1);
+        if (!s0 || !s1 || s0 == s1) continue;
+        const GameObject* g0 = ObjectOf(s0);
+        const GameObject* g1 = ObjectOf(s1);
+        if (g0->ReceiversGainedAt() <= since && g1->ReceiversGainedAt() <= since) continue;
+        if (!HasReceivers(*g0) && !HasReceivers(*g1)) continue;
+        // A side that gained its receivers earlier had them, and the pair its book, all along.
+        const bool booked0 = g0->ReceiversGainedAt() <= since && HasReceivers(*g0);
+        const bool booked1 = g1->ReceiversGainedAt() <= since && HasReceivers(*g1);
+        if (booked0 || booked1) continue;
+        RawContact first{};
+        if (!TouchingPoints(*m, *h0, *h1, &first)) continue;
+        const PairKey key = KeyOf(s0->Id(), s1->Id());
+        auto [it, inserted] = collisionPairs_.try_emplace(key);
+        if (!inserted) continue;
+        const bool swapped = key.a != contact_pairs::Pack(s0->Id());
+        const bool body0 = h0->body != nullptr, body1 = h1->body != nullptr;
+        PairState& ps = it->second;
+        ps.a = swapped ? s1 : s0;
+        ps.b = swapped ? s0 : s1;
+        ps.aBody = swapped ? body1 : body0;
+        ps.bBody = swapped ? body0 : body1;
+        ps.ida = ps.a->Id();
+        ps.idb = ps.b->Id();
+        ps.genA = Generation(ps.a, ps.aBody);
+        ps.genB = Generation(ps.b, ps.bBody);
+        ps.lastA = swapped ? first.cb : first.ca;
+        ps.lastB = swapped ? first.ca : first.cb;
+        ps.lastIdA = ps.lastA->Id();
+        ps.lastIdB = ps.lastB->Id();
+        ps.stamp = stepIndex_ - 1;  // touched in the step before this one
+        ps.touching = true;
+    }
 }
 
 // Trigger pairs have colliders on both sides, so their velocities come out zero.

@@ -30,6 +30,7 @@ void PhysicsWorld::Step(float dt) {
     ++stepIndex_;
     stepDt_ = dt;
     Flush();
+    BookGainedReceivers();  // the manifolds still hold the last step's contacts
     for (BodyState* b : std::vector<BodyState*>(bodies_)) SyncBody(*b, false);
     for (ColliderState* c : std::vector<ColliderState*>(standalone_)) SyncStandalone(*c);
     Flush();

@@ -1,6 +1,7 @@
 #include "game/npc/NpcTypes.h"
 
 #include "engine/core/Reflect.h"
+#include "game/npc/ragdoll/RagdollDrowning.h"
 #include "game/npc/ragdoll/RagdollStatus.h"
 #include "game/npc/status/BaseStatusNPC.h"
 
@@ -11,6 +12,7 @@ void RegisterNpcTypes() {
     Enemy::BaseStatusNPC::Register(r);
     Enemy::RagdollStatus::Register(r);
     Enemy::RagdollWakeUper::Register(r);
+    Enemy::RagdollDrowning::Register(r);
 }
 
 }  // namespace DunorGame

@@ -256,6 +256,21 @@ TEST_F(Smoke, CameraZonesInAWindowShowEachView) {
         ExpectRealPicture(shots / (std::string(shot) + ".png"));
 }
 
+// The weapons script in a window: a rifle shot with its flash and trace, and the HUD counter after it.
+TEST_F(Smoke, WeaponsInAWindowShowAShotAndTheCounter) {
+    const char* xvfb = std::getenv("XVFB_RUN");
+    if (!xvfb || !*xvfb) GTEST_SKIP() << "no virtual display";
+    const fs::path shots = dir_ / "shots";
+    const Result r = RunCommand(std::string("'") + xvfb + "' -a -s '-screen 0 1280x720x24' " +
+                                Game(std::string("--smoke '") + DUNOR_SMOKE_DIR +
+                                     "/weapons.smoke' --window --shots '" + shots.string() + "'"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ExpectInOrder(r.output,
+                  {"smoke: window, 1280x720", "reads \"29 / 90\"", "reads \"25 / 90\"", "smoke: passed"});
+    for (const char* shot : {"rifle-shot", "hud-counter"})
+        ExpectRealPicture(shots / (std::string(shot) + ".png"));
+}
+
 // The controls script: keyboard and on-screen widgets feed the same axes and the input slots.
 const std::vector<std::string> kControlSteps = {
     "wait-scene Game",

@@ -8,6 +8,8 @@ import argparse
 import json
 import os
 
+from gen_human_ragdoll import human_fields  # the ragdoll, wake-up and sounds every human carries
+
 # stat: (level 0, step per level); levels 1..5 add the step each time, rounded to 3 decimals.
 UPGRADES = [
     ("Health", 100, 30),
@@ -50,8 +52,9 @@ def player():
         "tag": "Player",
         "components": [
             {"$type": "DunorGame.Character.Player", "Faction": "Player",
-             "Health": {"Name": "Health", "Max": 100, "Current": 100}, "stats": stats}
+             "Health": {"Name": "Health", "Max": 100, "Current": 100}, "stats": stats, **human_fields()}
         ],
+        "children": [{"template": "templates/characters/PlayerSensors.json", "name": "Sensors"}],
     }
 
 

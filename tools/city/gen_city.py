@@ -334,8 +334,11 @@ def lake_objects():
     return group("Lake", [
         box("LakeBed", (c, LAKE_BED - 1, c), (size, 2, size), "Sand", "Terrain"),
         box("WaterSurface", (c, WATER_LEVEL - 0.05, c), (size, 0.1, size), "Water", "Water", collider=False),
-        # What characters swim in: a trigger from the bed up to the surface.
-        box("WaterVolume", (c, LAKE_BED + depth / 2, c), (size, depth, size), None, "Water", trigger=True),
+        # What characters swim in: a trigger from the bed up to the surface, its origin at the surface
+        # (the water sensors take the surface height from it).
+        {"name": "WaterVolume", "layer": "Water", "transform": {"position": vec(c, WATER_LEVEL, c)},
+         "components": [{"$type": "Engine.BoxCollider", "isTrigger": True, "center": vec(0, -depth / 2, 0),
+                         "size": vec(size, depth, size)}]},
     ])
 
 
@@ -430,6 +433,9 @@ def scene(rnd):
                         {"$type": "DunorGame.GlobalComponent.StashHelper"}]},
         group("City", [ground_objects(), lake_objects(), street_objects(), group("Blocks", blocks)]),
         group("RootCity", props),
+        # A human on the lake shore, to be knocked down, pushed into the water or left standing.
+        {"template": "templates/characters/Bystander.json", "name": "Bystander",
+         "transform": {"position": vec(340, 0, 305), "rotation": {"euler": [0, 90, 0]}}},
     ]
     return {"name": "Game", "objects": objects}, managed_paths(props)
 

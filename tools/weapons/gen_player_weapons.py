@@ -40,37 +40,40 @@ MATERIALS = {
 HAND = [0.32, 1.05, 0.35]
 SOUNDS = "sounds/weapons/"
 
+# The guns' ammunition fields as the weapon kinds name them.
+CAPACITY, CARTRIDGE, RESERVE, RELOAD_TIME, RELOAD_CLIP = (
+    "CartridgeCapacity", "AmmoInCartridgeCount", "AmmoOutOfCartridgeCount", "RechargeTime", "RechargeClip")
+
+
+def gun(kind, damage, delay, capacity, cartridge, reserve, reload_time=None):
+    fields = {"RangedWeaponType": kind, "Damage": damage, "AttackDelay": delay, CAPACITY: capacity,
+              CARTRIDGE: cartridge, RESERVE: reserve}
+    if reload_time is not None:
+        fields[RELOAD_TIME] = reload_time
+    return fields
+
+
 # name, WeaponNameList member (None for the bare hands), kind, fields, model parts (mesh, material,
 # position, scale), active in the template (only what every player has)
 WEAPONS = [
     ("Fist", "None", "Melee", {"Unique": True, "Damage": 10, "AttackDelay": 0.5},
      [("Sphere", METAL, [0, 0, 0], [0.12, 0.12, 0.12])], True),
-    ("M4MB", "M4A1", "Ranged", {"Unique": True, "RangedWeaponType": "AssaultRifle", "Damage": 20, "AttackDelay": 0.12,
-                                 "CartridgeCapacity": 30, "AmmoInCartridgeCount": 30, "AmmoOutOfCartridgeCount": 90,
-                                 "RechargeTime": 1.5},
+    ("M4MB", "M4A1", "Ranged", dict(gun("AssaultRifle", 20, 0.12, 30, 30, 90, 1.5), Unique=True),
      [("Cube", METAL, [0, 0, 0.2], [0.07, 0.09, 0.62]), ("Cube", METAL, [0, -0.1, 0.05], [0.05, 0.16, 0.07]),
       ("Cube", WOOD, [0, -0.02, -0.16], [0.06, 0.11, 0.2])], True),
     ("Bat", "Bat", "Melee", {"Damage": 25, "AttackDelay": 0.8},
      [("Cylinder", WOOD, [0, 0, 0.35], [0.06, 0.4, 0.06], [90, 0, 0])], False),
     ("Knife", "Knife", "Melee", {"Damage": 30, "AttackDelay": 0.5, "MeleeType": "Knife"},
      [("Cube", BLADE, [0, 0, 0.14], [0.02, 0.04, 0.22]), ("Cube", WOOD, [0, 0, -0.02], [0.03, 0.05, 0.1])], False),
-    ("Glock", "Glock", "Ranged", {"RangedWeaponType": "Pistol", "Damage": 15, "AttackDelay": 0.35,
-                                  "CartridgeCapacity": 7, "AmmoInCartridgeCount": 0, "AmmoOutOfCartridgeCount": 0,
-                                  "RechargeTime": 1},
+    ("Glock", "Glock", "Ranged", gun("Pistol", 15, 0.35, 7, 0, 0, 1),
      [("Cube", METAL, [0, 0, 0.08], [0.04, 0.06, 0.2]), ("Cube", METAL, [0, -0.07, 0], [0.035, 0.12, 0.05])], False),
-    ("Shotgun", "Shotgun", "Ranged", {"RangedWeaponType": "Shotgun", "Damage": 12, "AttackDelay": 0.9,
-                                      "CartridgeCapacity": 6, "AmmoInCartridgeCount": 0, "AmmoOutOfCartridgeCount": 0,
-                                      "RechargeTime": 2},
+    ("Shotgun", "Shotgun", "Ranged", gun("Shotgun", 12, 0.9, 6, 0, 0, 2),
      [("Cylinder", METAL, [0, 0.02, 0.3], [0.05, 0.32, 0.05], [90, 0, 0]),
       ("Cube", WOOD, [0, -0.03, -0.12], [0.06, 0.12, 0.3])], False),
-    ("Minigun", "Minigun", "Ranged", {"RangedWeaponType": "Minigun", "Damage": 10, "AttackDelay": 0.06,
-                                      "CartridgeCapacity": 100, "AmmoInCartridgeCount": 0,
-                                      "AmmoOutOfCartridgeCount": 0, "RechargeTime": 3},
+    ("Minigun", "Minigun", "Ranged", gun("Minigun", 10, 0.06, 100, 0, 0, 3),
      [("Cylinder", METAL, [0, 0, 0.3], [0.16, 0.3, 0.16], [90, 0, 0]),
       ("Cube", METAL, [0, -0.12, 0], [0.1, 0.12, 0.25])], False),
-    ("Lasergun", "Lasergun", "Energy", {"RangedWeaponType": "Lasergun", "Damage": 30, "AttackDelay": 0.4,
-                                        "CartridgeCapacity": 20, "AmmoInCartridgeCount": 0,
-                                        "AmmoOutOfCartridgeCount": 0},
+    ("Lasergun", "Lasergun", "Energy", gun("Lasergun", 30, 0.4, 20, 0, 0),
      [("Cube", BLADE, [0, 0, 0.15], [0.06, 0.08, 0.34]), ("Sphere", LASER, [0, 0, 0.33], [0.06, 0.06, 0.06])],
      False),
 ]
@@ -102,7 +105,7 @@ def weapon(name, member, kind, fields, parts, active, sounds):
         children.append({"name": "Muzzle", "transform": {"position": [0, 0, round(length, 3)]}})
         component["Muzzle"] = name + "/Muzzle"
         if SOUNDS + "reload.wav" in sounds:
-            component["RechargeClip"] = SOUNDS + "reload.wav"
+            component[RELOAD_CLIP] = SOUNDS + "reload.wav"
     obj = {"name": name, "transform": {"position": HAND}, "components": [component], "children": children}
     if kind == "Energy":
         obj["components"].append({"$type": "DunorGame.Weapon.LaserTracer",
@@ -208,6 +211,9 @@ def add_to_player(path):
     components = [c for c in player.get("components", []) if c.get("$type") not in ours]
     if not any(c.get("$type") == "Engine.AudioSource" for c in components):
         components.append({"$type": "Engine.AudioSource", "playOnAwake": False, "spatialBlend": 1})
+    # The weapon controller marks it as in-game sound, so that the game-sound volume reaches the shots.
+    if not any(c.get("$type") == "DunorGame.GlobalComponent.BaseSoundController" for c in components):
+        components.append({"$type": "DunorGame.GlobalComponent.BaseSoundController"})
     player["components"] = components + list(ours.values())
     children = [c for c in player.get("children", []) if c.get("name") != "Weapons"]
     children.append({"template": "templates/weapons/PlayerWeapons.json", "name": "Weapons"})

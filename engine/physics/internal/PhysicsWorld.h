@@ -132,6 +132,11 @@ class PhysicsWorld {
     void CheckJointBreaks();
     // ContactDispatch.cpp
     void Gather();
+    // Pairs skipped for want of receivers, touching when one side gains a receiver: booked as
+    // touching, so that the receiver hears them stay rather than enter.
+    void BookGainedReceivers();
+    bool TouchingPoints(const btPersistentManifold& m, const ObjectHandle& h0, const ObjectHandle& h1,
+                        RawContact* first) const;
     void TouchTrigger(Collider* a, Collider* b);
     bool IgnoredPoint(const Collider* c0, const Collider* c1) const;
     PairState& TouchCollision(Object* s0, bool body0, Object* s1, bool body1, bool& swapped);
@@ -165,6 +170,7 @@ class PhysicsWorld {
     bool sortBodies_ = false;
     Vector3 gravity_;
     int64_t stepIndex_ = 0;
+    uint64_t receiverGainsSeen_ = 0;  // GameObject::ReceiverGains() when last booked
     float stepDt_ = 0.02f;
     std::unordered_set<PairKey, PairKeyHash> ignored_;  // collider id pairs, lower first
 

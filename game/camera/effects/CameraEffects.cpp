@@ -7,6 +7,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "game/camera/effects/SmoothRandom.h"
+#include "game/camera/effects/UnderwaterEffect.h"
 #include "game/camera/utils/Interpolation.h"
 
 namespace DunorGame::CameraSystem {
@@ -257,6 +258,7 @@ void RegisterCameraEffectTypes(engine::TypeRegistry& r) {
     Fall::Register(r);
     FireKick::Register(r);
     EffectManager::Register(r);
+    UnderwaterEffect::Register(r);
 }
 
 }  // namespace DunorGame::CameraSystem

@@ -54,6 +54,7 @@ class CameraManager : public engine::Behaviour {
 
     // The living manager; else the one under the camera root, made there as "CameraManager".
     static CameraManager* Instance();
+    static bool HasInstance() { return instance_.Get() != nullptr; }
     // The camera effects' after-update, set by the effect manager while it lives.
     static inline std::function<void()> EffectsPostUpdate;
 

@@ -72,6 +72,8 @@ void DebugCameraMode::MoveCamera() {
 }
 
 bool DebugCameraMode::ToggleDebugCamera() {
+    // A scene without a game camera gets none made by the key.
+    if (!CameraManager::HasInstance()) return false;
     CameraManager* manager = CameraManager::Instance();
     CameraMode* debug = manager->RegisteredMode(CameraSystem::Type::Debug);
     if (!debug) {

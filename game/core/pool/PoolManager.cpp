@@ -26,14 +26,13 @@ constexpr float kReportPeriod = 10.0f;
 // UI objects (rectangle transforms) are re-parented without keeping their world placement.
 void Park(GameObject* o, engine::Transform* parent) {
     engine::Transform* t = o->GetTransform();
-    const bool plain = t->GetType() == engine::TypeRegistry::Of<engine::Transform>();
+    const bool plain = typeid(*t) == typeid(engine::Transform);
     t->SetParent(parent, plain);
 }
 
 // A component "of that type or derived from it", by registered type where known.
-bool Matches(const engine::Component* c, std::type_index type) {
+bool Matches(const engine::Component* c, std::type_index type, const engine::TypeInfo* wanted) {
     if (std::type_index(typeid(*c)) == type) return true;
-    const engine::TypeInfo* wanted = engine::TypeRegistry::Find(type);
     const engine::TypeInfo* actual = c->GetType();
     return wanted && actual && actual->IsA(wanted);
 }
@@ -73,7 +72,7 @@ void PoolManager::InitPoolingPrefab(const engine::Component* prefab, int initial
 void PoolManager::InitPoolingPrefab(GameObject* prefab, int initialCount) {
     if (!engine::IsAlive(prefab)) throw engine::ArgumentException("PoolManager: no template to pool");
     const std::string& name = prefab->GetName();
-    if (poolConfigsByName_.count(name)) return;
+    if (pools_.count(name)) return;
     if (name.find("(Clone)") != std::string::npos)
         throw engine::ArgumentException("Prefab based objects are only allowed");
 
@@ -86,22 +85,39 @@ void PoolManager::InitPoolingPrefab(GameObject* prefab, int initialCount) {
     holder->GetTransform()->SetPosition(engine::Vector3::Zero());
     config.SetWrapper(holder);
 
-    std::vector<Ref<GameObject>>& freeList = storage_[name];
-    for (int i = 0; i < initialCount; ++i) InitObject(config, freeList);
-    poolConfigsByName_.insert_or_assign(name, std::move(config));
+    Pool& pool = pools_.try_emplace(name, name, std::move(config)).first->second;
+    for (int i = 0; i < initialCount; ++i) InitObject(pool);
 }
 
-void PoolManager::InitObject(PoolConfig& config, std::vector<Ref<GameObject>>& freeList) {
-    GameObject* prefab = config.Prefab.Get();
-    GameObject* holder = config.Wrapper();
+void PoolManager::InitObject(Pool& pool) {
+    GameObject* prefab = pool.config.Prefab.Get();
+    GameObject* holder = pool.config.Wrapper();
     if (!prefab || !holder) return;
     GameObject* o =
         engine::Instantiate(prefab);  // its creation callbacks run now when the template is active
     Park(o, holder->GetTransform());
     o->GetTransform()->SetPosition(engine::Vector3::Zero());
     o->SetActive(false);
-    freeList.push_back(o);
+    pool.idle.push_back(o);
     ++TotalItemsCount;
+}
+
+PoolManager::Pool* PoolManager::FindPool(const std::string& name) {
+    auto it = pools_.find(name);
+    return it == pools_.end() ? nullptr : &it->second;
+}
+
+PoolManager::Pool& PoolManager::PoolFor(GameObject* prefab) {
+    if (!engine::IsAlive(prefab)) throw engine::ArgumentException("PoolManager: no template to pool");
+    // Pools are the templates' names': a template renamed since, or another of the same name, is
+    // looked up by name again.
+    const uint64_t key = Key(prefab);
+    auto known = poolsByPrefab_.find(key);
+    if (known != poolsByPrefab_.end() && known->second->name == prefab->GetName()) return *known->second;
+    InitPoolingPrefab(prefab, 2);
+    Pool* pool = FindPool(prefab->GetName());
+    poolsByPrefab_.insert_or_assign(key, pool);
+    return *pool;
 }
 
 GameObject* PoolManager::GetFromPool(GameObject* prefab) {
@@ -110,16 +126,20 @@ GameObject* PoolManager::GetFromPool(GameObject* prefab) {
 
 GameObject* PoolManager::GetFromPool(GameObject* prefab, const engine::Vector3& position,
                                      const engine::Quaternion& rotation) {
-    InitPoolingPrefab(prefab, 2);
-    return GetFromPoolNotInitable(prefab->GetName(), position, rotation);
+    return Take(PoolFor(prefab), position, rotation);
 }
 
 GameObject* PoolManager::GetFromPoolNotInitable(const std::string& poolName, const engine::Vector3& position,
                                                 const engine::Quaternion& rotation) {
-    auto cfg = poolConfigsByName_.find(poolName);
-    if (cfg == poolConfigsByName_.end()) throw engine::ArgumentException("No such pool named " + poolName);
-    PoolConfig& config = cfg->second;
-    std::vector<Ref<GameObject>>& freeList = storage_[poolName];
+    Pool* pool = FindPool(poolName);
+    if (!pool) throw engine::ArgumentException("No such pool named " + poolName);
+    return Take(*pool, position, rotation);
+}
+
+GameObject* PoolManager::Take(Pool& pool, const engine::Vector3& position,
+                              const engine::Quaternion& rotation) {
+    PoolConfig& config = pool.config;
+    std::vector<Ref<GameObject>>& freeList = pool.idle;
     // Idle objects destroyed behind the pool's back are forgotten.
     std::erase_if(freeList, [](const Ref<GameObject>& r) { return !r; });
     if (freeList.empty()) {
@@ -127,39 +147,47 @@ GameObject* PoolManager::GetFromPoolNotInitable(const std::string& poolName, con
         const int maximum = config.MaximumCount;
         if (used >= maximum) {
             engine::Log::Warning(engine::Format(
-                "PoolManager: pool, named {0} exceed maximum object count {1}", poolName, maximum));
+                "PoolManager: pool, named {0} exceed maximum object count {1}", pool.name, maximum));
             return nullptr;
         }
-        for (int i = used, target = std::min(maximum, 2 * used); i < target; ++i)
-            InitObject(config, freeList);
+        for (int i = used, target = std::min(maximum, 2 * used); i < target; ++i) InitObject(pool);
         // A pool made with no objects and nothing in use: grow by one rather than fail.
-        if (freeList.empty() && used == 0) InitObject(config, freeList);
-        if (freeList.empty()) throw engine::ArgumentException("No such pool named " + poolName);
+        if (freeList.empty() && used == 0) InitObject(pool);
+        if (freeList.empty()) throw engine::ArgumentException("No such pool named " + pool.name);
     }
 
     GameObject* o = freeList.back().Get();
     Park(o, nullptr);
     o->GetTransform()->SetPositionAndRotation(position, rotation);
     const float takenAt = IsDebug ? engine::Time::TimeSinceLevelLoad() : 0.0f;
-    itemsInUse_[Key(o)] = InUse{poolName, ++takes_, o, takenAt};
+    itemsInUse_[Key(o)] = InUse{&pool, ++takes_, o, takenAt};
     freeList.pop_back();
     config.SetItemsInUse(config.ItemsInUse() + 1);
     o->SetActive(true);  // activation callbacks run before Init
-    CallInitables(config, o, true);
+    CallInitables(pool, o, true);
     ++ItemInUseCount;
     return o;
 }
 
 // Once per IInitable component of the object, in component order: a root holding two components of one
 // type, or of a type and its subclass, must not be initialised twice.
-void PoolManager::CallInitables(const PoolConfig& config, GameObject* o, bool init) {
+void PoolManager::CallInitables(Pool& pool, GameObject* o, bool init) {
+    const PoolConfig& config = pool.config;
     if (config.InitableComponents.empty()) return;
+    if (pool.initableTypes.size() != config.InitableComponents.size() ||
+        std::find(pool.initableTypes.begin(), pool.initableTypes.end(), nullptr) !=
+            pool.initableTypes.end()) {
+        pool.initableTypes.clear();
+        for (std::type_index t : config.InitableComponents)
+            pool.initableTypes.push_back(engine::TypeRegistry::Find(t));
+    }
     for (engine::Component* c : std::vector<engine::Component*>(o->Components())) {
         if (!engine::IsAlive(c)) continue;
         auto* initable = dynamic_cast<IInitable*>(c);
         if (!initable) continue;
         bool listed = false;
-        for (std::type_index t : config.InitableComponents) listed = listed || Matches(c, t);
+        for (size_t i = 0; i < config.InitableComponents.size() && !listed; ++i)
+            listed = Matches(c, config.InitableComponents[i], pool.initableTypes[i]);
         if (!listed) continue;
         engine::Runtime::SafeCall(c, init ? "Init" : "DeInit",
                                   [&] { init ? initable->Init() : initable->DeInit(); });
@@ -178,25 +206,28 @@ bool PoolManager::ReturnToPool(GameObject* o) {
     auto it = itemsInUse_.find(key);
     if (it == itemsInUse_.end()) return false;
     // Asked again from one of its own before-return callbacks: it must not reach the free list twice.
-    if (!returning_.insert(key).second) return false;
+    if (it->second.returning) return false;
+    it->second.returning = true;
 
     ResetInertia(o);
     eventProcessor_.InvokeBeforeReturnToPoolEvents(o);
-    returning_.erase(key);
     // Callbacks may take and return other objects: look the entry up again.
-    const std::string pool = itemsInUse_.at(key).pool;
-    PoolConfig& config = poolConfigsByName_.at(pool);
+    it = itemsInUse_.find(key);
+    if (it == itemsInUse_.end()) return false;
+    it->second.returning = false;
+    Pool& pool = *it->second.pool;
+    PoolConfig& config = pool.config;
     if (!engine::IsAlive(o)) {  // a callback destroyed it: nothing left to park
         config.SetItemsInUse(config.ItemsInUse() - 1);
-        itemsInUse_.erase(key);
+        itemsInUse_.erase(it);
         --ItemInUseCount;
         return false;
     }
     o->SetActive(false);  // deactivation callbacks run now
     config.SetItemsInUse(config.ItemsInUse() - 1);
-    CallInitables(config, o, false);
+    CallInitables(pool, o, false);
     itemsInUse_.erase(key);
-    storage_[pool].push_back(o);
+    pool.idle.push_back(o);
     if (GameObject* holder = config.Wrapper()) Park(o, holder->GetTransform());
     o->GetTransform()->SetPosition(engine::Vector3::Zero());
     --ItemInUseCount;
@@ -237,8 +268,7 @@ bool PoolManager::AddBeforeReturnEvent(GameObject* object, PoolEvent poolEvent) 
 
 GameObject* PoolManager::PrefabOf(const GameObject* o) const {
     if (!IsInUse(o)) return nullptr;
-    auto cfg = poolConfigsByName_.find(itemsInUse_.at(Key(o)).pool);
-    return cfg == poolConfigsByName_.end() ? nullptr : cfg->second.Prefab.Get();
+    return itemsInUse_.at(Key(o)).pool->config.Prefab.Get();
 }
 
 PoolConfig* PoolManager::GetConfig(const GameObject* prefab) {
@@ -246,13 +276,13 @@ PoolConfig* PoolManager::GetConfig(const GameObject* prefab) {
 }
 
 PoolConfig* PoolManager::GetConfig(const std::string& poolName) {
-    auto it = poolConfigsByName_.find(poolName);
-    return it == poolConfigsByName_.end() ? nullptr : &it->second;
+    Pool* pool = FindPool(poolName);
+    return pool ? &pool->config : nullptr;
 }
 
 size_t PoolManager::IdleCount(const std::string& poolName) const {
-    auto it = storage_.find(poolName);
-    return it == storage_.end() ? 0 : it->second.size();
+    auto it = pools_.find(poolName);
+    return it == pools_.end() ? 0 : it->second.idle.size();
 }
 
 void PoolManager::Report() {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -90,27 +89,40 @@ class PoolManager : public engine::Behaviour {
     static void Register(engine::TypeRegistry& registry);
 
   private:
+    // A template's pool. Pools live in a map by name, whose nodes never move, so that takes and
+    // returns reach theirs through a pointer rather than a lookup by name.
+    struct Pool {
+        Pool(std::string n, PoolConfig c) : name(std::move(n)), config(std::move(c)) {}
+        std::string name;
+        PoolConfig config;
+        std::vector<engine::Ref<engine::GameObject>> idle;
+        std::vector<const engine::TypeInfo*> initableTypes;  // of config.InitableComponents, once known
+    };
     struct InUse {
-        std::string pool;
+        Pool* pool = nullptr;
         uint64_t take = 0;  // serial of the take, for delayed returns
         engine::Ref<engine::GameObject> object;
-        float takenAt = 0;  // with IsDebug: time since the scene was loaded
+        float takenAt = 0;       // with IsDebug: time since the scene was loaded
+        bool returning = false;  // inside its before-return callbacks
     };
 
     static uint64_t Key(const engine::GameObject* o) {
         return (uint64_t(o->Id().index) << 32) | o->Id().generation;
     }
-    void InitObject(PoolConfig& config, std::vector<engine::Ref<engine::GameObject>>& freeList);
-    void CallInitables(const PoolConfig& config, engine::GameObject* o, bool init);
+    Pool* FindPool(const std::string& name);
+    // The template's pool, made on first request.
+    Pool& PoolFor(engine::GameObject* prefab);
+    engine::GameObject* Take(Pool& pool, const engine::Vector3& position, const engine::Quaternion& rotation);
+    void InitObject(Pool& pool);
+    void CallInitables(Pool& pool, engine::GameObject* o, bool init);
     void Report();
     engine::Routine DelayedReturn(engine::Ref<engine::GameObject> o, uint64_t take, float delay);
 
-    std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> storage_;
+    std::map<std::string, Pool, std::less<>> pools_;
+    std::unordered_map<uint64_t, Pool*> poolsByPrefab_;  // by template object, checked against the name
     std::unordered_map<uint64_t, InUse> itemsInUse_;
-    std::map<std::string, PoolConfig> poolConfigsByName_;
     PoolEventProcessor eventProcessor_;
     std::optional<SlowUpdateProc> slowUpdateProc_;
-    std::unordered_set<uint64_t> returning_;
     uint64_t takes_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -54,6 +55,16 @@ std::vector<std::string> KeyList::Take() {
     std::vector<std::string> out = std::move(items_);
     items_.clear();
     set_.clear();
+    return out;
+}
+
+std::vector<std::string> KeyList::Take(std::unordered_multiset<std::string>& set) {
+    std::vector<std::string> out = std::move(items_);
+    items_.clear();
+    if (set.empty())
+        set = std::exchange(set_, {});
+    else
+        set.merge(set_);  // moves the nodes: nothing is freed here
     return out;
 }
 
@@ -316,7 +327,7 @@ void BaseProfile::ClearValue(const std::string& key) {
     s.listOfChanges.Remove(key);
     s.listOfKeys.Remove(key);
     s.tempPrefs.erase(key);
-    ++s.keyGeneration[key];
+    s.Withdraw(key);
     PreferenceStore::Instance().DeleteKey(PrefKey(key));
 }
 

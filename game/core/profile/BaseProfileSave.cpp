@@ -16,15 +16,17 @@
 #include "game/core/threads/MainThreadExecuter.h"
 
 // The save cycle. The main thread takes the changed keys and a snapshot of their values; one persistent
-// worker turns each snapshot into JSON and posts the preference-store writes, then a flush, to the main
-// thread through MainThreadExecuter. Snapshots are handled one at a time in the order they were taken,
-// so the writes of successive cycles land in cycle order however slow a cycle is. The worker touches
-// nothing of the profile: each posted write carries the key's generation and the store's epoch
-// from snapshot time, and lands only if neither has moved on (ClearValue, ClearProfile, Reset).
-// The main-thread save moves the generation of every key it writes, so that an older cycle's write still
-// in the queue cannot land over it. A value that cannot be turned into JSON, on either path, goes back
-// for the next cycle (kMaxWriteAttempts in all) while the rest of its cycle is written; a cycle that
-// cannot post puts all its keys back.
+// worker turns each snapshot into JSON and posts the registrations of the cycle's new keys, a few keys
+// a post, then the preference-store writes, then a flush, to the main thread through
+// MainThreadExecuter, so that no frame of the cycle does much. Snapshots are handled one at a time in
+// the order they were taken, so the writes of successive cycles land in cycle order however slow a
+// cycle is. The worker touches nothing of the profile: each posted write carries the profile clock's
+// tick and the store's epoch from snapshot time, and lands only if its key has not been withdrawn since
+// and the epoch has not moved on (ClearValue, ClearProfile, Reset). The main-thread save withdraws every
+// key it writes, so that an older cycle's write still in the queue cannot land over it. A value that
+// cannot be turned into JSON, on either path, goes back for the next cycle (kMaxWriteAttempts in all)
+// while the rest of its cycle is written; a cycle that cannot post puts all its keys back. Whatever the
+// snapshot leaves behind (the taken change list, the values) is freed on the worker.
 
 namespace DunorGame::GlobalComponent {
 
@@ -40,9 +42,11 @@ namespace {
 // Tries at writing one value before it is left in memory only, until the game writes the key again.
 constexpr int kMaxWriteAttempts = 3;
 
+// Registrations posted together: a handful of store writes each.
+constexpr size_t kKeysPerRegistration = 8;
+
 struct SaveItem {
     std::string key;
-    uint64_t generation = 0;
     int failedAttempts = 0;  // of the same value, in earlier cycles
     AnyValue value;
     std::optional<std::string> text;   // written on the main thread already (values holding records)
@@ -51,14 +55,24 @@ struct SaveItem {
 
 struct SaveJob {
     uint64_t epoch = 0;
+    uint64_t tick = 0;  // the profile clock at the snapshot
     std::vector<SaveItem> items;
+    std::vector<std::string> newKeys;  // to register, in order
+    std::unordered_multiset<std::string>
+        retired;  // the change list's set, freed here rather than on the main thread
 };
 
 struct FailedKey {
     std::string key;
-    uint64_t generation = 0;
+    uint64_t tick = 0;
     uint64_t epoch = 0;
     int failedAttempts = 0;
+};
+
+// New keys of a cycle whose registration could not be posted.
+struct FailedRegistration {
+    std::vector<std::string> keys;
+    uint64_t epoch = 0;
 };
 
 // A key of a cycle and the failed attempts at writing its value so far.
@@ -73,11 +87,31 @@ void LogCannotWrite(const std::string& key, const std::string& why, int attempt)
                        attempt, kMaxWriteAttempts, why));
 }
 
-void ApplyWrite(const std::string& key, uint64_t generation, uint64_t epoch, const std::string& text) {
+void ApplyWrite(const std::string& key, uint64_t tick, uint64_t epoch, const std::string& text) {
     State& s = TheState();
-    if (epoch != s.epoch || generation != s.GenerationOf(key)) return;  // cleared since the snapshot
+    if (epoch != s.epoch || !s.Current(key, tick)) return;  // cleared since the snapshot
     PreferenceStore::Instance().SetString(PrefKey(key), text);
     ++s.writtenSinceFlush;
+}
+
+// Appends keys to the registry. The entries so far are keys of the store: a larger count is damage,
+// and would overflow below.
+void RegisterKeys(const std::vector<std::string>& keys) {
+    if (keys.empty()) return;
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    const std::string& registry = RegistryKey();
+    const std::string countKey = registry + BaseProfile::ArrayLengthInteline;
+    int c = prefs.GetInt(countKey, 0);
+    const size_t held = prefs.KeyCount();
+    if (c < 0) c = 0;
+    if (static_cast<size_t>(c) > held) c = static_cast<int>(held);
+    prefs.SetInt(countKey, c + static_cast<int>(keys.size()));
+    for (size_t j = 0; j < keys.size(); ++j) prefs.SetString(registry + std::to_string(c + j), keys[j]);
+}
+
+// A cleared profile forgets its registry: later writes register their keys again.
+void ApplyRegistration(const std::vector<std::string>& keys, uint64_t epoch) {
+    if (epoch == TheState().epoch) RegisterKeys(keys);
 }
 
 void ApplyFlush(uint64_t epoch) {
@@ -96,8 +130,9 @@ void ApplyFlush(uint64_t epoch) {
     s.writtenSinceFlush = 0;
 }
 
-// Worker thread: JSON for every value first, then the posts. Returns the keys to retry.
-std::vector<FailedKey> Serialize(const SaveJob& job) {
+// Worker thread: JSON for every value first, then the posts. Returns the keys to retry; new keys whose
+// registration could not be posted go to `unregistered`.
+std::vector<FailedKey> Serialize(const SaveJob& job, FailedRegistration& unregistered) {
     std::vector<std::optional<std::string>> texts;
     texts.reserve(job.items.size());
     std::vector<FailedKey> unwritable;
@@ -111,7 +146,7 @@ std::vector<FailedKey> Serialize(const SaveJob& job) {
                 why = e.what();
             }
         }
-        FailedKey back{item.key, item.generation, job.epoch, item.failedAttempts};
+        FailedKey back{item.key, job.tick, job.epoch, item.failedAttempts};
         if (why) {
             texts.emplace_back();
             ++back.failedAttempts;
@@ -122,13 +157,24 @@ std::vector<FailedKey> Serialize(const SaveJob& job) {
     }
     if (!unwritable.empty()) engine::Log::Info("Serialization goes wrong");
     using Game::GlobalComponent::MainThreadExecuter;
+    for (size_t first = 0; first < job.newKeys.size(); first += kKeysPerRegistration) {
+        const auto from = job.newKeys.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto to = job.newKeys.begin() + static_cast<std::ptrdiff_t>(
+                                                  std::min(job.newKeys.size(), first + kKeysPerRegistration));
+        if (!MainThreadExecuter::Post([keys = std::vector<std::string>(from, to), epoch = job.epoch] {
+                ApplyRegistration(keys, epoch);
+            })) {
+            unregistered = FailedRegistration{std::vector<std::string>(from, job.newKeys.end()), job.epoch};
+            engine::Log::Info("Serialization goes wrong");
+            return all;
+        }
+    }
     for (size_t i = 0; i < job.items.size(); ++i) {
         if (!texts[i]) continue;
         const SaveItem& item = job.items[i];
-        bool posted = MainThreadExecuter::Post(
-            [key = item.key, generation = item.generation, epoch = job.epoch, text = std::move(*texts[i])] {
-                ApplyWrite(key, generation, epoch, text);
-            });
+        bool posted =
+            MainThreadExecuter::Post([key = item.key, tick = job.tick, epoch = job.epoch,
+                                      text = std::move(*texts[i])] { ApplyWrite(key, tick, epoch, text); });
         if (!posted) {
             engine::Log::Info("Serialization goes wrong");
             return all;
@@ -165,6 +211,18 @@ class SaveWorker {
         return std::exchange(failed_, {});
     }
 
+    std::vector<FailedRegistration> TakeUnregistered() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(unregistered_, {});
+    }
+
+    // An emptied item list of an earlier cycle: its memory is in use already, so that filling it costs
+    // the main thread no fresh pages.
+    std::vector<SaveItem> TakeSpare() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(spare_, {});
+    }
+
     ~SaveWorker() {
         {
             std::lock_guard lock(mutex_);
@@ -184,10 +242,15 @@ class SaveWorker {
             jobs_.pop_front();
             busy_ = true;
             lock.unlock();
-            std::vector<FailedKey> failed = Serialize(job);
+            FailedRegistration unregistered;
+            std::vector<FailedKey> failed = Serialize(job, unregistered);
+            job.items.clear();
+            job.retired.clear();
             lock.lock();
             failed_.insert(failed_.end(), std::make_move_iterator(failed.begin()),
                            std::make_move_iterator(failed.end()));
+            if (!unregistered.keys.empty()) unregistered_.push_back(std::move(unregistered));
+            if (job.items.capacity() > spare_.capacity()) spare_ = std::move(job.items);
             busy_ = false;
             idle_.notify_all();
         }
@@ -198,6 +261,8 @@ class SaveWorker {
     std::condition_variable idle_;
     std::deque<SaveJob> jobs_;
     std::vector<FailedKey> failed_;
+    std::vector<FailedRegistration> unregistered_;
+    std::vector<SaveItem> spare_;
     bool busy_ = false;
     bool stop_ = false;
     std::thread thread_;
@@ -221,10 +286,27 @@ bool HoldsRecord(const AnyValue& v) {
 }
 
 // The keys of this cycle: those an earlier cycle handed back, then the changes, each once. A key written
-// again starts its attempts afresh; one that failed too often stays in memory only.
-std::vector<CheckItem> FormCheckList() {
+// again starts its attempts afresh; one that failed too often stays in memory only. The change list's
+// set goes to `retired`.
+std::vector<CheckItem> FormCheckList(std::unordered_multiset<std::string>& retired) {
     State& s = TheState();
     std::vector<CheckItem> items;
+    for (FailedRegistration& r : SaveWorker::Get().TakeUnregistered()) {
+        if (r.epoch != s.epoch) continue;  // the cleared registry takes its keys again as they are written
+        profile_detail::KeyList keys;
+        for (const std::string& key : r.keys) keys.Add(key);
+        for (const std::string& key : s.listOfNewKeys.Items()) keys.Add(key);
+        s.listOfNewKeys = std::move(keys);
+    }
+    std::vector<FailedKey> back = SaveWorker::Get().TakeFailed();
+    for (auto& [key, attempts] : std::exchange(s.unwritten, {}))
+        back.push_back({key, s.clock, s.epoch, attempts});
+    std::vector<std::string> changes = s.listOfChanges.Take(retired);
+    if (back.empty()) {  // the usual cycle: nothing came back, the changes are each listed once
+        items.reserve(changes.size());
+        for (std::string& key : changes) items.push_back({std::move(key), 0});
+        return items;
+    }
     std::unordered_map<std::string, size_t> at;
     auto add = [&](const std::string& key, int failedAttempts) {
         auto [it, added] = at.emplace(key, items.size());
@@ -233,14 +315,9 @@ std::vector<CheckItem> FormCheckList() {
         else
             items[it->second].failedAttempts = failedAttempts;
     };
-    std::vector<FailedKey> back = SaveWorker::Get().TakeFailed();
-    for (auto& [key, attempts] : std::exchange(s.unwritten, {}))
-        back.push_back({key, s.GenerationOf(key), s.epoch, attempts});
-    const std::vector<std::string> changes = s.listOfChanges.Take();
     const std::unordered_set<std::string> changed(changes.begin(), changes.end());
     for (const FailedKey& f : back) {
-        if (f.epoch != s.epoch || f.generation != s.GenerationOf(f.key) || !s.tempPrefs.count(f.key))
-            continue;
+        if (f.epoch != s.epoch || !s.Current(f.key, f.tick) || !s.tempPrefs.count(f.key)) continue;
         if (f.failedAttempts >= kMaxWriteAttempts && !changed.count(f.key)) {
             engine::Log::Warning(
                 engine::Format("BaseProfile: gave up writing the value of key = {0} after {1} attempts; it "
@@ -263,25 +340,12 @@ const AnyValue* SnapshotValue(const std::string& key) {
     return nullptr;
 }
 
-// The registry of new keys; the cycle's start hands its commit to the store's writer, ahead of the
-// cycle's own flush.
-void PushNewKeys(bool inBackground) {
+// The registry of new keys, committed at once (the main-thread save).
+void PushNewKeys() {
     std::vector<std::string> keys = TheState().listOfNewKeys.Take();
     if (keys.empty()) return;
-    PreferenceStore& prefs = PreferenceStore::Instance();
-    const std::string& registry = RegistryKey();
-    const std::string countKey = registry + BaseProfile::ArrayLengthInteline;
-    int c = prefs.GetInt(countKey, 0);
-    // The entries so far are keys of the store: a larger count is damage, and would overflow below.
-    const size_t held = prefs.KeyCount();
-    if (c < 0) c = 0;
-    if (static_cast<size_t>(c) > held) c = static_cast<int>(held);
-    prefs.SetInt(countKey, c + static_cast<int>(keys.size()));
-    for (size_t j = 0; j < keys.size(); ++j) prefs.SetString(registry + std::to_string(c + j), keys[j]);
-    if (inBackground)
-        prefs.SaveInBackground();
-    else
-        prefs.Save();
+    RegisterKeys(keys);
+    PreferenceStore::Instance().Save();
 }
 
 }  // namespace
@@ -290,6 +354,7 @@ namespace profile_detail {
 void ForgetWorkerState() {
     SaveWorker::Get().WaitIdle();
     SaveWorker::Get().TakeFailed();
+    SaveWorker::Get().TakeUnregistered();
 }
 }  // namespace profile_detail
 
@@ -297,11 +362,15 @@ void BaseProfile::SlowUpdate() {
     State& s = TheState();
     SaveJob job;
     job.epoch = s.epoch;
-    for (const CheckItem& check : FormCheckList()) {
+    job.tick = s.clock;
+    job.items = SaveWorker::Get().TakeSpare();
+    std::vector<CheckItem> checks = FormCheckList(job.retired);
+    job.items.reserve(checks.size());
+    for (CheckItem& check : checks) {
         const AnyValue* value = SnapshotValue(check.key);
         if (!value) continue;
-        SaveItem item{check.key,   s.GenerationOf(check.key), check.failedAttempts, {}, std::nullopt,
-                      std::nullopt};
+        SaveItem& item = job.items.emplace_back();
+        item.failedAttempts = check.failedAttempts;
         if (HoldsRecord(*value)) {
             // Records are shared with the game, which may change them while the worker runs. A failure
             // travels with the cycle, so that the worker reports it as it does its own.
@@ -313,17 +382,19 @@ void BaseProfile::SlowUpdate() {
         } else {
             item.value = *value;  // a deep copy: later writes on the main thread cannot reach the worker
         }
-        job.items.push_back(std::move(item));
+        item.key = std::move(check.key);
     }
+    // Registered by the worker's posts, ahead of the cycle's writes and committed with them.
+    job.newKeys = s.listOfNewKeys.Take(job.retired);
     SaveWorker::Get().Enqueue(std::move(job));
-    PushNewKeys(true);
 }
 
 void BaseProfile::MainThreadSerialize() {
     State& s = TheState();
     PreferenceStore& prefs = PreferenceStore::Instance();
     bool failed = false;
-    for (const CheckItem& check : FormCheckList()) {
+    std::unordered_multiset<std::string> retired;
+    for (const CheckItem& check : FormCheckList(retired)) {
         const AnyValue* value = SnapshotValue(check.key);
         if (!value) continue;
         std::string text;
@@ -336,12 +407,11 @@ void BaseProfile::MainThreadSerialize() {
             continue;
         }
         prefs.SetString(PrefKey(check.key), text);
-        ++s.keyGeneration[check.key];  // an older cycle's write of this key still queued must not land over
-                                       // it
+        s.Withdraw(check.key);  // an older cycle's write of this key still queued must not land over it
     }
     if (failed) engine::Log::Info("Serialization goes wrong");
     prefs.Save();
-    PushNewKeys(false);
+    PushNewKeys();
 }
 
 void BaseProfile::WaitForSerialization() {

@@ -24,6 +24,8 @@ class KeyList {
     void Add(const std::string& key);
     void Remove(const std::string& key);
     std::vector<std::string> Take();
+    // The same, handing the membership set's nodes over to `set`, so that whoever holds it frees them.
+    std::vector<std::string> Take(std::unordered_multiset<std::string>& set);
     void Clear();
     const std::vector<std::string>& Items() const { return items_; }
     bool Empty() const { return items_.empty(); }
@@ -41,10 +43,13 @@ struct State {
     KeyList listOfNewKeys;
     std::optional<SlowUpdateProc> slowUpdate;
     bool loaded = false;
-    // A write posted by a save cycle lands only when its key's generation and the store's epoch are those
-    // of its snapshot. ClearValue and the main-thread save move a key's generation on, so that an older
-    // queued write cannot undo them; clearing the whole store moves the epoch on.
+    // A write posted by a save cycle lands only when its key has not been withdrawn since the snapshot
+    // and the store's epoch is that of the snapshot. ClearValue and the main-thread save stamp a key
+    // with the next tick of `clock`, so that an older queued write (snapshot taken at an earlier tick)
+    // cannot undo them; clearing the whole store moves the epoch on. A snapshot notes one tick for all
+    // its keys, so that it looks nothing up per key.
     std::unordered_map<std::string, uint64_t> keyGeneration;
+    uint64_t clock = 0;
     uint64_t epoch = 1;
     // Keys whose value could not be written by a save on the main thread, with their failed attempts;
     // the next cycle takes them back (the worker keeps its own list).
@@ -52,10 +57,14 @@ struct State {
     // Writes landed since the last posted flush, for the per-cycle log line.
     int writtenSinceFlush = 0;
 
+    // The tick of the key's latest withdrawal, 0 for none.
     uint64_t GenerationOf(const std::string& key) const {
         auto it = keyGeneration.find(key);
         return it == keyGeneration.end() ? 0 : it->second;
     }
+    void Withdraw(const std::string& key) { keyGeneration[key] = ++clock; }
+    // Whether a write of the key snapshotted at `tick` may still land.
+    bool Current(const std::string& key, uint64_t tick) const { return GenerationOf(key) <= tick; }
 };
 
 State& TheState();

@@ -8,8 +8,4 @@ void RagdollStatus::Register(engine::TypeRegistry& r) {
     r.Type<RagdollStatus>("DunorGame.Enemy.RagdollStatus").Base<Character::HitEntity>();
 }
 
-void RagdollWakeUper::Register(engine::TypeRegistry& r) {
-    r.Type<RagdollWakeUper>("DunorGame.Enemy.RagdollWakeUper").Base<engine::Behaviour>();
-}
-
 }  // namespace DunorGame::Enemy

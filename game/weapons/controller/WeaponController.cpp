@@ -234,9 +234,9 @@ void WeaponController::MakeShotFlash(engine::Transform* muzzle,
     if (!muzzle) return;
     WeaponManager* manager = WeaponManager::Instance();
     if (!manager) {
-        static bool told = false;
-        if (!told) engine::Log::Warning("No WeaponManager in the scene: shots show no muzzle flash", this);
-        told = true;
+        if (!toldNoFlash_)
+            engine::Log::Warning("No WeaponManager in the scene: shots show no muzzle flash", this);
+        toldNoFlash_ = true;
         return;
     }
     manager->StartShootSFX(muzzle, gunSfx);

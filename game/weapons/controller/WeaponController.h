@@ -116,6 +116,7 @@ class WeaponController : public engine::Behaviour {
     float meleeWeaponDamageMultipler = 0;
     bool ammoEventBound_ = false;
     bool initialized_ = false;
+    bool toldNoFlash_ = false;
 };
 
 }  // namespace DunorGame::Weapon

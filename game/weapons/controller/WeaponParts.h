@@ -29,6 +29,14 @@ int CartridgeCapacity(const W& w) {
 }
 
 template <class W = RangedWeapon>
+void SetCartridgeCapacity(W& w, int capacity) {
+    if constexpr (requires { w.AmmoCartridgeCapacity = capacity; })
+        w.AmmoCartridgeCapacity = capacity;
+    else
+        w.CartridgeCapacity = capacity;
+}
+
+template <class W = RangedWeapon>
 int Cartridge(const W& w) {
     if constexpr (requires { w.AmmoInCartridgeCount(); })
         return w.AmmoInCartridgeCount();

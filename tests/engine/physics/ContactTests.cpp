@@ -71,6 +71,55 @@ TEST_F(PhysicsTest, ContactsEnterOnceStayEachStepAndExitWhenApart) {
     EXPECT_EQ(rec->Count("CollisionEnter"), 1);
 }
 
+// Contacts between objects without handlers are left to the simulation; a handler that arrives
+// while they touch must still hear the contact go on (stay, never enter) and end.
+struct LateHandlerCase {
+    const char* name;
+    bool onGround;     // the handler goes on the static ground, else on the resting box
+    bool readdedOnce;  // a first handler is destroyed while touching and a second one added
+};
+
+void PrintTo(const LateHandlerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LateHandlerTest : public PhysicsTest, public ::testing::WithParamInterface<LateHandlerCase> {};
+
+TEST_P(LateHandlerTest, HandlerAddedWhileTouchingHearsStayThenExit) {
+    const LateHandlerCase& k = GetParam();
+    GameObject* ground = Box("Ground", {0, -0.5f, 0}, {10, 1, 10}, 0);
+    GameObject* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    GameObject* host = k.onGround ? ground : box;
+    Steps(20);  // resting, with no one listening
+    Recorder* rec = host->AddComponent<Recorder>();
+    Steps(3);
+    if (k.readdedOnce) {
+        ASSERT_EQ(rec->Count("CollisionStay"), 3);
+        Runtime::Get().Destroy(rec);
+        Steps(3);
+        rec = host->AddComponent<Recorder>();
+        Steps(3);
+    }
+    EXPECT_EQ(rec->Count("CollisionEnter"), 0);
+    EXPECT_EQ(rec->Count("CollisionStay"), 3);
+    ASSERT_NE(rec->First("CollisionStay"), nullptr);
+    EXPECT_EQ(rec->First("CollisionStay")->otherObject, k.onGround ? box : ground);
+    box->GetTransform()->SetPosition({0, 5, 0});
+    Steps(2);
+    EXPECT_EQ(rec->Count("CollisionExit"), 1);
+    EXPECT_EQ(rec->Count("CollisionEnter"), 0);
+    // Landing again is a new contact.
+    box->GetTransform()->SetPosition({0, 0.5f, 0});
+    Steps(2);
+    EXPECT_EQ(rec->Count("CollisionEnter"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, LateHandlerTest,
+                         ::testing::Values(LateHandlerCase{"OnTheBox", false, false},
+                                           LateHandlerCase{"OnTheGround", true, false},
+                                           LateHandlerCase{"ReaddedOnTheBox", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, ChildCollidersOfABodyReportToTheBodysObjectOnly) {
     GameObject* ground = Box("Ground", {0, -0.5f, 0}, {10, 1, 10}, 0);
     auto* groundRec = ground->AddComponent<Recorder>();

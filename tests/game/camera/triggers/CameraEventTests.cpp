@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Format.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -202,6 +203,81 @@ TEST_F(CameraEventTest, ALookAtZoneGivesTheRememberedModeItsConfigurationOnResto
     zone->OnTriggerExit(character);
     EXPECT_EQ(onFoot->DefaultConfiguration, "Sprint");
     EXPECT_EQ(shop->DefaultConfiguration, "Default");
+}
+
+// Every kind of parameter is set on entry and given back on exit, in the mode that was current at entry.
+TEST_F(CameraEventTest, EachKindOfParameterIsChangedAndGivenBack) {
+    // A mode whose configuration holds a string and a selection as well.
+    GameObject* go = Child("Probe");
+    auto* probeConfig = go->AddComponent<CollisionConfig>();
+    auto* probe = go->AddComponent<PoseMode>();
+    probe->kind = CameraKind::Orbit;
+    auto vec = [](Vector3 v) { return engine::Format("{0:F2} {1:F2} {2:F2}", v.x, v.y, v.z); };
+    struct Case {
+        const char* name;
+        Config* config;
+        std::function<void(CameraEvent&)> set;
+        std::function<std::string(Config&)> read;
+        std::string during;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"Bool", config,
+         [](CameraEvent& e) {
+             e.StringParam0 = "Orthographic";
+             e.ConfigParamValueType = ConfigValue::Bool;
+             e.ConfigParamBool = true;
+         },
+         [](Config& c) { return std::string(c.GetBool("Default", "Orthographic") ? "true" : "false"); },
+         "true", "false"},
+        {"Vector3", config,
+         [](CameraEvent& e) {
+             e.StringParam0 = "TargetOffset";
+             e.ConfigParamValueType = ConfigValue::Vector3;
+             e.ConfigParamVector3 = {0.5f, 1, -1};
+         },
+         [&](Config& c) { return vec(c.GetVector3("Default", "TargetOffset")); }, "0.50 1.00 -1.00",
+         "0.00 0.00 0.00"},
+        {"Vector2", config,
+         [](CameraEvent& e) {
+             e.StringParam0 = "DeadZone";
+             e.ConfigParamValueType = ConfigValue::Vector2;
+             e.ConfigParamVector2 = {1, 2};
+         },
+         [&](Config& c) {
+             const Vector2 v = c.GetVector2("Default", "DeadZone");
+             return vec({v.x, v.y, 0});
+         },
+         "1.00 2.00 0.00", "0.00 0.00 0.00"},
+        {"String", probeConfig,
+         [](CameraEvent& e) {
+             e.StringParam0 = "IgnoreCollisionTag";
+             e.ConfigParamValueType = ConfigValue::String;
+             e.StringParam1 = "Nobody";
+         },
+         [](Config& c) { return c.GetString("Default", "IgnoreCollisionTag").value_or("none"); }, "Nobody",
+         "Player"},
+        {"Selection by option text", probeConfig,
+         [](CameraEvent& e) {
+             e.StringParam0 = "CollisionAlgorithm";
+             e.ConfigParamValueType = ConfigValue::Selection;
+             e.StringParam1 = "Volumetric";
+         },
+         [](Config& c) { return c.GetSelection("Default", "CollisionAlgorithm").value_or("none"); },
+         "Volumetric", "Simple"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->SetMode(c.config == config ? static_cast<CameraMode*>(onFoot) : probe, false);
+        zone = GameObject::Create("Zone")->AddComponent<CameraEvent>();
+        zone->Type = EventType::ConfigParam;
+        zone->RestoreOnExit = true;
+        c.set(*zone);
+        zone->OnTriggerEnter(character);
+        EXPECT_EQ(c.read(*c.config), c.during);
+        zone->OnTriggerExit(character);
+        EXPECT_EQ(c.read(*c.config), c.after);
+    }
 }
 
 // Each case's entry records nothing usable, or the restore has nowhere to go: the restore must change

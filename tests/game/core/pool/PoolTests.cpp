@@ -126,6 +126,29 @@ TEST_F(PoolTest, AtTheMaximumATakeWarnsAndGivesNothing) {
     EXPECT_EQ(manager->TotalItemsCount, 100);
 }
 
+// Pools belong to templates' names: the same template renamed gets its own pool, and another template
+// of the first's name shares the first's.
+TEST_F(PoolTest, PoolsFollowTheTemplatesName) {
+    GameObject* a = manager->GetFromPool(crate);
+    crate->SetName("Barrel");
+    GameObject* b = manager->GetFromPool(crate);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(manager->GetConfig("Barrel")->ItemsInUse(), 1);
+    EXPECT_EQ(manager->GetConfig("Crate")->ItemsInUse(), 1);
+    EXPECT_NE(manager->GetTransform()->Find("Barrel_Pool"), nullptr);
+    EXPECT_EQ(b->GetName(), "Barrel(Clone)");
+
+    GameObject* twin = GameObject::Create("Crate", Rt().AssetScene());
+    GameObject* c = manager->GetFromPool(twin);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(manager->PrefabOf(c), crate) << "the pool of the name was made from the first template";
+    EXPECT_EQ(manager->GetConfig("Crate")->ItemsInUse(), 2);
+    EXPECT_TRUE(manager->ReturnToPool(a));
+    EXPECT_TRUE(manager->ReturnToPool(c));
+    EXPECT_EQ(manager->IdleCount("Crate"), 2u);
+    EXPECT_EQ(manager->IdleCount("Barrel"), 1u);
+}
+
 TEST_F(PoolTest, SetUpErrors) {
     manager->InitPoolingPrefab(crate, 3);
     manager->InitPoolingPrefab(crate, 7);

@@ -2,6 +2,9 @@
 // flashes, kicks and damage, pending attacks carried out by the shooting state, refills and losses.
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimModule.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorStateInfo.h"
@@ -68,7 +71,10 @@ TEST_F(SelectionTest, SwitchingWrapsBothWaysAndShowsTheCounterOfRangedWeaponsOnl
 TEST_F(SelectionTest, ThePutAwayWeaponLosesItsListenersAndTheSelectedOneGetsThem) {
     controller->InitWeapon("M4MB");
     EXPECT_TRUE(rifle->PerformAttackEvent);
-    EXPECT_TRUE(rifle->InflictDamageEvent);
+    ASSERT_TRUE(rifle->InflictDamageEvent);
+    HitEntity* enemy = Entity("Enemy", Faction::Gang, Vector3(0, 0, 10));
+    rifle->InflictDamageEvent(rifle, player, enemy, Vector3(0, 1, 10), Vector3::Forward());
+    EXPECT_FLOAT_EQ(enemy->Health.Current, 75) << "the rifle's hit lands through the controller";
     EXPECT_TRUE(rifle->RechargeStartedEvent);
     controller->SwitchWeapon(true);
     EXPECT_FALSE(rifle->PerformAttackEvent);
@@ -78,7 +84,8 @@ TEST_F(SelectionTest, ThePutAwayWeaponLosesItsListenersAndTheSelectedOneGetsThem
 }
 
 TEST_F(SelectionTest, ByTypeSkipsEmptyGunsAndNeedsTwoWeapons) {
-    rifle->AmmoInCartridgeCount = rifle->AmmoOutOfCartridgeCount = 0;
+    Parts::SetCartridge(*rifle, 0);
+    rifle->AmmoOutOfCartridgeCount = 0;
     EXPECT_FALSE(controller->ActivateWeaponByType(WeaponType::Ranged)) << "the only gun is empty";
     EXPECT_EQ(controller->CurrentWeapon(), fist);
     profile->ChangeWeaponStatus("Glock", true);
@@ -90,7 +97,7 @@ TEST_F(SelectionTest, ByTypeSkipsEmptyGunsAndNeedsTwoWeapons) {
     EXPECT_FALSE(controller->ActivateWeaponByType(WeaponType::Melee));
 }
 
-TEST_F(SelectionTest, ThePendingAttackRepeatsUntilReplacedAndTheControllerDealsTheDamage) {
+TEST_F(SelectionTest, ThePendingAttackRepeatsUntilReplaced) {
     HitEntity* enemy = Entity("Enemy", Faction::Gang, Vector3(0, 0, 10));
     controller->InitWeapon("M4MB");
     {
@@ -99,13 +106,16 @@ TEST_F(SelectionTest, ThePendingAttackRepeatsUntilReplacedAndTheControllerDealsT
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Unsupported attack method!"));
     }
     controller->Attack(enemy);
+    engine::LogCapture noManager;
     controller->AttackWithWeapon();
-    EXPECT_FLOAT_EQ(enemy->Health.Current, 75) << "the rifle's damage, through the controller";
+    EXPECT_EQ(Parts::Cartridge(*rifle), 9) << "one shot";
     Tick();
     EXPECT_EQ(counter->text, "9 / 20");
     Ticks(6);
     controller->AttackWithWeapon();
-    EXPECT_FLOAT_EQ(enemy->Health.Current, 50) << "the same pending attack again";
+    EXPECT_EQ(Parts::Cartridge(*rifle), 8) << "the same pending attack again";
+    EXPECT_EQ(noManager.Count("No WeaponManager in the scene: shots show no muzzle flash"), 1)
+        << "a scene without shot visuals is told once, and the shots go on";
     controller->Attack();
     EXPECT_EQ(controller->PendingAttack().AttackMethod, AttackMethod::Attack);
     EXPECT_EQ(controller->PendingAttack().Victim, enemy) << "kept in the record, unused";
@@ -142,8 +152,7 @@ TEST_F(SelectionTest, AShotFlashesAtTheMuzzleAndKicksThePlayersCameraOnly) {
 
     HitEntity* enemy = Entity("Enemy", Faction::Gang, Vector3(0, 0, 10));
     controller->InitWeapon("M4MB");
-    controller->Attack(enemy);
-    controller->AttackWithWeapon();
+    controller->PerformAttackEvent(rifle);
     EXPECT_TRUE(manager->IsFlashing());
     EXPECT_EQ(lightObject->GetTransform()->Parent(), rifle->Muzzle.Get());
 
@@ -187,9 +196,9 @@ TEST_F(SelectionTest, RefillByKindStoresTheAmmunitionAndSpecificRefillsDoNot) {
 
 TEST_F(SelectionTest, AWakingCharacterWithAnEmptyCartridgeReloadsAtOnce) {
     controller->InitWeapon("M4MB");
-    rifle->AmmoInCartridgeCount = 0;
+    Parts::SetCartridge(*rifle, 0);
     controller->CheckReloadOnWakeUp();
-    EXPECT_EQ(rifle->AmmoInCartridgeCount, 10);
+    EXPECT_EQ(Parts::Cartridge(*rifle), 10);
     EXPECT_EQ(rifle->AmmoOutOfCartridgeCount, 10);
 }
 
@@ -280,13 +289,51 @@ TEST_F(SelectionTest, TheShootingStateFiresOnItsFirstUpdateAndAgainPastNineTenth
     for (const auto& u : updates) {
         info.normalizedTime = u.normalizedTime;
         hook.OnStateUpdate(animator, info, 0);
-        EXPECT_EQ(10 - rifle->AmmoInCartridgeCount, u.shots) << "at " << u.normalizedTime;
+        EXPECT_EQ(10 - Parts::Cartridge(*rifle), u.shots) << "at " << u.normalizedTime;
     }
 
     engine::LogCapture log;
     ShootingAssistant lonely;
     lonely.OnStateEnter(GameObject("Lonely")->AddComponent<engine::Animator>(), info, 0);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Can't find WeaponController"));
+    engine::Assets::ClearCache();
+}
+
+const char* kLoopingShoot = R"({
+  "parameters": [{"name": "ShootSpeed", "type": "Float", "default": 1}],
+  "layers": [{"states": [{"name": "Shoot", "motion": "test/shoot-clip", "speedParameter": "ShootSpeed",
+                          "hooks": [{"type": "DunorGame.Character.ShootingAssistant"}]}]}]
+})";
+
+TEST_F(SelectionTest, ALoopingShootingStateOfTheAnimatorFiresAsOftenAsTheWeaponAllows) {
+    engine::RegisterAnimTypes();
+    engine::AnimModule::Install(Rt());
+    auto* clip = new engine::AnimationClip();
+    clip->SetName("test/shoot-clip");
+    clip->length = 0.5f;
+    clip->wrapMode = engine::WrapMode::Loop;
+    clip->Finish();
+    engine::Assets::Put("test/shoot-clip", typeid(engine::AnimationClip), clip);
+    std::string error;
+    engine::AnimatorController* graph =
+        engine::AnimatorController::Parse(kLoopingShoot, "test/loop.json", error);
+    ASSERT_NE(graph, nullptr) << error;
+    engine::Assets::Put("test/loop.json", typeid(engine::AnimatorController), graph);
+
+    HitEntity* enemy = Entity("Enemy", Faction::Gang, Vector3(0, 0, 10));
+    enemy->Health.Max = enemy->Health.Current = 1000;
+    controller->InitWeapon("M4MB");
+    rifle->AttackDelay = 0.5f;  // ShootSpeed 2: the 0.5 s clip plays in 0.25 s
+    controller->Attack(enemy);
+    auto* animator = player->GetGameObject()->AddComponent<engine::Animator>();
+    animator->SetRuntimeAnimatorController(graph);
+    Ticks(5);  // 0.1 s: the state's first update fired
+    EXPECT_FLOAT_EQ(animator->GetFloat("ShootSpeed"), 2);
+    EXPECT_EQ(Parts::Cartridge(*rifle), 9);
+    Ticks(10);  // 0.3 s: past 0.9 of the state, but the rifle cools down for 0.5 s
+    EXPECT_EQ(Parts::Cartridge(*rifle), 9);
+    Ticks(15);  // 0.6 s: past its cooldown it fires again
+    EXPECT_EQ(Parts::Cartridge(*rifle), 8);
     engine::Assets::ClearCache();
 }
 

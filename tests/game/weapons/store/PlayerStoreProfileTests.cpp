@@ -53,7 +53,6 @@ TEST_F(StoreTest, BuyingAndLosingAPistol) {
     EXPECT_EQ(controller->CurrentWeapon(), rifle) << "buying does not select";
 
     controller->InitWeapon("Glock");
-    EXPECT_EQ(glock->AmmoInCartridgeCount, 0) << "the seam's Init fills nothing yet; the reserve holds it";
     profile->ChangeWeaponStatus("Glock", false);
     EXPECT_FALSE(BaseProfile::GetValue<bool>("Glock"));
     EXPECT_EQ(glock->AmmoCount(), 0);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/game/weapons/controller/PlayerWeaponsFixture.h"
 
@@ -148,6 +149,39 @@ TEST_F(VisualsTest, TheLaserLineIsJaggedEverySegmentAndExactAtItsEnd) {
             EXPECT_GT(std::abs(off.x) + std::abs(off.y), 0) << "jittered";
         }
     }
+}
+
+TEST_F(VisualsTest, TheLaserLineHidesAfterItsLifeTimeAndIsReusedWithoutANewPoolRequest) {
+    engine::GameObject* lineTemplate = Template("LaserLine");
+    lineTemplate->AddComponent<engine::LineRenderer>();
+    engine::GameObject* gun = GameObject("Lasergun");
+    gun->SetActive(false);
+    auto* weapon = gun->AddComponent<RangedWeapon>();
+    engine::GameObject* muzzle = GameObject("Muzzle");
+    muzzle->GetTransform()->SetParent(gun->GetTransform());
+    weapon->Muzzle = muzzle->GetTransform();
+    auto* laser = gun->AddComponent<LaserTracer>();
+    laser->LaserPrefab = lineTemplate;
+    gun->SetActive(true);
+
+    laser->AttackEvent();
+    engine::LineRenderer* line = laser->CurrentLaser();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->PositionCount(), 21) << "no hit yet: 100 m in 5 m segments";
+    EXPECT_EQ(pool->GetConfig(lineTemplate)->ItemsInUse(), 1);
+    Ticks(20);
+    EXPECT_EQ(line->PositionCount(), 21);
+    Ticks(10);  // 0.6 s after the shot
+    EXPECT_EQ(line->PositionCount(), 0) << "hidden, still taken";
+    EXPECT_EQ(pool->GetConfig(lineTemplate)->ItemsInUse(), 1);
+    laser->AttackEvent();
+    EXPECT_EQ(laser->CurrentLaser(), line) << "the same line again";
+    EXPECT_EQ(line->PositionCount(), 21);
+    EXPECT_EQ(pool->GetConfig(lineTemplate)->ItemsInUse(), 1);
+
+    gun->SetActive(false);
+    EXPECT_EQ(laser->CurrentLaser(), nullptr);
+    EXPECT_EQ(pool->GetConfig(lineTemplate)->ItemsInUse(), 0) << "switched off: back to the pool";
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#include "game/characters/sensing/PlayerSurfaceSensor.h"
+
+#include "engine/core/Reflect.h"
+#include "game/camera/effects/UnderwaterEffect.h"
+#include "game/characters/player/Player.h"
+
+namespace DunorGame::Character {
+
+CameraSystem::UnderwaterEffect* PlayerSurfaceSensor::UnderwaterEffect() const {
+    return underwaterEffect.Get();
+}
+
+void PlayerSurfaceSensor::Awake() {
+    SurfaceSensor::Awake();
+    underwaterEffect = CameraSystem::UnderwaterEffect::Instance();
+    if (!player) player = GetComponentInParent<Player>();
+}
+
+void PlayerSurfaceSensor::Init() {
+    SurfaceSensor::Init();
+    // The death manager's resurrection event would be bound to OnResurrect here; the handler does
+    // nothing, so the game loses nothing while there is no death manager.
+}
+
+void PlayerSurfaceSensor::FixedUpdate() {
+    CheckSurface();
+    // The camera rig may come after the player in the scene.
+    if (!underwaterEffect) underwaterEffect = CameraSystem::UnderwaterEffect::Instance();
+    if (CameraSystem::UnderwaterEffect* effect = underwaterEffect.Get())
+        if (AboveWater() || InWater()) effect->SetDepth(waterHeight);
+}
+
+void PlayerSurfaceSensor::Register(engine::TypeRegistry& r) {
+    r.Type<PlayerSurfaceSensor>("DunorGame.Character.PlayerSurfaceSensor")
+        .Base<SurfaceSensor>()
+        .Field("player", &PlayerSurfaceSensor::player);
+}
+
+}  // namespace DunorGame::Character
