@@ -269,7 +269,7 @@ def weapons():
 
 
 def bystander():
-    return {"name": "Bystander", "layer": "Character",
+    return {"name": "RangeBystander", "layer": "Character",
             "components": [{"$type": "Engine.Rigidbody", "mass": 70},
                            {"$type": "Engine.CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3,
                             "height": 1.8},
@@ -299,7 +299,7 @@ def main():
                  "RocketSmokeTrail": smoke_trail("RocketSmokeTrail", (0.35, 0.6), 70),
                  "GrenadeSmokeTrail": smoke_trail("GrenadeSmokeTrail", (0.15, 0.3), 40),
                  "Rocket": rocket(), "Grenade": grenade(), "FireBomb": fire_bomb(), "FireArea": fire_area(),
-                 "Bystander": bystander()}
+                 "RangeBystander": bystander()}
     templates.update(weapons())
     for name, t in templates.items():
         write(os.path.join(out, name + ".json"), t)
@@ -312,7 +312,7 @@ def main():
     weapon_range = [{"template": "templates/weapons/%s.json" % name, "name": name,
                      "transform": {"position": list(at), "rotation": {"euler": [0, LAUNCHER_YAW, 0]}}}
                     for name, at in LAUNCHERS]
-    weapon_range += [{"template": "templates/weapons/Bystander.json", "name": name,
+    weapon_range += [{"template": "templates/weapons/RangeBystander.json", "name": name,
                       "transform": {"position": [x, GROUND, z], "rotation": {"euler": [0, 20, 0]}}}
                      for name, (x, z) in BYSTANDERS]
     name, (x, z) = RANGE_BARREL
