@@ -43,6 +43,7 @@
 #include "game/traffic/TrafficTypes.h"
 #include "game/vehicles/VehiclesTypes.h"
 #include "game/weapons/WeaponsTypes.h"
+#include "game/weapons/melee/MeleeHitAssistant.h"
 #include "game/weapons/visuals/ShotVisuals.h"
 
 namespace app {
@@ -75,6 +76,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterWeaponsTypes();
     DunorGame::Weapon::RegisterWeaponsVisualsTypes();
+    DunorGame::Character::RegisterWeaponsMeleeTypes();
     DunorGame::RegisterVehiclesTypes();
     DunorGame::RegisterTrafficTypes();
     DunorGame::RegisterMissionsTypes();

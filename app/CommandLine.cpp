@@ -118,7 +118,7 @@ std::string UsageText() {
            "  --seed S         seed the random source\n"
            "  --data-dir DIR   keep saves, logs and screenshots in DIR\n"
            "  --scene NAME     start in this scene instead of the first one\n"
-           "  --camera-path    move the camera along the scene's camera path (always on headless)\n"
+           "  --camera-path    move the camera along the scene's camera path\n"
            "  --smoke SCRIPT   play a scripted run (\"menu-to-win\" or a script file) headless, then exit\n"
            "                   with 0 when every step came true\n"
            "  --window         with --smoke: play the run in a window\n"

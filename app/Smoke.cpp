@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/SmokeCamera.h"
 #include "app/SmokeCombat.h"
+#include "app/SmokePlayer.h"
 #include "app/SmokeSensing.h"
 #include "app/SmokeTargeting.h"
 #include "engine/audio/AudioSource.h"
@@ -89,8 +90,10 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   and the combat steps of SmokeCombat.h (hit, expect-health, expect-away, expect-pool-in-use, fire,
 //   fire-dir, expect-near, remember-health, expect-health-kept),
 //   the aiming and climbing steps of SmokeTargeting.h and the camera steps of SmokeCamera.h (place,
-//   walk, camera-mode, expect-camera-...), and the weapon steps of SmokeCombat.h (weapon-select,
-//   weapon-fire, ...), and the water and knock-down steps of SmokeSensing.h
+//   walk, camera-mode, expect-camera-...), the weapon steps of SmokeCombat.h (weapon-select,
+//   weapon-fire, ...), the water and knock-down steps of SmokeSensing.h, the player steps of
+//   SmokePlayer.h (set-pose, expect-near, expect-anim-state...), and the weapon steps of
+//   SmokeWeapons.h (weapon-take, gun-fire, melee-swing, expect-gun-ammo, place-in-crosshair, ...)
 //   until STEP...                   repeats a combat or weapon step every frame until it comes true
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
@@ -543,6 +546,7 @@ class Runner {
         if (std::optional<bool> done = CameraStep(w, Resolve, [this](int n) { Ticks(n); }, problem)) return *done;
         if (std::optional<bool> done = WeaponStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = SensingStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = PlayerStep(w, Resolve, problem)) return *done;
         problem = "unknown step";
         return false;
     }

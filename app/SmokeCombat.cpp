@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/SmokeWeapons.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -61,10 +62,10 @@ std::optional<bool> LauncherStep(const std::vector<std::string>& w, engine::Game
     } else {
         direction = Point(w, 2);
     }
-    const int before = launcher->AmmoInCartridgeCount;
+    const int before = launcher->AmmoInCartridgeCount();
     launcher->Attack(DunorGame::Character::EntityManager::Instance().Player(), direction);
-    std::printf("smoke:   %s fired, %d in the cartridge\n", w[1].c_str(), launcher->AmmoInCartridgeCount);
-    if (launcher->AmmoInCartridgeCount < before && launcher->LastProjectile()) return true;
+    std::printf("smoke:   %s fired, %d in the cartridge\n", w[1].c_str(), launcher->AmmoInCartridgeCount());
+    if (launcher->AmmoInCartridgeCount() < before && launcher->LastProjectile()) return true;
     problem = "the launcher did not fire";
     return false;
 }
@@ -84,7 +85,7 @@ std::optional<bool> CombatStep(const std::vector<std::string>& w, SmokeResolve r
                         : cmd == "remember-health"    ? 2
                         : cmd == "expect-health-kept" ? 2
                                                       : 0;
-    if (want == 0) return std::nullopt;
+    if (want == 0) return WeaponKindStep(w, resolve, problem);
     if (w.size() < want) {
         problem = "the step needs " + std::to_string(want - 1) + " argument(s)";
         return false;

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         engine::Runtime runtime;
         app::InstallModules(runtime, boot);
         const bool headless = engine::Window::IsHeadless();
-        DunorGame::GlobalComponent::CameraPathFollower::Requested = headless || options->cameraPath;
+        DunorGame::GlobalComponent::CameraPathFollower::Requested = options->cameraPath;
 
         std::string scene = StartScene(*options);
         if (scene.empty()) {

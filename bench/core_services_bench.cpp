@@ -3,7 +3,8 @@
 //   20, each followed by the frame end that frees what was destroyed (both sides run it);
 // - save: the main thread's worst frame of a save cycle of 1,000 changed keys (its start, the frames
 //   that drain the posted writes through the main-thread executer, the one that hands over the
-//   commit), in microseconds and over an idle frame, beside the mean drain frame;
+//   commit), in microseconds and over an idle frame, beside the mean drain frame; the same in the
+//   main thread's CPU time (worst_frame_cpu_us, cpu_ratio), which a busy machine does not stretch;
 // - sectors: one sector update that crosses into another sector and switches the stashed objects of
 //   the changed sectors, over an update that stays in its sector.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "engine/core/CoreTypes.h"
@@ -37,6 +39,14 @@ namespace {
 
 double Ns(SteadyClock::time_point a, SteadyClock::time_point b) {
     return std::chrono::duration<double, std::nano>(b - a).count();
+}
+
+// The main thread's own CPU time: on a shared machine a frame's wall time also holds the time the
+// thread waited for a core.
+double ThreadNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
 class Part : public Behaviour {
@@ -103,31 +113,37 @@ void BM_SaveCycleOf1000Keys(benchmark::State& state) {
     GameObject::Create("Executer")->AddComponent<Game::GlobalComponent::MainThreadExecuter>();
     BaseProfile::Reset();
     BaseProfile::Load();
-    double startNs = 0, drainNs = 0, idleNs = 0, worstNs = 0;
+    double startNs = 0, drainNs = 0, idleNs = 0, worstNs = 0, worstCpuNs = 0, idleCpuNs = 0;
     long drainFrames = 0, idleFrames = 0;
     int round = 0;
     for (auto _ : state) {
         ++round;
         for (int i = 0; i < 1000; ++i) BaseProfile::StoreValue(round * 1000 + i, "Key" + std::to_string(i));
+        const double c0 = ThreadNs();
         auto t0 = SteadyClock::now();
         BaseProfile::SlowUpdate();
         auto t1 = SteadyClock::now();
+        worstCpuNs = std::max(worstCpuNs, ThreadNs() - c0);
         startNs += Ns(t0, t1);
         worstNs = std::max(worstNs, Ns(t0, t1));
         BaseProfile::WaitForSerialization();
         while (Game::GlobalComponent::MainThreadExecuter::QueuedCount() > 0) {
+            const double c = ThreadNs();
             auto a = SteadyClock::now();
             runtime.Tick(0.0);  // no physics step: the save timer stays out of it
             const double frame = Ns(a, SteadyClock::now());
+            worstCpuNs = std::max(worstCpuNs, ThreadNs() - c);
             drainNs += frame;
             worstNs = std::max(worstNs, frame);
             ++drainFrames;
         }
         PreferenceStore::Instance().WaitForWrites();  // the writer's commit, off the main thread
         for (int i = 0; i < 50; ++i) {
+            const double c = ThreadNs();
             auto a = SteadyClock::now();
             runtime.Tick(0.0);
             idleNs += Ns(a, SteadyClock::now());
+            idleCpuNs += ThreadNs() - c;
             ++idleFrames;
         }
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
@@ -136,6 +152,8 @@ void BM_SaveCycleOf1000Keys(benchmark::State& state) {
     const double idleFrame = idleFrames ? idleNs / idleFrames : 0;
     state.counters["ratio"] = idleFrame > 0 ? worstNs / idleFrame : 0;
     state.counters["worst_frame_us"] = worstNs / 1000.0;
+    state.counters["worst_frame_cpu_us"] = worstCpuNs / 1000.0;
+    state.counters["cpu_ratio"] = idleCpuNs > 0 ? worstCpuNs / (idleCpuNs / idleFrames) : 0;
     state.counters["idle_frame_us"] = idleFrame / 1000.0;
     state.counters["drain_frame_us"] = drainFrame / 1000.0;
     state.counters["frames_to_drain"] =

@@ -154,9 +154,11 @@ void PhysicsWorld::Gather() {
             if (rc.ca && rc.cb) pending_.push_back(Pending{pair, rc});
         }
     }
-    // One pair's contacts may come from several manifolds: make them contiguous.
-    std::stable_sort(pending_.begin(), pending_.end(),
-                     [](const Pending& x, const Pending& y) { return x.pair->order < y.pair->order; });
+    // One pair's contacts may come from several manifolds (a compound's children): make them
+    // contiguous. Mostly each pair has one manifold and the contacts are in order already.
+    auto byPair = [](const Pending& x, const Pending& y) { return x.pair->order < y.pair->order; };
+    if (!std::is_sorted(pending_.begin(), pending_.end(), byPair))
+        std::stable_sort(pending_.begin(), pending_.end(), byPair);
     for (const Pending& p : pending_) {
         if (p.pair->count == 0) p.pair->first = static_cast<int>(contacts_.size());
         contacts_.push_back(p.contact);

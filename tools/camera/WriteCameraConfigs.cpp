@@ -35,6 +35,11 @@ Config* Make() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // An option is not a folder: answer with the usage rather than write files into "--help/".
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        std::fprintf(stderr, "usage: dunor_camera_configs [FOLDER]\n");
+        return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
+    }
     const std::string out = argc > 1 ? argv[1] : std::string(DUNOR_SOURCE_DIR) + "/assets/resources/Config";
     engine::RegisterCoreTypes();
     RegisterCameraTypes();

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the player's stats template: the value of each upgradable stat at upgrade levels 0 to 5,
-money and level bounds. Run from the repository root; the output is committed.
+"""Writes the player's template: the humanoid body with its capsule, rigid body, animator controller and
+animation controller, the player's stats (the value of each upgradable stat at upgrade levels 0 to 5,
+money and level bounds) and its start-up component. tools/weapons/gen_player_weapons.py then adds the
+weapon controller, the store profile and the weapons, so run it after this one. Run from the repository
+root; the output is committed.
 
     tools/characters/gen_player_stats.py [--assets assets]
 """
@@ -47,14 +50,45 @@ def player():
         "money": {"Name": "Money", "Max": 99999999},
         "upgradeValues": [table(*u) for u in UPGRADES],
     }
+    # What the feet stand on and what the glide test looks through.
+    ground = ["Default", "Terrain", "BigDynamic", "ComplexStaticObject", "SimpleStaticObject"]
     return {
+        "template": "templates/characters/Humanoid.json",
         "name": "Player",
         "tag": "Player",
+        "layer": "Player",
         "components": [
+            # The controller moves the body from the root motion itself.
+            {"$type": "Engine.Animator", "controller": "anim/controllers/HumanoidPlayer.json",
+             "applyRootMotion": True},
+            {"$type": "Engine.Rigidbody", "mass": 70, "drag": 0, "constraints": "FreezeRotation",
+             "interpolation": "Interpolate", "collisionDetectionMode": "Continuous"},
+            {"$type": "Engine.CapsuleCollider", "radius": 0.3, "height": 1.8,
+             "material": "physics/ZeroFriction.json"},
+            {"$type": "Engine.AudioSource", "spatialBlend": 1, "maxDistance": 40, "playOnAwake": False},
             {"$type": "DunorGame.Character.Player", "Faction": "Player",
-             "Health": {"Name": "Health", "Max": 100, "Current": 100}, "stats": stats, **human_fields()}
+             "Health": {"Name": "Health", "Max": 100, "Current": 100}, "SwimOffset": -1.6,
+             "StartingWeaponName": "M4MB", "stats": stats, **human_fields()},
+            # A jump of 7 m/s lands below the fall-damage speed (9); 12 would hurt on every landing.
+            {"$type": "DunorGame.Character.CharacterController.AnimationController", "jumpPower": 7,
+             "EnableClimbWalls": False, "useRope": False, "UseSuperFly": False, "useSuperheroLandings": False,
+             "advancedSettings": {
+                 "zeroFrictionMaterial": "physics/ZeroFriction.json",
+                 "highFrictionMaterial": "physics/HighFriction.json",
+                 "GroundLayerMask": ground,
+                 "IdlelookAtWeights": {"weight": 1, "bodyWeight": 0.2, "headWeight": 1, "clampWeight": 0.5},
+                 "AimlookAtWeights": {"weight": 1, "bodyWeight": 0.6, "headWeight": 1, "clampWeight": 0.4},
+                 "FlyAimlookAtWeights": {"weight": 1, "bodyWeight": 0.4, "headWeight": 1, "clampWeight": 0.5}}},
+            # Walking itself to a vehicle door; off until then.
+            {"$type": "Engine.NavMeshAgent", "enabled": False, "radius": 0.3, "height": 1.8},
+            # Starts the parts in their order, the weapon controller and store profile added below included.
+            {"$type": "DunorGame.Character.PlayerInitializer"},
         ],
-        "children": [{"template": "templates/characters/PlayerSensors.json", "name": "Sensors"}],
+        "children": [
+            # What the on-foot camera follows: a point at shoulder height.
+            {"name": "CameraTarget", "transform": {"position": [0, 1.4, 0]}},
+            {"template": "templates/characters/PlayerSensors.json", "name": "Sensors"},
+        ],
     }
 
 

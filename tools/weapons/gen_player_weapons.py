@@ -42,7 +42,7 @@ SOUNDS = "sounds/weapons/"
 
 # The guns' ammunition fields as the weapon kinds name them.
 CAPACITY, CARTRIDGE, RESERVE, RELOAD_TIME, RELOAD_CLIP = (
-    "CartridgeCapacity", "AmmoInCartridgeCount", "AmmoOutOfCartridgeCount", "RechargeTime", "RechargeClip")
+    "AmmoCartridgeCapacity", "ammoInCartridgeCount", "AmmoOutOfCartridgeCount", "RechargeDelay", "RechargeSound")
 
 
 def gun(kind, damage, delay, capacity, cartridge, reserve, reload_time=None):
@@ -79,6 +79,13 @@ WEAPONS = [
 ]
 TYPES = {"Melee": "DunorGame.Weapon.MeleeWeapon", "Ranged": "DunorGame.Weapon.RangedWeapon",
          "Energy": "DunorGame.Weapon.EnergyAmmoRangedWeapon"}
+# The weapons that have templates of their own (tools/weapons/gen_weapons.py): the player holds copies.
+TEMPLATES = {"Fist": ("templates/weapons/Fist.json", "DunorGame.Weapon.MeleeWeapon"),
+             "Bat": ("templates/weapons/Bat.json", "DunorGame.Weapon.MeleeWeapon"),
+             "Glock": ("templates/weapons/Pistol.json", "DunorGame.Weapon.RangedWeapon"),
+             "Shotgun": ("templates/weapons/Shotgun.json", "DunorGame.Weapon.RangedWeapon"),
+             "Minigun": ("templates/weapons/Minigun.json", "DunorGame.Weapon.MinigunRangedWeapon")}
+TRACE = {"template": "templates/weapons/ShotTrace.json"}
 CLIPS = {"Fist": "melee_swoosh_1", "Bat": "melee_swoosh_2", "Knife": "melee_swoosh_1", "M4MB": "shot_rifle", "Glock": "shot_pistol",
          "Shotgun": "shot_shotgun", "Minigun": "shot_minigun", "Lasergun": "shot_laser"}
 
@@ -93,17 +100,28 @@ def part(i, mesh, material, position, scale, euler=None):
 
 
 def weapon(name, member, kind, fields, parts, active, sounds):
+    if name in TEMPLATES:
+        copy = {"template": TEMPLATES[name][0], "name": name}
+        # A weapon from the store comes with the ammunition it was bought with, not the template's.
+        ammo = {k: fields[k] for k in (CARTRIDGE, RESERVE) if k in fields}
+        if ammo:
+            copy["overrides"] = {".": {"components": [dict({"$type": TEMPLATES[name][1]}, **ammo)]}}
+        if not active:
+            copy["active"] = False
+        return copy
     component = {"$type": TYPES[kind], "WeaponNameInList": member}
     component["WeaponType"] = "Melee" if kind == "Melee" else "Ranged"
     component.update(fields)
     clip = SOUNDS + CLIPS[name] + ".wav"
     if clip in sounds:
-        component["AttackClip"] = clip
+        component["SoundAttack"] = clip
     children = [part(i, *p) for i, p in enumerate(parts)]
     if kind != "Melee":
         length = max(p[2][2] + p[3][2] / 2 if p[0] == "Cube" else p[2][2] + p[3][1] for p in parts)
         children.append({"name": "Muzzle", "transform": {"position": [0, 0, round(length, 3)]}})
         component["Muzzle"] = name + "/Muzzle"
+        if kind == "Ranged":
+            component["Tracer"] = TRACE
         if SOUNDS + "reload.wav" in sounds:
             component[RELOAD_CLIP] = SOUNDS + "reload.wav"
     obj = {"name": name, "transform": {"position": HAND}, "components": [component], "children": children}
@@ -202,8 +220,9 @@ def add_to_player(path):
     """Gives the player template its weapon controller, store profile and weapons, keeping the rest."""
     with open(path, encoding="utf-8") as f:
         player = json.load(f)
-    entries = [{"WeaponName": member, "PlayerWeaponLink": {"object": "Weapons/" + name,
-                                                            "component": TYPES[kind]}}
+    entries = [{"WeaponName": member,
+                "PlayerWeaponLink": {"object": "Weapons/" + name,
+                                     "component": TEMPLATES[name][1] if name in TEMPLATES else TYPES[kind]}}
                for name, member, kind, _, _, _ in WEAPONS if member != "None"]
     ours = {"DunorGame.Weapon.WeaponController": {"$type": "DunorGame.Weapon.WeaponController", "AudioSource": "."},
             "DunorGame.Shop.PlayerStoreProfile": {"$type": "DunorGame.Shop.PlayerStoreProfile",

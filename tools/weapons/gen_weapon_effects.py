@@ -235,8 +235,8 @@ def launcher(name, kind, ranged_type, projectile, speed, curve, damage, delay, b
              extra=None):
     component = {"$type": kind, "WeaponType": "Grenade" if ranged_type == "Launcher" else "Ranged",
                  "RangedWeaponType": ranged_type, "WeaponNameInList": name_in_list, "Damage": damage,
-                 "AttackDelay": delay, "Muzzle": "Muzzle", "CartridgeCapacity": 4, "AmmoInCartridgeCount": 4,
-                 "AmmoOutOfCartridgeCount": 20, "RechargeTime": 1.5}
+                 "AttackDelay": delay, "Muzzle": "Muzzle", "AmmoCartridgeCapacity": 4, "ammoInCartridgeCount": 4,
+                 "AmmoOutOfCartridgeCount": 20, "RechargeDelay": 1.5}
     if projectile:
         component.update({"Projectile": {"template": "templates/weapons/%s.json" % projectile},
                           "ProjectileSpeedRate": speed, "CurveRate": curve})
@@ -252,8 +252,8 @@ def weapons():
                   layer="Default")]
     eyes = [mesh("Visor", "Cube", "materials/city/HydrantRed.json", scale=(0.5, 0.12, 0.15), layer="Default")]
     fire_eyes = launcher("FireEyes", "DunorGame.Weapon.FireEyes", "Lasergun", None, 0, 0, 25, 0.3, eyes,
-                         extra={"SecondMuzzle": "SecondMuzzle", "CartridgeCapacity": 30,
-                                "AmmoInCartridgeCount": 30, "AmmoOutOfCartridgeCount": 0})
+                         extra={"SecondMuzzle": "SecondMuzzle", "AmmoCartridgeCapacity": 30,
+                                "ammoInCartridgeCount": 30, "AmmoOutOfCartridgeCount": 0})
     fire_eyes["components"].append({"$type": "DunorGame.Weapon.FireEyesTracer",
                                     "LaserPrefab": {"template": "templates/weapons/LaserLine.json"},
                                     "SegmentLength": 3, "LaserScatter": 0.15, "LifeTime": 0.3})
@@ -269,7 +269,7 @@ def weapons():
 
 
 def bystander():
-    return {"name": "RangeBystander", "layer": "Character",
+    return {"name": "Bystander", "layer": "Character",
             "components": [{"$type": "Engine.Rigidbody", "mass": 70},
                            {"$type": "Engine.CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3,
                             "height": 1.8},
@@ -299,7 +299,7 @@ def main():
                  "RocketSmokeTrail": smoke_trail("RocketSmokeTrail", (0.35, 0.6), 70),
                  "GrenadeSmokeTrail": smoke_trail("GrenadeSmokeTrail", (0.15, 0.3), 40),
                  "Rocket": rocket(), "Grenade": grenade(), "FireBomb": fire_bomb(), "FireArea": fire_area(),
-                 "RangeBystander": bystander()}
+                 "Bystander": bystander()}
     templates.update(weapons())
     for name, t in templates.items():
         write(os.path.join(out, name + ".json"), t)
@@ -312,7 +312,7 @@ def main():
     weapon_range = [{"template": "templates/weapons/%s.json" % name, "name": name,
                      "transform": {"position": list(at), "rotation": {"euler": [0, LAUNCHER_YAW, 0]}}}
                     for name, at in LAUNCHERS]
-    weapon_range += [{"template": "templates/weapons/RangeBystander.json", "name": name,
+    weapon_range += [{"template": "templates/weapons/Bystander.json", "name": name,
                       "transform": {"position": [x, GROUND, z], "rotation": {"euler": [0, 20, 0]}}}
                      for name, (x, z) in BYSTANDERS]
     name, (x, z) = RANGE_BARREL

@@ -24,6 +24,10 @@ HelpfullAdsManager* HelpfullAdsManager::Instance() {
     return m;
 }
 
+bool HelpfullAdsManager::HasInstance() {
+    return TheInstance().Get() != nullptr;
+}
+
 void HelpfullAdsManager::Awake() {
     TheInstance() = this;
 }

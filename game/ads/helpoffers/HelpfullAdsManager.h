@@ -37,6 +37,8 @@ class HelpfullAdsManager : public engine::Behaviour {
     // Null when the scene has none; then it logs "HelpfullAdsManager is not initialized" and never
     // throws.
     static HelpfullAdsManager* Instance();
+    // Asks without the log, for callers that ask every frame.
+    static bool HasInstance();
 
     // `callback` may be empty. Answers false at once within the cooldown or when no rewarded ad is
     // ready; throws "HelpfullAds for <type> type not found!" when it has no offer of that type.

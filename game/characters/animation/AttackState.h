@@ -15,6 +15,14 @@ struct AttackState {
     Weapon::MeleeWeapon::MeleeWeaponType MeleeWeaponType = Weapon::MeleeWeapon::MeleeWeaponType::Hand;
     bool Aim = false;
     bool CanAttack = false;
+
+    // No swing, no shot, no aim: the hands are still.
+    void Clear() {
+        Aim = false;
+        CanAttack = false;
+        MeleeAttackState = CharacterController::MeleeAttackState::None;
+        RangedAttackState = CharacterController::RangedAttackState::None;
+    }
 };
 
 }  // namespace DunorGame::Character::CharacterController

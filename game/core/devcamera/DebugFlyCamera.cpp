@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "game/camera/manager/CameraManager.h"
 #include "game/core/world/SectorManager.h"
 #include "game/core/world/StashManager.h"
 
@@ -26,6 +27,8 @@ void CameraPathFollower::Start() {
     if (!playing_) return;
     GetTransform()->SetPosition(Waypoints[0]);
     next_ = Waypoints.size() > 1 ? 1 : 0;
+    if (CameraSystem::CameraManager* cm = CameraSystem::CameraManager::Instance())
+        cm->SetCameraTarget(GetTransform());
     engine::Log::Info(
         engine::Format("CameraPath: following {0} waypoints at {1} m/s", Waypoints.size(), Speed), this);
 }

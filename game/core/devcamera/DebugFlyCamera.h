@@ -26,7 +26,8 @@ class DebugFlyCamera : public engine::Behaviour {
 
 // Development aid for headless runs: moves the object along its waypoints at Speed (game time), looking
 // ahead, and logs each sector it enters with what the stash has switched on. It plays only when asked
-// (Requested: the app sets it for headless runs and --camera-path); otherwise it does nothing.
+// (Requested: the app sets it for --camera-path), and then the camera follows it instead of the player;
+// otherwise it does nothing.
 class CameraPathFollower : public engine::Behaviour {
   public:
     std::vector<engine::Vector3> Waypoints;

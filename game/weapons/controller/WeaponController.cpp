@@ -131,7 +131,7 @@ void WeaponController::InitWeapon() {
     ammoEventBound_ = false;
     if (ranged && !Parts::HasEnergyCost(*ranged)) {
         ammoEventBound_ = Parts::SetAmmoChanged(*ranged, [this](auto* weapon) { AmmoChanged(weapon); });
-        ranged->RechargeStartedEvent = [this](RangedWeapon* weapon) { RechargeStarted(weapon); };
+        ranged->RechargeStartedEvent = [this](Weapon* weapon) { RechargeStarted(weapon); };
         if (text) text->GetGameObject()->SetActive(true);
         UpdateAmmoText(ranged);
     } else if (text) {

@@ -71,7 +71,9 @@ std::string ContainerName(const C* c) {
 
 template <class C>
 void AddToContainer(C* c, int amount) {
-    if constexpr (requires { c->AmmoCount += amount; })
+    if constexpr (requires { c->SetAmmoCount(c->AmmoCount() + amount); })
+        c->SetAmmoCount(c->AmmoCount() + amount);
+    else if constexpr (requires { c->AmmoCount += amount; })
         c->AmmoCount += amount;
     else
         (void)c, (void)amount;
@@ -79,7 +81,9 @@ void AddToContainer(C* c, int amount) {
 
 template <class C>
 void SetContainerCount(C* c, int count) {
-    if constexpr (requires { c->AmmoCount = count; })
+    if constexpr (requires { c->SetAmmoCount(count); })
+        c->SetAmmoCount(count);
+    else if constexpr (requires { c->AmmoCount = count; })
         c->AmmoCount = count;
     else
         (void)c, (void)count;

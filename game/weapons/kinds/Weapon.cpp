@@ -1,132 +1,105 @@
 #include "game/weapons/kinds/Weapon.h"
 
-#include <algorithm>
-
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Random.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "game/characters/damage/HitEntity.h"
+#include "game/core/sound/PointSoundManager.h"
 
 namespace DunorGame::Weapon {
 
-using Character::CharacterController::MeleeAttackState;
-using Character::CharacterController::RangedAttackState;
+namespace {
+// Metres, when the scene has no main camera.
+constexpr float kFallbackFarClip = 1000;
 
-void Weapon::Attack(Character::HitEntity*, Character::HitEntity*) {}
+// The reach of a gun left at 0: as far as the main camera sees.
+float MainCameraFarClip() {
+    const engine::Camera* camera = engine::Camera::Main();
+    return camera ? camera->farClipPlane : kFallbackFarClip;
+}
+}  // namespace
+
+void Weapon::Start() {
+    // The kind is still the template's here: ranged and melee weapons write theirs afterwards.
+    if (AttackDistance <= 0)
+        AttackDistance = WeaponType == ::DunorGame::Weapon::WeaponType::Melee ? 1.0f : MainCameraFarClip();
+    if (Damage <= 0) Damage = 1;
+    if (AttackDelay <= 0) AttackDelay = 1;
+}
+
+void Weapon::Init() {
+    GetGameObject()->SetActive(true);
+    BaseEntity = GetComponentInParent<Character::HitEntity>(true);
+}
 
 bool Weapon::IsOnCooldown() const {
-    return engine::Time::GameTime() - lastAttackTime_ < AttackDelay;
+    return engine::Time::GameTime() - lastAttackTime < AttackDelay;
+}
+
+void Weapon::SetWeaponOwner(Character::HitEntity* newOwner) {
+    BaseEntity = newOwner;
+}
+
+void Weapon::PlaySound(engine::AudioSource* source, engine::AudioClip* clip) const {
+    if (source && clip) source->PlayOneShot(clip);
 }
 
 void Weapon::PlayAttackSound(engine::AudioSource* source) const {
-    if (source && AttackClip.Get()) source->PlayOneShot(AttackClip.Get());
+    PlaySound(source, SoundAttack.Get());
 }
 
-void RangedWeapon::Attack(Character::HitEntity* owner, Character::HitEntity* victim) {
-    if (!victim || AmmoInCartridgeCount <= 0 || IsOnCooldown()) return;
-    --AmmoInCartridgeCount;
-    lastAttackTime_ = engine::Time::GameTime();
-    if (PerformAttackEvent) PerformAttackEvent(this);
-    const engine::Vector3 from = Muzzle.Get() ? Muzzle->Position() : GetTransform()->Position();
-    const engine::Vector3 target = victim->GetTransform()->Position() + victim->NPCShootVectorOffset();
-    // The shot reaches the point it is aimed at; the holder deals the damage.
-    if (InflictDamageEvent) InflictDamageEvent(this, owner, victim, target, (target - from).Normalized());
-}
-
-RangedAttackState RangedWeapon::GetRangedAttackState() {
-    if (recharging_) {
-        if (engine::Time::GameTime() - rechargeStart_ < RechargeTime) return RangedAttackState::Recharge;
-        RechargeFinish();
+void Weapon::PlayHitSound(const engine::Vector3& hitPos) const {
+    using GlobalComponent::PointSoundManager;
+    if (!SoundHit) return;
+    if (!PointSoundManager::HasInstance()) {
+        // Once a run: a scene without point sounds plays its hits silently.
+        static bool logged = false;
+        if (!logged) engine::Log::Warning("No point sounds in the scene: hits play no sound", this);
+        logged = true;
+        return;
     }
-    if (IsOnCooldown()) return RangedAttackState::Idle;
-    if (AmmoInCartridgeCount > 0) return RangedAttackState::Shoot;
-    if (!CanRecharge()) return RangedAttackState::Idle;
-    recharging_ = true;
-    rechargeStart_ = engine::Time::GameTime();
-    if (RechargeStartedEvent) RechargeStartedEvent(this);
-    return RangedAttackState::Recharge;
-}
-
-void RangedWeapon::RechargeFinish() {
-    recharging_ = false;
-    const int wanted = std::max(0, CartridgeCapacity - AmmoInCartridgeCount);
-    const int taken = std::min(wanted, AmmoOutOfCartridgeCount);
-    AmmoInCartridgeCount += taken;
-    AmmoOutOfCartridgeCount -= taken;
-}
-
-void RangedWeapon::PlayRechargeSound(engine::AudioSource* source) const {
-    if (source && RechargeClip.Get()) source->PlayOneShot(RechargeClip.Get());
-}
-
-MeleeAttackState MeleeWeapon::GetMeleeAttackState() {
-    if (IsOnCooldown()) return MeleeAttackState::Idle;
-    if (Swings.empty()) return MeleeAttackState::None;
-    return Swings[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(Swings.size())))];
-}
-
-void MeleeWeapon::MeleeAttack(int) {
-    lastAttackTime_ = engine::Time::GameTime();
-    if (PerformAttackEvent) PerformAttackEvent(this);
+    PointSoundManager::Instance()->Play3DSoundOnPoint(hitPos, SoundHit.Get());
 }
 
 void Weapon::Register(engine::TypeRegistry& r) {
+    using ::DunorGame::Weapon::RangedWeaponType;
     r.Enum<::DunorGame::Weapon::WeaponType>(
         "DunorGame.Weapon.WeaponType",
         {{"Ranged", WeaponType::Ranged}, {"Grenade", WeaponType::Grenade}, {"Melee", WeaponType::Melee}});
-    r.Enum<::DunorGame::Weapon::RangedWeaponType>("DunorGame.Weapon.RangedWeaponType",
-                                                  {{"None", RangedWeaponType::None},
-                                                   {"Pistol", RangedWeaponType::Pistol},
-                                                   {"Revolver", RangedWeaponType::Revolver},
-                                                   {"Shotgun", RangedWeaponType::Shotgun},
-                                                   {"SemiRiffle", RangedWeaponType::SemiRiffle},
-                                                   {"AssaultRifle", RangedWeaponType::AssaultRifle},
-                                                   {"Launcher", RangedWeaponType::Launcher},
-                                                   {"Lasergun", RangedWeaponType::Lasergun},
-                                                   {"RocketLauncher", RangedWeaponType::RocketLauncher},
-                                                   {"Minigun", RangedWeaponType::Minigun}});
-    r.Enum<MeleeWeapon::MeleeWeaponType>("DunorGame.Weapon.MeleeWeapon.MeleeWeaponType",
-                                         {{"Hand", MeleeWeapon::MeleeWeaponType::Hand},
-                                          {"Knife", MeleeWeapon::MeleeWeaponType::Knife},
-                                          {"DoubleHand", MeleeWeapon::MeleeWeaponType::DoubleHand},
-                                          {"BattleAxe", MeleeWeapon::MeleeWeaponType::BattleAxe}});
+    r.Enum<RangedWeaponType>("DunorGame.Weapon.RangedWeaponType",
+                             {{"None", RangedWeaponType::None},
+                              {"Pistol", RangedWeaponType::Pistol},
+                              {"Revolver", RangedWeaponType::Revolver},
+                              {"Shotgun", RangedWeaponType::Shotgun},
+                              {"SemiRiffle", RangedWeaponType::SemiRiffle},
+                              {"AssaultRifle", RangedWeaponType::AssaultRifle},
+                              {"Launcher", RangedWeaponType::Launcher},
+                              {"Lasergun", RangedWeaponType::Lasergun},
+                              {"RocketLauncher", RangedWeaponType::RocketLauncher},
+                              {"Minigun", RangedWeaponType::Minigun}});
     r.Type<Weapon>("DunorGame.Weapon.Weapon")
         .Base<engine::Behaviour>()
         .Field("WeaponType", &Weapon::WeaponType)
         .Field("WeaponNameInList", &Weapon::WeaponNameInList)
-        .Field("Unique", &Weapon::Unique)
+        .Field("Name", &Weapon::Name)
+        .Field("AttackDistance", &Weapon::AttackDistance)
         .Field("Damage", &Weapon::Damage)
         .Field("WeaponDamageType", &Weapon::WeaponDamageType)
         .Field("AttackDelay", &Weapon::AttackDelay)
-        .Field("AttackClip", &Weapon::AttackClip);
-    RangedWeapon::Register(r);
+        .Field("SoundAttack", &Weapon::SoundAttack)
+        .Field("SoundHit", &Weapon::SoundHit)
+        .Field("image", &Weapon::image)
+        .Field("Unique", &Weapon::Unique)
+        .Field("WeaponObjects", &Weapon::WeaponObjects)
+        .Field("AimOffset", &Weapon::AimOffset);
+    r.Type<WeaponAmmoStore>("DunorGame.Weapon.WeaponAmmoStore").Base<engine::Behaviour>();
     MeleeWeapon::Register(r);
-}
-
-void RangedWeapon::Register(engine::TypeRegistry& r) {
-    r.Type<RangedWeapon>("DunorGame.Weapon.RangedWeapon")
-        .Base<Weapon>()
-        .Field("RangedWeaponType", &RangedWeapon::RangedWeaponType)
-        .Field("Muzzle", &RangedWeapon::Muzzle)
-        .Field("CartridgeCapacity", &RangedWeapon::CartridgeCapacity)
-        .Field("AmmoInCartridgeCount", &RangedWeapon::AmmoInCartridgeCount)
-        .Field("AmmoOutOfCartridgeCount", &RangedWeapon::AmmoOutOfCartridgeCount)
-        .Field("RechargeTime", &RangedWeapon::RechargeTime)
-        .Field("RechargeClip", &RangedWeapon::RechargeClip);
-    EnergyAmmoRangedWeapon::Register(r);
-}
-
-void EnergyAmmoRangedWeapon::Register(engine::TypeRegistry& r) {
-    r.Type<EnergyAmmoRangedWeapon>("DunorGame.Weapon.EnergyAmmoRangedWeapon").Base<RangedWeapon>();
-}
-
-void MeleeWeapon::Register(engine::TypeRegistry& r) {
-    r.Type<MeleeWeapon>("DunorGame.Weapon.MeleeWeapon")
-        .Base<Weapon>()
-        .Field("MeleeType", &MeleeWeapon::MeleeType)
-        .Field("Swings", &MeleeWeapon::Swings);
+    JointAmmoContainer::Register(r);
+    RangedWeapon::Register(r);
 }
 
 }  // namespace DunorGame::Weapon

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "game/characters/animation/AttackStates.h"
 #include "game/characters/damage/DamageType.h"
@@ -14,105 +18,64 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class Sprite;
 }  // namespace engine
 
 namespace DunorGame::Weapon {
 
-// The base of every weapon; a holder binds its two callbacks while the weapon is current.
+// The base of every weapon a character or a vehicle gun carries. The two event fields are plain
+// callbacks: whoever selects the weapon assigns them, replacing earlier listeners.
 class Weapon : public engine::Behaviour {
   public:
-    using PerformAttack = std::function<void(Weapon*)>;
-    using InflictDamage =
-        std::function<void(Weapon*, Character::HitEntity* owner, Character::HitEntity* victim,
-                           const engine::Vector3& hitPos, const engine::Vector3& hitVector)>;
+    using AttackEvent = std::function<void(Weapon*)>;
+    using DamageEvent = std::function<void(Weapon*, Character::HitEntity* owner, Character::HitEntity* victim,
+                                           const engine::Vector3& hitPos, const engine::Vector3& hitVector)>;
 
     ::DunorGame::Weapon::WeaponType WeaponType = ::DunorGame::Weapon::WeaponType::Ranged;
     // None for the bare hands, whose object is named "Fist".
     Shop::WeaponNameList WeaponNameInList = Shop::WeaponNameList::None;
-    bool Unique = false;
+    std::string Name;
+    // Metres; 0 or less is replaced at set-up.
+    float AttackDistance = 0;
+    // 0 or less becomes 1 at set-up.
     float Damage = 0;
-    Character::DamageType WeaponDamageType = Character::DamageType::Instant;
-    // Seconds between attacks.
+    Character::DamageType WeaponDamageType = Character::DamageType::Bullet;
+    // Seconds between attacks; 0 or less becomes 1 at set-up.
     float AttackDelay = 1;
-    engine::Ref<engine::AudioClip> AttackClip;
-    PerformAttack PerformAttackEvent;
-    InflictDamage InflictDamageEvent;
+    engine::Ref<engine::AudioClip> SoundAttack;
+    engine::Ref<engine::AudioClip> SoundHit;
+    engine::Ref<engine::Sprite> image;
+    engine::Ref<Character::HitEntity> BaseEntity;
+    // Never taken away from the player.
+    bool Unique = false;
+    std::vector<engine::Ref<engine::GameObject>> WeaponObjects;
+    engine::Vector2 AimOffset;
+    // Game time of the last attack; far in the past at first, so that a weapon taken up in the first
+    // seconds of a run is not cooling down.
+    float lastAttackTime = -1e9f;
+    AttackEvent PerformAttackEvent;
+    DamageEvent InflictDamageEvent;
 
-    virtual void Init() { GetGameObject()->SetActive(true); }
+    // Reach, damage and delay defaults, read from the kind the template gave.
+    void Start() override;
+    // Shows the weapon and finds its owner.
+    virtual void Init();
     virtual void DeInit() {}
-    virtual void Attack(Character::HitEntity* owner, Character::HitEntity* victim);
+    virtual void Attack(Character::HitEntity* owner) = 0;
+    virtual void Attack(Character::HitEntity* owner, const engine::Vector3& direction) = 0;
+    virtual void Attack(Character::HitEntity* owner, Character::HitEntity* victim) = 0;
+
     bool IsOnCooldown() const;
+    void SetWeaponOwner(Character::HitEntity* newOwner);
+    void PlaySound(engine::AudioSource* source, engine::AudioClip* clip) const;
     void PlayAttackSound(engine::AudioSource* source) const;
-
-    static void Register(engine::TypeRegistry& registry);
-
-  protected:
-    // Game time of the last attack; far in the past at first.
-    float lastAttackTime_ = -1e9f;
-};
-
-// A gun: a cartridge refilled from the reserve.
-class RangedWeapon : public Weapon {
-  public:
-    using RechargeStarted = std::function<void(RangedWeapon*)>;
-
-    ::DunorGame::Weapon::RangedWeaponType RangedWeaponType = ::DunorGame::Weapon::RangedWeaponType::Pistol;
-    engine::Ref<engine::Transform> Muzzle;
-    int CartridgeCapacity = 10;
-    int AmmoInCartridgeCount = 10;
-    // The reserve outside the cartridge.
-    int AmmoOutOfCartridgeCount = 0;
-    float RechargeTime = 1;
-    engine::Ref<engine::AudioClip> RechargeClip;
-    RechargeStarted RechargeStartedEvent;
-
-    // Cartridge plus reserve.
-    virtual int AmmoCount() const { return AmmoInCartridgeCount + AmmoOutOfCartridgeCount; }
-    virtual Character::CharacterController::RangedAttackState GetRangedAttackState();
-    void Attack(Character::HitEntity* owner, Character::HitEntity* victim) override;
-    // Ends a recharge at once, filling the cartridge from the reserve.
-    void RechargeFinish();
-    void PlayRechargeSound(engine::AudioSource* source) const;
-    bool IsRecharging() const { return recharging_; }
-
-    static void Register(engine::TypeRegistry& registry);
-
-  protected:
-    // A weapon that costs energy never recharges.
-    virtual bool CanRecharge() const { return AmmoOutOfCartridgeCount > 0; }
-
-  private:
-    bool recharging_ = false;
-    float rechargeStart_ = 0;
-};
-
-// A gun fed by energy rather than cartridges.
-class EnergyAmmoRangedWeapon : public RangedWeapon {
-  public:
-    static void Register(engine::TypeRegistry& registry);
-
-  protected:
-    bool CanRecharge() const override { return false; }
-};
-
-class MeleeWeapon : public Weapon {
-  public:
-    enum class MeleeWeaponType {
-        Hand = 0,
-        Knife = 1,
-        DoubleHand = 2,
-        BattleAxe = 3,
-    };
-
-    MeleeWeaponType MeleeType = MeleeWeaponType::Hand;
-    // The swings this weapon can play.
-    std::vector<Character::CharacterController::MeleeAttackState> Swings;
-
-    // Idle while cooling down, None without swings, else a swing drawn at random.
-    Character::CharacterController::MeleeAttackState GetMeleeAttackState();
-    void MeleeAttack(int attackState);
+    void PlayHitSound(const engine::Vector3& hitPos) const;
 
     static void Register(engine::TypeRegistry& registry);
 };
 
 }  // namespace DunorGame::Weapon
+
+// Callers that include this header use every kind of weapon.
+#include "game/weapons/kinds/MeleeWeapon.h"
+#include "game/weapons/kinds/RangedWeapon.h"

@@ -59,12 +59,7 @@ bool CameraAim(HitEntity* owner, engine::Vector3& aimPoint, engine::Vector3& dir
 }  // namespace
 
 bool RangeWeaponProjectile::PrepareAttack() {
-    using Character::CharacterController::RangedAttackState;
-    if (GetRangedAttackState() != RangedAttackState::Shoot) return false;
-    --AmmoInCartridgeCount;
-    lastAttackTime_ = engine::Time::GameTime();
-    if (PerformAttackEvent) PerformAttackEvent(this);
-    return true;
+    return RangedWeapon::PrepareAttack();
 }
 
 engine::Transform* RangeWeaponProjectile::MuzzleTransform() const {

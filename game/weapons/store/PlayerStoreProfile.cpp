@@ -172,7 +172,7 @@ void PlayerStoreProfile::Register(engine::TypeRegistry& r) {
         .Field("WeaponName", &WeaponProfile::WeaponName)
         .Field("PlayerWeaponLink", &WeaponProfile::PlayerWeaponLink);
     r.Type<PlayerStoreProfile>("DunorGame.Shop.PlayerStoreProfile")
-        .Base<engine::Behaviour>()
+        .Base<Weapon::WeaponAmmoStore>()
         .Field("WeaponsManager", &PlayerStoreProfile::WeaponsManager)
         .Field("BulletsInterline", &PlayerStoreProfile::BulletsInterline);
 }

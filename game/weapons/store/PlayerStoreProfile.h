@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/weapons/WeaponNameList.h"
+#include "game/weapons/kinds/WeaponServices.h"
 
 namespace DunorGame::Weapon {
 class Weapon;
@@ -16,7 +17,7 @@ namespace DunorGame::Shop {
 
 // The player's stored weapons: an owned flag under each weapon's member name and its whole ammunition
 // under the name + "Bullets", both in the profile store; the money shares its key with the stats.
-class PlayerStoreProfile : public engine::Behaviour {
+class PlayerStoreProfile : public Weapon::WeaponAmmoStore {
   public:
     // One storable weapon: its identifier and the weapon object under the player.
     struct WeaponProfile {
@@ -42,7 +43,7 @@ class PlayerStoreProfile : public engine::Behaviour {
     // Adds one cartridge, or empties the weapon, for the entries of that name that are ranged.
     void ChangeWeaponBullets(const std::string& weaponName, bool add);
     // Stored only for weapons that an entry links; every NPC weapon is left out.
-    void SaveWeaponsAmmo(const Weapon::Weapon* savedWeapon, int ammoCount) const;
+    void SaveWeaponsAmmo(const Weapon::Weapon* savedWeapon, int ammoCount) const override;
     void SaveWeaponsAmmo(const std::string& weaponName, int ammoCount) const;
     int GetWeaponAmmo(const std::string& weaponName) const;
     Weapon::Weapon* GetWeaponByName(WeaponNameList name) const;

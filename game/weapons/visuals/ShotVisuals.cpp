@@ -68,11 +68,13 @@ WeaponManager* WeaponManager::Instance() {
 
 void WeaponManager::Awake() {
     TheManager() = this;
+    ShotTraceVisuals::SetInstance(this);
     if (engine::Light* light = FlashLight.Get()) light->intensity = 0;
 }
 
 void WeaponManager::OnDestroy() {
     if (TheManager().Get() == this) TheManager().Reset();
+    if (ShotTraceVisuals::Instance() == this) ShotTraceVisuals::SetInstance(nullptr);
 }
 
 void WeaponManager::StartShootSFX(engine::Transform* parent, GunSFX* gSfx) {

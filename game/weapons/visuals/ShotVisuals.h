@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
+#include "game/weapons/kinds/WeaponServices.h"
 
 namespace engine {
 class Light;
@@ -51,7 +52,7 @@ class TraceSFX : public engine::Behaviour {
 };
 
 // The scene's shot visuals: one flash light shared by every shot, the default flash and pooled traces.
-class WeaponManager : public engine::Behaviour {
+class WeaponManager : public engine::Behaviour, public ShotTraceVisuals {
   public:
     static constexpr float TracerDestroyTime = 1.0f;
 
@@ -75,7 +76,7 @@ class WeaponManager : public engine::Behaviour {
                                 float destroyTime);
     // The trace's particles decide how far it reaches; traceLength changes nothing.
     void StartTraceSfx(engine::Transform* parent, engine::GameObject* traceSfx,
-                       const engine::Vector3& shootDirection, float traceLength);
+                       const engine::Vector3& shootDirection, float traceLength) override;
     void StopShootSFX();
 
     bool IsFlashing() const { return isFlashing; }

@@ -120,7 +120,6 @@ TEST_F(SmallModesTest, TheShopCameraCoversOnePercentOfTheWayEachFrame) {
     Tick(0.01);
     EXPECT_NEAR(Vector3::Distance(CamPos(), goal), before * 0.99f * 0.99f, before * 1e-4f)
         << "the step is per frame, whatever the frame time";
-    shop->SetCameraConfigMode("Aim");
 }
 
 TEST_F(SmallModesTest, ALookWithTimeoutZeroEndsInTheNextPostUpdateAndCallsBackOnce) {

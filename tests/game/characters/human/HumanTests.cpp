@@ -422,9 +422,10 @@ TEST_P(AttackStates, TheRecordFollowsTheCurrentWeapon) {
         auto* bat = held->AddComponent<W::MeleeWeapon>();
         bat->WeaponType = W::WeaponType::Melee;
         bat->MeleeType = W::MeleeWeapon::MeleeWeaponType::BattleAxe;
-        bat->Swings = {MeleeAttackState::BattleAxeHit2};
+        bat->MeleeAnimations = {{MeleeAttackState::BattleAxeHit2, {}, 1}};
         bat->AttackDelay = 100;
-        if (c.cooling) bat->MeleeAttack(0);
+        // A swing starts the cooldown.
+        if (c.cooling) bat->MeleeAttack(static_cast<int>(MeleeAttackState::BattleAxeHit2));
     }
     if (c.weapon) {
         h->GetGameObject()->AddComponent<W::WeaponController>()->Initialization();

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/data/ContentLoader.h"
 #include "engine/data/DataTypes.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneManager.h"
@@ -247,6 +248,8 @@ TEST_F(SoundContentTest, TheGameConfiguresEverySoundItsCallersAskFor) {
 
 TEST_F(SoundContentTest, WithoutAPlayerTheCityZoneSoundsForTheCameraFlyingThroughIt) {
     LoadScene("Game");
+    // The Game scene has its player now; with the player hook answering nothing the camera hears.
+    DunorGame::GlobalComponent::AudioSeams::PlayerTransform = nullptr;
     engine::Camera* camera = engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(camera->GetComponent<engine::AudioListener>(), nullptr);
@@ -284,7 +287,12 @@ TEST_F(SoundContentTest, WithoutAPlayerTheCityZoneSoundsForTheCameraFlyingThroug
 
 TEST_F(SoundContentTest, TheShowcaseFootstepsFollowTheSoundVolumeAndGoQuietInThePause) {
     LoadScene("Game");
-    engine::GameObject* showcase = engine::GameObject::Find("HumanoidShowcase");
+    // The player walks the street now; the showcase humanoid comes from its template.
+    engine::GameObject* prefab =
+        engine::ContentLoader::LoadTemplate("templates/characters/HumanoidShowcase.json");
+    ASSERT_NE(prefab, nullptr);
+    engine::GameObject* showcase =
+        engine::Instantiate(prefab, engine::Vector3(9, 0.15f, -430), engine::Quaternion::Identity());
     ASSERT_NE(showcase, nullptr);
     engine::AudioSource* steps = showcase->GetComponent<engine::AudioSource>();
     ASSERT_NE(steps, nullptr);

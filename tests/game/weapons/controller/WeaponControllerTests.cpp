@@ -32,8 +32,8 @@ class WeaponTest : public CharacterTest {
         gun->WeaponNameInList = WeaponNameList::M4A1;
         gun->RangedWeaponType = RangedWeaponType::AssaultRifle;
         gun->AttackDelay = 0.1f;
-        gun->CartridgeCapacity = 2;
-        gun->AmmoInCartridgeCount = 2;
+        gun->AmmoCartridgeCapacity = 2;
+        gun->ammoInCartridgeCount = 2;
         gun->AmmoOutOfCartridgeCount = 3;
         knife = Child<MeleeWeapon>("Knife");
         knife->WeaponType = WeaponType::Melee;
@@ -69,7 +69,7 @@ TEST_F(WeaponTest, TheCurrentWeaponIsChosenByNameByTypeOrInTurn) {
     EXPECT_EQ(controller->CurrentWeapon(), fist);
     EXPECT_TRUE(controller->ActivateWeaponByType(WeaponType::Ranged));
     EXPECT_EQ(controller->CurrentWeapon(), gun);
-    gun->AmmoInCartridgeCount = gun->AmmoOutOfCartridgeCount = 0;
+    gun->ammoInCartridgeCount = gun->AmmoOutOfCartridgeCount = 0;
     controller->InitWeapon("Fist");
     EXPECT_FALSE(controller->ActivateWeaponByType(WeaponType::Ranged)) << "an empty gun is skipped";
     EXPECT_TRUE(controller->CheckIsThisWeaponControllerWeapon(knife));
@@ -83,28 +83,26 @@ TEST_F(WeaponTest, AttacksWaitAsPendingAndAGunRechargesFromItsReserve) {
     controller->Attack(Vector3(0, 0, 1));
     EXPECT_EQ(controller->PendingAttack().AttackMethod, AttackMethod::AttackByDirection);
 
-    int hits = 0;
-    gun->InflictDamageEvent = [&](DunorGame::Weapon::Weapon*, HitEntity* by, HitEntity* on, const Vector3& at,
-                                  const Vector3&) {
-        ++hits;
-        EXPECT_EQ(by, owner);
-        EXPECT_EQ(at, Vector3(0, 1, 10)) << "aimed at the victim's aim point";
-        on->OnHit(DamageType::Bullet, by, 10, at, Vector3::Zero());
-    };
+    // Without a targeting service each shot spends its bullet and casts nothing; the hits themselves
+    // are the ranged weapons' own tests.
+    controller->InitWeapon("M4MB");
+    Ticks(6);
+    int shots = 0;
+    gun->PerformAttackEvent = [&](DunorGame::Weapon::Weapon*) { ++shots; };
     EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::Shoot);
     gun->Attack(owner, victim);
     gun->Attack(owner, victim);
-    EXPECT_EQ(hits, 1) << "the second shot is within the attack delay";
+    EXPECT_EQ(shots, 1) << "the second shot is within the attack delay";
     EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::Idle);
     Ticks(6);
     gun->Attack(owner, victim);
-    EXPECT_EQ(hits, 2);
-    EXPECT_FLOAT_EQ(victim->Health.Current, 80);
+    EXPECT_EQ(shots, 2);
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), 0);
     Ticks(6);
     EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::Recharge);
     Ticks(60);
     EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::Shoot);
-    EXPECT_EQ(gun->AmmoInCartridgeCount, 2);
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), 2);
     EXPECT_EQ(gun->AmmoOutOfCartridgeCount, 1);
     controller->AddAmmoByType(RangedWeaponType::AssaultRifle);
     EXPECT_EQ(gun->AmmoCount(), 5);
@@ -125,8 +123,10 @@ TEST_F(WeaponTest, LostWeaponsAreMarkedNotOwnedExceptUniqueOnes) {
 }
 
 TEST_F(WeaponTest, AMeleeWeaponDrawsOneOfItsSwingsUnlessCoolingDown) {
+    controller->InitWeapon("Knife");
     EXPECT_EQ(knife->GetMeleeAttackState(), MeleeAttackState::None);
-    knife->Swings = {MeleeAttackState::StabRight1, MeleeAttackState::StabRight2};
+    knife->MeleeAnimations = {{MeleeAttackState::StabRight1, {}, 0.5f},
+                              {MeleeAttackState::StabRight2, {}, 0.5f}};
     const MeleeAttackState s = knife->GetMeleeAttackState();
     EXPECT_TRUE(s == MeleeAttackState::StabRight1 || s == MeleeAttackState::StabRight2);
     int performed = 0;

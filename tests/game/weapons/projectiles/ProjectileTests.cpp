@@ -72,8 +72,8 @@ class ProjectileTest : public CharacterTest {
         launcher->Projectile = rocket;
         launcher->ProjectileSpeedRate = 20;
         launcher->Damage = 30;
-        launcher->AttackDelay = 0;
-        launcher->CartridgeCapacity = launcher->AmmoInCartridgeCount = 100;
+        launcher->AttackDelay = 0.01f;  // 0 would become 1 s at set-up; this lets a shot go every frame
+        launcher->AmmoCartridgeCapacity = launcher->ammoInCartridgeCount = 100;
         shooter = Entity("Shooter", Faction::Gang, Vector3(0, 0, -50));
     }
     template <class T>
@@ -120,7 +120,7 @@ TEST_F(ProjectileTest, ARocketHitsWithItsOwnDamageThenBlastsAndBothGoBackToTheir
     Tick();
     launcher->Attack(shooter, Vector3(0, 0, 1));
     EXPECT_EQ(InUse(rocket), 1);
-    EXPECT_EQ(launcher->AmmoInCartridgeCount, 99);
+    EXPECT_EQ(launcher->AmmoInCartridgeCount(), 99);
     Ticks(50);  // 20 m/s over 10 m
     ASSERT_EQ(target->hits.size(), 2u);
     EXPECT_EQ(target->hits[0].type, DamageType::Bullet);
@@ -254,10 +254,10 @@ TEST_F(ProjectileTest, AFullPoolMakesTheLauncherMisfireAndTheShotLandWithoutABla
     EXPECT_EQ(InUse(rocket), 0);
     std::vector<engine::GameObject*> rockets;
     while (engine::GameObject* r = pool->GetFromPool(rocket)) rockets.push_back(r);
-    const int ammo = launcher->AmmoInCartridgeCount;
+    const int ammo = launcher->AmmoInCartridgeCount();
     launcher->Attack(shooter, Vector3(0, 0, 1));
     EXPECT_EQ(launcher->LastProjectile(), nullptr);
-    EXPECT_EQ(launcher->AmmoInCartridgeCount, ammo - 1) << "the round is spent as on any misfire";
+    EXPECT_EQ(launcher->AmmoInCartridgeCount(), ammo - 1) << "the round is spent as on any misfire";
 }
 
 TEST_F(ProjectileTest, TheDetachedTrailOutlivesTheGrenadeNoLongerEmittingThenGoesBack) {

@@ -78,10 +78,10 @@ TEST_F(StoreTest, OwnedWeaponsAndTheirAmmunitionSurviveARestart) {
     EXPECT_EQ(Names(), "Fist,M4MB,Bat,Glock,Shotgun");
     EXPECT_EQ(glock->AmmoOutOfCartridgeCount, 7);
     EXPECT_EQ(shotgun->AmmoOutOfCartridgeCount, 8);
-    EXPECT_EQ(rifle->AmmoOutOfCartridgeCount, 20) << "the rifle is not a stored weapon of this player";
+    EXPECT_EQ(rifle->AmmoCount(), 30) << "the rifle is not a stored weapon of this player";
     BaseProfile::StoreValue<bool>(true, "M4A1");
     RestartAndRebuild();
-    EXPECT_EQ(rifle->AmmoOutOfCartridgeCount, 17) << "owned: its reserve is the stored ammunition";
+    EXPECT_EQ(rifle->AmmoCount(), 17) << "owned: its ammunition is the stored one";
     EXPECT_EQ(Names(), "Fist,M4MB,Bat,Glock,Shotgun") << "listed once though found and owned";
 }
 
