@@ -274,7 +274,10 @@ def bystander():
                            {"$type": "Engine.CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3,
                             "height": 1.8},
                            {"$type": "DunorGame.Character.Human", "Faction": "Civilian",
-                            "Health": {"Name": "Health", "Max": 100, "Current": 100}}],
+                            "Health": {"Name": "Health", "Max": 100, "Current": 100},
+                            # A blast throws the ragdoll that takes the bystander's place.
+                            "Ragdoll": {"template": "templates/characters/HumanRagdoll.json"},
+                            "RagdollWakeUper": {"template": "templates/characters/HumanWakeUp.json"}}],
             "children": [{"template": "templates/characters/Humanoid.json", "name": "Model"}]}
 
 
