@@ -97,12 +97,13 @@ bool ExpectRagdoll(engine::GameObject* go, float tolerance, const std::function<
 std::optional<bool> SensingStep(const std::vector<std::string>& w, SmokeResolve resolve,
                                 const std::function<void()>& tick, std::string& problem) {
     const std::string& cmd = w[0];
-    const size_t want = cmd == "relocate"            ? 5
-                        : cmd == "expect-water"      ? 3
-                        : cmd == "expect-underwater" ? 2
-                        : cmd == "launch-at"         ? 4
-                        : cmd == "expect-ragdoll"    ? 3
-                                                     : 0;
+    const size_t want = cmd == "relocate"              ? 5
+                        : cmd == "expect-water"        ? 3
+                        : cmd == "expect-underwater"   ? 2
+                        : cmd == "launch-at"           ? 4
+                        : cmd == "expect-ragdoll"      ? 3
+                        : cmd == "expect-ragdoll-away" ? 6
+                                                       : 0;
     if (want == 0) return std::nullopt;
     if (w.size() < want) {
         problem = "the step needs " + std::to_string(want - 1) + " argument(s)";
@@ -153,6 +154,22 @@ std::optional<bool> SensingStep(const std::vector<std::string>& w, SmokeResolve 
             return false;
         }
         return true;
+    }
+    if (cmd == "expect-ragdoll-away") {
+        auto* human = go->GetComponent<DunorGame::Character::Human>();
+        engine::GameObject* ragdoll = human ? human->GetCurrentRagdoll() : nullptr;
+        engine::Transform* hips = ragdoll ? ragdoll->GetTransform()->Find("metarig/hips") : nullptr;
+        if (!hips) {
+            problem = human ? "no ragdoll with hips took the human's place" : "the object is no human";
+            return false;
+        }
+        const engine::Vector3 from{Number(w[2]), Number(w[3]), Number(w[4])};
+        const float away = (hips->Position() - from).Magnitude();
+        std::printf("smoke:   %s lies as %s, hips %.2f m away\n", w[1].c_str(), ragdoll->GetName().c_str(),
+                    away);
+        if (away >= Number(w[5])) return true;
+        problem = "the ragdoll is only " + std::to_string(away) + " m away";
+        return false;
     }
     if (cmd == "launch-at") {
         const engine::Vector3 forward = t->Forward();

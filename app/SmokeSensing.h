@@ -20,6 +20,8 @@ namespace app {
 //                                   DISTANCE metres at SPEED m/s
 //   expect-ragdoll PATH TOL         within 20 s the human lies as a ragdoll whose bones, matched by name,
 //                                   stand within TOL metres of the model's pose it replaced
+//   expect-ragdoll-away PATH X Y Z D  the human lies as a ragdoll whose hips are at least D metres from
+//                                   the point
 // Empty when `w` is none of these; otherwise whether the step came true.
 std::optional<bool> SensingStep(const std::vector<std::string>& w, SmokeResolve resolve,
                                 const std::function<void()>& tick, std::string& problem);

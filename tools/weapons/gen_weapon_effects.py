@@ -254,6 +254,9 @@ def weapons():
     fire_eyes = launcher("FireEyes", "DunorGame.Weapon.FireEyes", "Lasergun", None, 0, 0, 25, 0.3, eyes,
                          extra={"SecondMuzzle": "SecondMuzzle", "AmmoCartridgeCapacity": 30,
                                 "ammoInCartridgeCount": 30, "AmmoOutOfCartridgeCount": 0})
+    fire_eyes["components"].append({"$type": "DunorGame.Weapon.FireEyesTracer",
+                                    "LaserPrefab": {"template": "templates/weapons/LaserLine.json"},
+                                    "SegmentLength": 3, "LaserScatter": 0.15, "LifeTime": 0.3})
     fire_eyes["children"] = eyes + [{"name": "Muzzle", "transform": {"position": [-0.12, 0, 0.1]}},
                                     {"name": "SecondMuzzle", "transform": {"position": [0.12, 0, 0.1]}}]
     return {"RocketLauncher": launcher("RocketLauncher", "DunorGame.Weapon.RangeWeaponProjectile", "RocketLauncher",
@@ -271,7 +274,10 @@ def bystander():
                            {"$type": "Engine.CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3,
                             "height": 1.8},
                            {"$type": "DunorGame.Character.Human", "Faction": "Civilian",
-                            "Health": {"Name": "Health", "Max": 100, "Current": 100}}],
+                            "Health": {"Name": "Health", "Max": 100, "Current": 100},
+                            # A blast throws the ragdoll that takes the bystander's place.
+                            "Ragdoll": {"template": "templates/characters/HumanRagdoll.json"},
+                            "RagdollWakeUper": {"template": "templates/characters/HumanWakeUp.json"}}],
             "children": [{"template": "templates/characters/Humanoid.json", "name": "Model"}]}
 
 

@@ -237,12 +237,6 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
 
 void Human::ReplaceOnRagdoll(bool canWakeUp, const Vector3& force, bool isDrowning) {
     if (IsTransformer && canWakeUp) return;
-    if (!Ragdoll) {
-        // A human made without a ragdoll still takes the push, on its own body.
-        if (auto* own = GetGameObject()->GetComponent<engine::Rigidbody>())
-            own->AddForce(force, engine::ForceMode::Impulse);
-        return;
-    }
     GameObject* ragdoll = nullptr;
     ReplaceOnRagdoll(canWakeUp, ragdoll, isDrowning);
     if (!ragdoll) return;

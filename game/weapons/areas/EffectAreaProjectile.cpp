@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
 #include "game/characters/damage/HitEntity.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/weapons/areas/EffectArea.h"
@@ -66,9 +68,39 @@ void FireEyes::Register(engine::TypeRegistry& r) {
         .Field("SecondMuzzle", &FireEyes::SecondMuzzle);
 }
 
+void FireEyesTracer::ShootLaser() {
+    LaserTracer::ShootLaser();
+    auto* eyes = dynamic_cast<FireEyes*>(currentRangedWeapon.Get());
+    if (IsActiveAndEnabled() && eyes) LineFromMuzzle(eyes->SecondMuzzle.Get(), secondLaser);
+}
+
+engine::LineRenderer* FireEyesTracer::SecondLaser() const {
+    return secondLaser.Get();
+}
+
+void FireEyesTracer::Update() {
+    LaserTracer::Update();
+    if (secondLaser.Get() && engine::Time::GameTime() > lastLaserTime + LifeTime)
+        secondLaser->SetPositionCount(0);
+}
+
+void FireEyesTracer::OnDisable() {
+    LaserTracer::OnDisable();
+    engine::LineRenderer* line = secondLaser.Get();
+    if (!line) return;
+    line->SetPositionCount(0);
+    if (PoolManager::HasInstance()) PoolManager::Instance()->ReturnToPool(line->GetGameObject());
+    secondLaser.Reset();
+}
+
+void FireEyesTracer::Register(engine::TypeRegistry& r) {
+    r.Type<FireEyesTracer>("DunorGame.Weapon.FireEyesTracer").Base<LaserTracer>();
+}
+
 void RegisterEffectAreaWeaponTypes(engine::TypeRegistry& r) {
     EffectAreaProjectile::Register(r);
     FireEyes::Register(r);
+    FireEyesTracer::Register(r);
 }
 
 }  // namespace DunorGame::Weapon

@@ -5,6 +5,11 @@
 #include "engine/core/Transform.h"
 #include "game/weapons/kinds/Weapon.h"
 #include "game/weapons/projectiles/Projectile.h"
+#include "game/weapons/visuals/ShotVisuals.h"
+
+namespace engine {
+class LineRenderer;
+}
 
 namespace DunorGame::Effects {
 class EffectArea;
@@ -34,6 +39,21 @@ class FireEyes : public EnergyAmmoRangedWeapon {
     engine::Ref<engine::Transform> SecondMuzzle;
 
     static void Register(engine::TypeRegistry& registry);
+};
+
+// The fire-eyes weapon's tracer: the laser's beam from the muzzle and a second one from SecondMuzzle.
+class FireEyesTracer : public LaserTracer {
+  public:
+    void Update() override;
+    void OnDisable() override;
+    void ShootLaser() override;
+
+    engine::LineRenderer* SecondLaser() const;
+
+    static void Register(engine::TypeRegistry& registry);
+
+  private:
+    engine::Ref<engine::LineRenderer> secondLaser;
 };
 
 void RegisterEffectAreaWeaponTypes(engine::TypeRegistry& registry);

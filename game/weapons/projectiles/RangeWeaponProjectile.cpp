@@ -150,8 +150,8 @@ void RangeWeaponProjectile::HomingAttack(HitEntity* owner, engine::Transform* ta
 }
 
 void RangeWeaponProjectile::OnShootAlarm(HitEntity* owner) {
-    if (owner)
-        Character::EntityManager::Instance().OverallAlarm(owner, GetTransform()->Position(), AlarmRadius);
+    if (owner && AlarmRadius > 0)
+        Character::EntityManager::Instance().OverallAlarm(owner, MuzzlePosition(), AlarmRadius);
 }
 
 void RangeWeaponProjectile::Register(engine::TypeRegistry& r) {

@@ -22,7 +22,7 @@ class RangeWeaponProjectile : public RangedWeapon {
     // Share of world up added to the launch direction, for an arcing shot.
     float CurveRate = 0;
     engine::Ref<engine::Rigidbody> BaseRigidbody;
-    // Reach of the homing push and of the shot alarm.
+    // The homing push scales with the reach; the shot alarm reaches AlarmRadius from the muzzle.
     float AttackDistance = 100;
     float AlarmRadius = 20;
 

@@ -244,16 +244,6 @@ TEST_F(HumanTest, AForceGoesToTheHipsAndATransformerIsNotKnockedDownButDiesIntoA
     EXPECT_NE(dead, nullptr);
 }
 
-TEST_F(HumanTest, AHumanWithoutARagdollTakesThePushOnItsOwnBody) {
-    auto* h = MakeHuman("Plain");
-    auto* body = h->GetGameObject()->AddComponent<engine::Rigidbody>();
-    body->SetUseGravity(false);
-    h->ReplaceOnRagdoll(true, Vector3(0, 0, 30), false);
-    EXPECT_EQ(h->GetCurrentRagdoll(), nullptr);
-    EXPECT_TRUE(h->GetGameObject()->ActiveSelf());
-    EXPECT_GT(body->Velocity().z, 0.1f) << "an impulse along the force";
-}
-
 TEST_F(HumanTest, MissingPiecesSkipTheReplacementWithALog) {
     engine::LogCapture log;
     auto* h = MakeHuman("Walker");

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "game/weapons/areas/AreaVFX.h"
@@ -334,6 +335,43 @@ TEST_F(AreaTest, AFireBombBurstsAndLeavesAnAreaCreditedToItsThrowerThatGoesBackL
     EXPECT_EQ(InUse(areaPrefab), 1) << "it waits out the delay";
     Ticks(30);
     EXPECT_EQ(InUse(areaPrefab), 0);
+}
+
+TEST_F(AreaTest, TheFireEyesDrawASecondBeamFromTheSecondMuzzleAndClearBothTogether) {
+    engine::GameObject* laser = Template("LaserLine");
+    laser->AddComponent<engine::LineRenderer>();
+    engine::GameObject* go = GameObject("FireEyes");
+    go->SetActive(false);
+    auto* eyes = go->AddComponent<DunorGame::Weapon::FireEyes>();
+    engine::GameObject* left = GameObject("Muzzle");
+    left->GetTransform()->SetPosition(Vector3(-0.1f, 1.6f, 0));
+    engine::GameObject* right = GameObject("SecondMuzzle");
+    right->GetTransform()->SetPosition(Vector3(0.1f, 1.6f, 0));
+    eyes->Muzzle = left->GetTransform();
+    eyes->SecondMuzzle = right->GetTransform();
+    auto* tracer = go->AddComponent<DunorGame::Weapon::FireEyesTracer>();
+    tracer->LaserPrefab = laser;
+    tracer->LifeTime = 0.2f;
+    go->SetActive(true);
+    Tick();
+    tracer->AttackEvent();
+    engine::LineRenderer* first = tracer->CurrentLaser();
+    engine::LineRenderer* second = tracer->SecondLaser();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    ASSERT_GT(second->PositionCount(), 1);
+    EXPECT_NEAR(first->GetPosition(0).x, -0.1f, 1e-4f);
+    EXPECT_NEAR(second->GetPosition(0).x, 0.1f, 1e-4f) << "the second beam leaves the second muzzle";
+    EXPECT_EQ(InUse(laser), 2);
+    tracer->AttackEvent();
+    EXPECT_EQ(InUse(laser), 2) << "later shots reuse both lines";
+    Ticks(15);
+    EXPECT_EQ(first->PositionCount(), 0);
+    EXPECT_EQ(second->PositionCount(), 0);
+    go->SetActive(false);
+    EXPECT_EQ(InUse(laser), 0);
+    EXPECT_EQ(tracer->SecondLaser(), nullptr);
 }
 
 }  // namespace

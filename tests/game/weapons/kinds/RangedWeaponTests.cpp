@@ -223,11 +223,12 @@ TEST_F(GunTest, AnEmptyPlayersGunAsksForTheHelpItsAmmunitionNeeds) {
                           {"refills by itself", false, false, 0, {}},
                           {"reserve left", false, true, 4, {}}};
     for (const Case& c : cases) {
-        helps->offered.clear();
         Player* player = EmbodiedPlayer();
         RangedWeapon* gun = Gun(player, 0, c.reserve);
         gun->HasEnergyCost = c.energy;
         gun->IsFiniteAmmo = c.finite;
+        // Only what the fire state asks for: the player may ask for stamina on its own.
+        helps->offered.clear();
         gun->GetRangedAttackState();
         EXPECT_EQ(helps->offered, c.offered) << c.name;
         player->GetGameObject()->SetActive(false);
@@ -268,6 +269,7 @@ TEST_F(GunTest, AnEnergyGunCountsStaminaForThePlayerAndNeverReloads) {
     blaster->Attack(player, Vector3::Forward());
     EXPECT_EQ(blaster->AmmoInCartridgeCount(), 0);
     Ticks(10);
+    helps->offered.clear();
     EXPECT_EQ(blaster->GetRangedAttackState(), RangedAttackState::Idle);
     EXPECT_FALSE(blaster->IsRecharging);
     EXPECT_TRUE(helps->offered.empty());
