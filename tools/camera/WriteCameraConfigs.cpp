@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
     for (const auto& make : makers) {
         Config* config = make();
         if (config->ClassName() == "CollisionConfig") config->SetFloat("Default", "NearClipPlane", 0.1f);
+        // Over the right shoulder on foot: a crosshair ray from straight behind would run through the
+        // player's own body and every shot would hit the shooter.
+        if (config->ClassName() == "ThirdPersonConfig")
+            for (const char* set : {"Default", "Crouch", "Aim", "Sprint", "MeleeAim"})
+                config->SetVector3(set, "TargetOffset", {0.55f, 0, 0});
         const std::string path = out + "/" + config->ClassName() + ".json";
         const std::string text = nlohmann::ordered_json::parse(config->SerializeToText()).dump(2) + "\n";
         if (IO::WriteTextFile(path, text)) {

@@ -125,7 +125,8 @@ TEST_F(ConfigFileTest, EntriesBeforeABrokenOneStand) {
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
 }
 
-// The committed files hold the built-in sets (the view collision's near plane excepted) and load cleanly.
+// The committed files hold the built-in sets (the view collision's near plane and the on-foot shoulder
+// offset excepted) and load cleanly.
 TEST_F(ConfigFileTest, TheCommittedFilesLoadWithoutComplaintAndHoldTheBuiltInSets) {
     engine::Assets::SetRoot(DUNOR_ASSETS_DIR);
     engine::LogCapture log;
@@ -147,6 +148,11 @@ TEST_F(ConfigFileTest, TheCommittedFilesLoadWithoutComplaintAndHoldTheBuiltInSet
                     builtIn->Params.At(m).second.At(k).second->Serialize();
                 if (c->ClassName() == "CollisionConfig" && name == "NearClipPlane")
                     expected[1] = engine::AnyValue(0.1f);
+                const std::string& set = c->Params.At(m).first;
+                if (c->ClassName() == "ThirdPersonConfig" && name == "TargetOffset" &&
+                    (set == "Default" || set == "Crouch" || set == "Aim" || set == "Sprint" ||
+                     set == "MeleeAim"))
+                    expected[1] = engine::AnyValue(0.55f);  // x of the serialised vector
                 EXPECT_EQ(param->Serialize(), expected)
                     << c->ClassName() << " " << c->Params.At(m).first << "/" << name;
             }
