@@ -113,10 +113,10 @@ std::optional<bool> WeaponKindStep(const std::vector<std::string>& w, SmokeResol
         {"weapon-take", 3},        {"gun-fire", 2},        {"gun-fire-at", 3},
         {"melee-swing", 2},        {"expect-gun-ammo", 4}, {"expect-gun-state", 3},
         {"place-in-crosshair", 3}, {"place-before", 4},    {"player-relation", 3}};
-    auto spec = kArgs.find(w[0]);
-    if (spec == kArgs.end()) return std::nullopt;
-    if (w.size() < spec->second) {
-        problem = "the step needs " + std::to_string(spec->second - 1) + " argument(s)";
+    auto arity = kArgs.find(w[0]);
+    if (arity == kArgs.end()) return std::nullopt;
+    if (w.size() < arity->second) {
+        problem = "the step needs " + std::to_string(arity->second - 1) + " argument(s)";
         return false;
     }
     const std::string& cmd = w[0];
