@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/camera/effects/UnderwaterEffect.h"
+#include "game/characters/interactions/PlayerInteractionsManager.h"
 #include "game/characters/player/Player.h"
 
 namespace DunorGame::Character {
@@ -24,6 +25,10 @@ void PlayerSurfaceSensor::Init() {
 
 void PlayerSurfaceSensor::FixedUpdate() {
     CheckSurface();
+    // In a vehicle the player's own step does not run the drowning check.
+    if (Player* p = player.Get();
+        p && PlayerInteractionsManager::HasInstance() && PlayerInteractionsManager::Instance().sitInVehicle)
+        p->CheckDrowning();
     // The camera rig may come after the player in the scene.
     if (!underwaterEffect) underwaterEffect = CameraSystem::UnderwaterEffect::Instance();
     if (CameraSystem::UnderwaterEffect* effect = underwaterEffect.Get())
