@@ -31,10 +31,11 @@ engine::Vector3 Unit(const engine::Vector3& v) {
 
 // What the player aims at: the targeting service's camera cast, else the main camera's centre ray past
 // the shooter's own colliders. The shot direction is the cast's own.
-bool CameraAim(HitEntity* owner, engine::Vector3& aimPoint, engine::Vector3& direction) {
+bool CameraAim(HitEntity* owner, const engine::Vector3& scatter, engine::Vector3& aimPoint,
+               engine::Vector3& direction) {
     if (Character::TargetManager* targeting = Character::TargetManager::Instance()) {
         engine::Vector3 dir;
-        const Character::CastResult& cast = targeting->ShootFromCamera(owner, engine::Vector3::Zero(), dir);
+        const Character::CastResult& cast = targeting->ShootFromCamera(owner, scatter, dir);
         direction = dir;
         if (cast.TargetObject.Get())
             aimPoint = cast.HitPosition;
@@ -92,7 +93,8 @@ void RangeWeaponProjectile::Attack(HitEntity* owner) {
     const engine::Vector3 carried = CarriedVelocity();
     engine::Vector3 aim;
     engine::Vector3 shotDirection = MuzzleTransform()->Forward();
-    if (!CameraAim(owner, aim, shotDirection)) aim = MuzzlePosition() + shotDirection * kFreeAimDistance;
+    if (!CameraAim(owner, GetScatterVector(), aim, shotDirection))
+        aim = MuzzlePosition() + shotDirection * kFreeAimDistance;
     if (class Projectile* shot = Launch()) {
         engine::Vector3 d = aim - MuzzlePosition();
         if (engine::Vector3::Dot(d, MuzzleTransform()->Forward()) < 0) d = shotDirection;
