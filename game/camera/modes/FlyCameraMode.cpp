@@ -92,22 +92,8 @@ void FlyCameraMode::GameUpdate() {
 void FlyCameraMode::FixedStepUpdate() {
     if (Target) targetFilter.AddSample(Target->Position());
     UpdateCollision();
-    const float dt = engine::Time::DeltaTime();
-    const Config* c = config.Get();
-    const Vector2 dz = c ? c->GetVector2("DeadZone") : Vector2{};
-    if (dz.SqrMagnitude() <= kEpsilon) {
-        targetPos = Math::SmoothDamp(targetPos, targetFilter.GetValue(), springVelocity, Param("Spring"),
-                                     kNoSpeedLimit, dt);
-        return;
-    }
-    UpdateDeadZone(dz, dt);
-}
-
-void FlyCameraMode::UpdateDeadZone(const Vector2& dz, float dt) {
-    const engine::Camera* camera = KandroCamera.Get();
-    if (!camera) return;
-    FollowSteps::DeadZone(targetPos, springVelocity, targetFilter.GetValue(), dz, Param("Spring"),
-                          *camera->GetTransform(), dbgRing ? debugRing.Get() : nullptr, dt);
+    FollowSteps::Follow(targetPos, springVelocity, targetFilter.GetValue(), config.Get(), Param("Spring"),
+                        KandroCamera.Get(), dbgRing ? debugRing.Get() : nullptr, engine::Time::DeltaTime());
 }
 
 void FlyCameraMode::UpdateCollision() {

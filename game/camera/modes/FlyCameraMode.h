@@ -57,7 +57,6 @@ class FlyCameraMode : public CameraMode {
     void UpdateDir();
     void UpdateAutoReset();
     void UpdateCollision();
-    void UpdateDeadZone(const engine::Vector2& dz, float dt);
     float Param(const char* name) const;
     float TargetHeading() const;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
@@ -42,6 +43,17 @@ void DeadZone(Vector3& targetPos, Vector3& springVelocity, const Vector3& filter
     if (r < length)
         targetPos = Math::SmoothDamp(targetPos, targetPos + d / length * (length - r), springVelocity, spring,
                                      std::numeric_limits<float>::infinity(), dt);
+}
+
+void Follow(Vector3& targetPos, Vector3& springVelocity, const Vector3& filtered, const Config* config,
+            float spring, const engine::Camera* camera, engine::GameObject* ring, float dt) {
+    const engine::Vector2 dz = config ? config->GetVector2("DeadZone") : engine::Vector2{};
+    if (dz.SqrMagnitude() <= engine::Mathf::Epsilon) {
+        targetPos = Math::SmoothDamp(targetPos, filtered, springVelocity, spring,
+                                     std::numeric_limits<float>::infinity(), dt);
+        return;
+    }
+    if (camera) DeadZone(targetPos, springVelocity, filtered, dz, spring, *camera->GetTransform(), ring, dt);
 }
 
 }  // namespace DunorGame::CameraSystem::FollowSteps

@@ -19,4 +19,10 @@ void DeadZone(engine::Vector3& targetPos, engine::Vector3& springVelocity, const
               const engine::Vector2& dz, float spring, const engine::Transform& camera,
               engine::GameObject* ring, float dt);
 
+// One physics step of the look-at point: straight through the spring without a "DeadZone", else the
+// dead zone (which needs the camera's frame; nothing moves without a camera).
+void Follow(engine::Vector3& targetPos, engine::Vector3& springVelocity, const engine::Vector3& filtered,
+            const Config* config, float spring, const engine::Camera* camera, engine::GameObject* ring,
+            float dt);
+
 }  // namespace DunorGame::CameraSystem::FollowSteps

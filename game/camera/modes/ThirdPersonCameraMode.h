@@ -74,7 +74,6 @@ class ThirdPersonCameraMode : public CameraMode {
     void UpdateYRotation();
     void UpdateAutoAim();
     void UpdateCollision();
-    void UpdateDeadZone(const engine::Vector2& dz, float dt);
     float Param(const char* name) const;
     engine::Vector3 TargetForward() const;
 };
