@@ -34,6 +34,7 @@
 #include "game/characters/CharactersTypes.h"
 #include "game/characters/sensing/SensingTypes.h"
 #include "game/characters/obstacles/ObstaclesTypes.h"
+#include "game/characters/helpers/HelpersTypes.h"
 #include "game/characters/targeting/TargetingTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/input/GameInputTypes.h"
@@ -73,6 +74,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterCharactersSensingTypes();
     DunorGame::RegisterCharactersTargetingTypes();
     DunorGame::RegisterCharactersObstaclesTypes();
+    DunorGame::RegisterCharactersHelpersTypes();
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterWeaponsTypes();
     DunorGame::Weapon::RegisterWeaponsVisualsTypes();

@@ -4,7 +4,8 @@
 //
 // One value of the shipped content differs from the built-in sets: the near clip plane of the view
 // collision is 0.1 rather than 0.01, because with the city's 650 m far plane a 0.01 near plane leaves
-// too little depth precision and the road markings fight with the ground.
+// too little depth precision and the road markings fight with the ground. Two more: the on-foot sets
+// look over the right shoulder, and the wall-climb set stands further back.
 
 #include <cstdio>
 #include <filesystem>
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
         if (config->ClassName() == "ThirdPersonConfig")
             for (const char* set : {"Default", "Crouch", "Aim", "Sprint", "MeleeAim"})
                 config->SetVector3(set, "TargetOffset", {0.55f, 0, 0});
+        // Further back on a wall, so that the climber and the edge above stay in view.
+        if (config->ClassName() == "ThirdPersonConfig") config->SetFloat("WallClimb", "Distance", 3.5f);
         const std::string path = out + "/" + config->ClassName() + ".json";
         const std::string text = nlohmann::ordered_json::parse(config->SerializeToText()).dump(2) + "\n";
         if (IO::WriteTextFile(path, text)) {

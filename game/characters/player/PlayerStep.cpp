@@ -110,7 +110,13 @@ void Player::FixedUpdate() {
         Resurrect();
     }
 
-    const bool fire = inputManager && inputManager->GetInput<bool>(InputType::Fire, false);
+    // The smash button strikes with the bare hands, whatever is held: a bare-hands blow of a player
+    // with a smash template is the ground smash.
+    const bool smash = InputSystem::Controls::GetButton("Smash") && controller && controller->SmashPrefab;
+    if (smash && WeaponController() && WeaponController()->CurrentWeapon() &&
+        WeaponController()->CurrentWeapon()->GetGameObject()->GetName() != "Fist")
+        WeaponController()->InitWeapon(std::string("Fist"));
+    const bool fire = smash || (inputManager && inputManager->GetInput<bool>(InputType::Fire, false));
     const bool aimSlot = inputManager && inputManager->GetInput<bool>(InputType::Aim, false);
     const bool attack = fire && !Dead && controller && controller->CanShootInCurrentState();
     Weapon::WeaponController* wc = WeaponController();
