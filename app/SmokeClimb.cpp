@@ -5,11 +5,14 @@
 #include <map>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "game/camera/config/Config.h"
 #include "game/camera/manager/CameraManager.h"
 #include "game/camera/manager/CameraMode.h"
 #include "game/characters/animation/AnimationController.h"
+#include "game/characters/helpers/SpeedEffect.h"
 #include "game/characters/player/Player.h"
 
 namespace app {
@@ -45,6 +48,18 @@ bool InAnimatorState(engine::Animator& a, const std::string& name) {
 std::optional<bool> ClimbStep(const std::vector<std::string>& w, SmokeResolve,
                               const std::function<void()>& tick, std::string& problem) {
     const std::string& cmd = w[0];
+    if (cmd == "expect-speed-lines") {
+        auto* lines = engine::FindObjectOfType<DunorGame::Character::CharacterController::SpeedEffect>();
+        if (!lines || w.size() < 3) {
+            problem = lines ? "the step needs a minimum and a maximum" : "the scene has no speed lines";
+            return false;
+        }
+        const float z = lines->GetTransform()->LocalPosition().z;
+        std::printf("smoke:   speed lines at local depth %.3f\n", z);
+        if (z >= std::atof(w[1].c_str()) && z <= std::atof(w[2].c_str())) return true;
+        problem = "the depth is " + std::to_string(z);
+        return false;
+    }
     if (cmd != "wait-anim-state" && cmd != "wait-animator-state" && cmd != "expect-camera-set")
         return std::nullopt;
     if (w.size() < 2) {

@@ -20,8 +20,8 @@ import os
 SPOT = {"name": "ClimbSpot", "position": [8.5, 0.15, -438]}
 CRATE_HEIGHT = 1.2   # a medium vault: between 1 and 1.5 m above the feet
 BLOCK_HEIGHT = 5.0   # climbed on the wall, then lifted over the top onto the roof
-LINES = 14
-LINE_RING = 3.4      # metres off the view axis: out of sight at rest, at the edges at full speed
+LINES = 20
+LINE_RING = 3.3      # metres off the view axis: out of sight at rest, at the edges at full speed
 LINE_LENGTH = 1.5
 
 
@@ -61,7 +61,7 @@ def speed_lines():
         a = 2 * math.pi * (i + 0.5) / LINES
         lines.append({"name": "Line%d" % i,
                       "transform": {"position": [round(LINE_RING * math.cos(a), 3), round(LINE_RING * math.sin(a), 3), 10],
-                                    "scale": [0.025, 0.025, LINE_LENGTH]},
+                                    "scale": [0.04, 0.04, LINE_LENGTH]},
                       "components": [{"$type": "Engine.MeshFilter", "sharedMesh": "builtin/Cube"},
                                      {"$type": "Engine.MeshRenderer", "shadowCastingMode": "Off",
                                       "sharedMaterials": ["materials/characters/SpeedLine.json"]}]})
@@ -108,7 +108,7 @@ def main():
     write(os.path.join(chars, "SmashExplosion.json"), smash_explosion())
     write(os.path.join(chars, "SpeedLines.json"), speed_lines())
     write(os.path.join(args.assets, "materials", "characters", "SpeedLine.json"),
-          {"shader": "Transparent", "color": [1, 1, 1, 0.45]})
+          {"shader": "Unlit", "color": [1, 1, 1, 1]})
     put_root(os.path.join(args.assets, "scenes", "Game.json"),
              {"template": "templates/characters/ClimbSpot.json", "name": SPOT["name"],
               "transform": {"position": SPOT["position"]}})

@@ -39,7 +39,10 @@ void SpeedEffect::Update() {
     const float clamped = std::clamp(speed, velocityForEnableEffect, velocityForMaxEffect);
     const float f = span > 0 ? (clamped - velocityForEnableEffect) / span : 1.0f;
     SetDepth(minZPos + engine::Mathf::Clamp01(f) * (maxZPos - minZPos));
-    GetTransform()->SetRotation(engine::Quaternion::Euler(0, 0, engine::Random::Range(-deltaRot, deltaRot)));
+    // A roll in the camera's frame: a roll in the world's would turn the lines away from the view
+    // whenever the camera does not face the world's forward.
+    GetTransform()->SetLocalRotation(
+        engine::Quaternion::Euler(0, 0, engine::Random::Range(-deltaRot, deltaRot)));
     for (const engine::Ref<engine::Transform>& line : lines) {
         if (!line) continue;
         const Vector3 p = line->LocalPosition();

@@ -165,13 +165,19 @@ TEST_F(HelpersTest, SpeedLinesSlideWithTheSpeedBetweenTheirDepths) {
         EXPECT_NEAR(fx->LocalPosition().z, c.depth, 1e-4f) << c.speed << " m/s";
         EXPECT_FLOAT_EQ(fx->LocalPosition().x, 0.5f) << "only the depth moves";
         if (!c.shiver) continue;
-        const float roll = std::remainder(fx->Rotation().EulerAngles().z, 360.0f);
+        const float roll = std::remainder(fx->LocalRotation().EulerAngles().z, 360.0f);
         EXPECT_LE(std::fabs(roll), 0.5f + 1e-3f);
         for (size_t i = 0; i < lines.size(); ++i) {
             EXPECT_NEAR(lines[i]->LocalPosition().z, 10, 0.5f + 1e-4f);
             EXPECT_FLOAT_EQ(lines[i]->LocalPosition().x, static_cast<float>(i));
         }
     }
+    // The camera turned round: the lines stay in front of it, shivering about its own view axis.
+    camera->SetRotation(Quaternion::Euler(0, 180, 0));
+    body->SetVelocity({0, 0, 30});
+    Tick();
+    EXPECT_GT(Vector3::Dot(lines[0]->Position() - camera->Position(), camera->Forward()), 5);
+    EXPECT_LT(Quaternion::Angle(fx->Rotation(), camera->Rotation()), 0.5f + 1e-3f);
     playerObject->SetActive(false);
     body->SetVelocity({0, 0, 30});
     Tick();
