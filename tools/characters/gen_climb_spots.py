@@ -108,7 +108,7 @@ def main():
     write(os.path.join(chars, "SmashExplosion.json"), smash_explosion())
     write(os.path.join(chars, "SpeedLines.json"), speed_lines())
     write(os.path.join(args.assets, "materials", "characters", "SpeedLine.json"),
-          {"shader": "Unlit", "color": [1, 1, 1, 1]})
+          {"shader": "Transparent", "color": [1, 1, 1, 0.6]})
     put_root(os.path.join(args.assets, "scenes", "Game.json"),
              {"template": "templates/characters/ClimbSpot.json", "name": SPOT["name"],
               "transform": {"position": SPOT["position"]}})
