@@ -39,6 +39,8 @@ MATERIALS = {
 # Where a weapon sits in the right hand until the skeleton carries it.
 HAND = [0.32, 1.05, 0.35]
 SOUNDS = "sounds/weapons/"
+# The HUD pictures (tools/weapons/gen_weapon_icons.py); the weapons with templates bring their own.
+PICTURES = "textures/weapons/"
 
 # The guns' ammunition fields as the weapon kinds name them.
 CAPACITY, CARTRIDGE, RESERVE, RELOAD_TIME, RELOAD_CLIP = (
@@ -112,6 +114,7 @@ def weapon(name, member, kind, fields, parts, active, sounds):
     component = {"$type": TYPES[kind], "WeaponNameInList": member}
     component["WeaponType"] = "Melee" if kind == "Melee" else "Ranged"
     component.update(fields)
+    component["image"] = PICTURES + name + ".png"
     clip = SOUNDS + CLIPS[name] + ".wav"
     if clip in sounds:
         component["SoundAttack"] = clip
