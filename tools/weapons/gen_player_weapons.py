@@ -75,7 +75,8 @@ WEAPONS = [
     ("Minigun", "Minigun", "Ranged", gun("Minigun", 10, 0.06, 100, 0, 0, 3),
      [("Cylinder", METAL, [0, 0, 0.3], [0.16, 0.3, 0.16], [90, 0, 0]),
       ("Cube", METAL, [0, -0.12, 0], [0.1, 0.12, 0.25])], False),
-    ("Lasergun", "Lasergun", "Energy", gun("Lasergun", 30, 0.4, 20, 0, 0),
+    # Fed by the player's stamina: 10 a shot.
+    ("Lasergun", "Lasergun", "Energy", dict(gun("Lasergun", 30, 0.4, 20, 0, 0), EnergyPerShot=10),
      [("Cube", BLADE, [0, 0, 0.15], [0.06, 0.08, 0.34]), ("Sphere", LASER, [0, 0, 0.33], [0.06, 0.06, 0.06])],
      False),
 ]
