@@ -90,7 +90,7 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   expect-input TYPE VALUE...      an input slot: true/false, or a 2D vector "X Y" (within 0.05);
 //                                   "invalid" for a slot not written this frame
 //   and the combat steps of SmokeCombat.h (hit, expect-health, expect-away, expect-pool-in-use, fire,
-//   fire-dir, expect-near, remember-health, expect-health-kept),
+//   fire-dir, expect-near, remember-health, expect-health-kept, expect-health-lost),
 //   the aiming and climbing steps of SmokeTargeting.h and the camera steps of SmokeCamera.h (place,
 //   walk, camera-mode, expect-camera-...), the weapon steps of SmokeCombat.h (weapon-select,
 //   weapon-fire, ...), the water and knock-down steps of SmokeSensing.h, the player steps of
