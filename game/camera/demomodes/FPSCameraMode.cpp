@@ -51,6 +51,12 @@ void FPSCameraMode::OnActivate() {
 }
 
 void FPSCameraMode::SetCameraTarget(engine::Transform* target) {
+    // A body hidden here must not stay hidden once it is no longer the one looked out of; the new one is
+    // hidden at the next update.
+    if (targetHide && Target && Target.Get() != target) {
+        Debug::SetVisible(Target->GetGameObject(), true, true);
+        targetHide = false;
+    }
     CameraMode::SetCameraTarget(target);
     PlaceAtEye();
 }

@@ -158,7 +158,7 @@ void RTSCameraMode::Drag(const Vector2& pointer, float dt) {
         Vector3 now;
         if (S::ScreenToPlane(*camera, {lastPanPosition.x, lastPanPosition.y, 0}, cameraTarget.y, before) &&
             S::ScreenToPlane(*camera, {pointer.x, pointer.y, 0}, cameraTarget.y, now)) {
-            const Vector3 delta = Math::VectorXZ(before - now);
+            const Vector3 delta{before.x - now.x, 0, before.z - now.z};
             MoveLookAt(delta);
             if (dt > 0) dragVelocity = delta / dt;
         }

@@ -171,6 +171,24 @@ TEST_F(DemoModesTest, FirstPersonHidesTheBodyOnlyAfterTheActivationTimeAndShowsI
     }
 }
 
+TEST_F(DemoModesTest, FirstPersonShowsTheOldBodyWhenItsTargetChangesWhileHidden) {
+    GameObject* body = engine::Primitives::Create(engine::PrimitiveType::Capsule, "Body");
+    body->GetTransform()->SetParent(target->GetTransform(), false);
+    auto* renderer = body->GetComponent<engine::MeshRenderer>();
+    GameObject* other = engine::Primitives::Create(engine::PrimitiveType::Capsule, "Other");
+    Switch(fps);
+    Ticks(60);
+    ASSERT_FALSE(renderer->Enabled());
+    manager->SetCameraTarget(other->GetTransform());
+    EXPECT_TRUE(renderer->Enabled());
+    Tick();
+    EXPECT_FALSE(other->GetComponent<engine::MeshRenderer>()->Enabled()) << "the new body is hidden instead";
+    manager->SetMode(start, true);
+    Tick();
+    EXPECT_TRUE(other->GetComponent<engine::MeshRenderer>()->Enabled());
+    EXPECT_TRUE(renderer->Enabled());
+}
+
 TEST_F(DemoModesTest, FirstPersonTurnsWithTheRotationInputWithinItsPitchLimits) {
     Switch(fps);
     Ticks(60);
