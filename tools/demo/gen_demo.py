@@ -45,15 +45,16 @@ WALL_HEIGHT = 2.0
 BLOCKS = [("BlockNorth", (0, 1, 8), (10, 2, 1.5)), ("BlockWest", (-9, 1, -3), (1.5, 2, 9)),
           ("BlockEast", (9, 1, -6), (6, 2, 1.5)), ("Pillar", (4, 1.5, 2), (1.5, 3, 1.5))]
 AVATAR_START = (0, 0, -12)
+DUMMY_START = (4, 0, -14)
 # The enemies start in the far corners, so a visitor has a while to look round before they arrive.
 ZOMBIES = [(-16, 0, 16), (16, 0, 17)]
 WORMS = [(16, 0, 12)]
-MED_KITS = [(-14, 0.3, -14), (6, 0.3, 12), (15, 0.3, -15)]
+MED_KITS = [(-14, 0.3, -14), (6, 0.3, 12), (15, 0.3, -15), (-13, 0.3, 16)]
 
 MATERIALS = {
     "Floor": [0.45, 0.42, 0.36, 1], "Wall": [0.55, 0.5, 0.45, 1], "Block": [0.35, 0.38, 0.45, 1],
     "Zombie": [0.38, 0.55, 0.3, 1], "Worm": [0.7, 0.45, 0.5, 1], "WormHead": [0.55, 0.25, 0.3, 1],
-    "MedKit": [0.92, 0.92, 0.92, 1], "MedCross": [0.8, 0.1, 0.1, 1],
+    "MedKit": [0.92, 0.92, 0.92, 1], "MedCross": [0.8, 0.1, 0.1, 1], "Dummy": [0.95, 0.7, 0.2, 1],
 }
 
 
@@ -277,10 +278,27 @@ def worm():
     }
 
 
+def dummy():
+    """The plain avatar: a capsule that slides where the input says, with a nose to show its heading."""
+    return {
+        "name": "Dummy", "tag": "Player", "layer": "Player",
+        "components": [{"$type": "Engine.Rigidbody", "isKinematic": True, "useGravity": False},
+                       {"$type": "Engine.CapsuleCollider", "center": [0, 1, 0], "radius": 0.4, "height": 2},
+                       {"$type": "DunorGame.Demo.DummyPlayer", "enabled": False}],
+        "children": [
+            {"name": "Body", "transform": {"position": [0, 1, 0], "scale": [0.8, 1, 0.8]},
+             "components": [{"$type": "Engine.MeshFilter", "sharedMesh": "builtin/Capsule"},
+                            {"$type": "Engine.MeshRenderer", "sharedMaterials": [MAT + "Dummy.json"]}]},
+            box("Nose", (0, 1.5, 0.4), (0.2, 0.2, 0.3), "MedCross", collider=False),
+            {"name": "CameraTarget", "transform": {"position": [0, 1.4, 0]}}],
+    }
+
+
 def med_kit():
     return {
         "name": "MedKit",
-        "components": [{"$type": "Engine.BoxCollider", "isTrigger": True, "size": [1.2, 1.2, 1.2]},
+        # Wider than the case: a click-to-move walker stops within a metre of the point clicked.
+        "components": [{"$type": "Engine.BoxCollider", "isTrigger": True, "size": [2, 1.2, 2]},
                        {"$type": "DunorGame.Demo.MedKit", "HP": 20}],
         "children": [box("Case", (0, 0, 0), (0.5, 0.35, 0.5), "MedKit", collider=False),
                      box("CrossA", (0, 0.18, 0), (0.32, 0.02, 0.1), "MedCross", collider=False),
@@ -340,6 +358,7 @@ def scene():
                       mode("RPGCamera", "RPGConfig", "RPGCameraMode"), mode("FPSCamera", "FPSConfig", "FPSCameraMode")]},
         arena(),
         {"template": TPL + "DemoAvatar.json", "name": "Avatar", "transform": {"position": vec(*AVATAR_START)}},
+        {"template": TPL + "Dummy.json", "name": "Dummy", "transform": {"position": vec(*DUMMY_START)}},
         {"template": TPL + "WaypointMarker.json", "name": "WaypointMarker"},
         {"name": "Enemies", "children":
             [{"template": TPL + "Zombie.json", "name": "Zombie%d" % (i + 1), "transform": {"position": vec(*p)}}
@@ -352,7 +371,7 @@ def scene():
          "components": [{"$type": "DunorGame.Demo.ZombieSpawner", "ZombiePrefab": {"template": TPL + "Zombie.json"},
                          "WormPrefab": {"template": TPL + "CaveWorm.json"}}]},
         {"template": TPL + "DemoHUD.json", "name": "DemoHUD",
-         "components": [{"$type": "DunorGame.Demo.DemoMain", "Avatar": "Avatar"}]},
+         "components": [{"$type": "DunorGame.Demo.DemoMain", "Avatar": "Avatar", "Dummy": "Dummy"}]},
     ]
     return {"name": "Demo", "objects": objects}
 
@@ -401,7 +420,7 @@ def main():
         write_json(os.path.join(root, WORM_CLIPS, c["name"] + ".json"), c)
     write_json(os.path.join(root, "anim/controllers/Zombie.json"), zombie_controller())
     for name, data in (("DemoAvatar", avatar()), ("Zombie", zombie()), ("CaveWorm", worm()), ("MedKit", med_kit()),
-                       ("WaypointMarker", marker()), ("DemoHUD", hud())):
+                       ("WaypointMarker", marker()), ("DemoHUD", hud()), ("Dummy", dummy())):
         write_json(os.path.join(root, TPL, name + ".json"), data)
     write_json(os.path.join(root, "scenes/Demo.json"), scene())
     tex = os.path.join(root, "textures/demo")

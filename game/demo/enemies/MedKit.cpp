@@ -58,7 +58,7 @@ engine::GameObject* ZombieSpawner::Spawn(engine::GameObject* prefab, const engin
         return nullptr;
     }
     engine::GameObject* go = engine::Runtime::Get().Instantiate(prefab, at, engine::Quaternion::Identity());
-    if (go) go->SetName(prefab->GetName() + " " + std::to_string(++spawned_));
+    if (go) go->SetName(prefab->GetName() + "-" + std::to_string(++spawned_));
     return go;
 }
 

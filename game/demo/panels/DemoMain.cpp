@@ -16,7 +16,10 @@
 #include "game/camera/effects/CameraEffects.h"
 #include "game/camera/manager/CameraManager.h"
 #include "game/camera/utils/CursorLocking.h"
+#include "game/demo/control/AIController.h"
+#include "game/demo/control/DummyPlayer.h"
 #include "game/demo/control/RTSProjector.h"
+#include "game/demo/enemies/MedKit.h"
 #include "game/input/manager/InputManager.h"
 
 namespace DunorGame::Demo {
@@ -71,7 +74,7 @@ std::string EffectName(const CameraSystem::CameraEffect& e) {
 
 void DemoMain::Start() {
     if (!Avatar && CameraManager::HasInstance()) Avatar = CameraManager::Instance()->CameraTarget;
-    if (!AvatarHead && Avatar) AvatarHead = Avatar->Find("CameraTarget");
+    HandOver(false);
 }
 
 bool DemoMain::Switch(Type type, InputPreset preset, bool lockCursor, bool head) {
@@ -81,8 +84,7 @@ bool DemoMain::Switch(Type type, InputPreset preset, bool lockCursor, bool head)
         engine::Log::Warning(std::string("DemoMain: the scene has no ") + ModeName(type) + " camera", this);
         return false;
     }
-    if (engine::Transform* target = head && AvatarHead ? AvatarHead.Get() : Avatar.Get())
-        manager->SetCameraTarget(target);
+    if (engine::Transform* target = head ? Head() : Player()) manager->SetCameraTarget(target);
     manager->SetMode(mode, false);
     InputSystem::InputManager::Instance()->SetInputPreset(preset);
     if (CameraSystem::CursorLocking* locking = CameraSystem::CursorLocking::Instance()) {
@@ -93,6 +95,54 @@ bool DemoMain::Switch(Type type, InputPreset preset, bool lockCursor, bool head)
     }
     engine::Log::Info(std::string("DemoMain: ") + ModeName(type) + " camera", this);
     return true;
+}
+
+engine::Transform* DemoMain::Player() const {
+    return dummyInControl_ && Dummy ? Dummy.Get() : Avatar.Get();
+}
+
+engine::Transform* DemoMain::Head() const {
+    engine::Transform* p = Player();
+    if (!p) return nullptr;
+    engine::Transform* head = p->Find("CameraTarget");
+    return head ? head : p;
+}
+
+void DemoMain::HandOver(bool dummy) {
+    dummyInControl_ = dummy && Dummy;
+    if (Avatar)
+        if (auto* c = Avatar->GetComponent<AIController>()) c->Activate(!dummyInControl_);
+    if (Dummy)
+        if (auto* d = Dummy->GetComponent<DummyPlayer>()) d->SetEnabled(dummyInControl_);
+}
+
+void DemoMain::UseAvatar() {
+    HandOver(false);
+    engine::Log::Info("DemoMain: the avatar has the input", this);
+    // The camera that is on follows the one in control now.
+    if (CameraManager::HasInstance() && CameraManager::Instance()->GetCameraMode())
+        CameraManager::Instance()->SetCameraTarget(Player());
+}
+
+void DemoMain::UseDummy() {
+    HandOver(true);
+    engine::Log::Info(
+        dummyInControl_ ? "DemoMain: the dummy has the input" : "DemoMain: the arena has no dummy", this);
+    if (CameraManager::HasInstance() && CameraManager::Instance()->GetCameraMode())
+        CameraManager::Instance()->SetCameraTarget(Player());
+}
+
+void DemoMain::SpawnZombie() {
+    if (ZombieSpawner* s = ZombieSpawner::Instance()) s->SpawnZombie();
+}
+void DemoMain::SpawnWorm() {
+    if (ZombieSpawner* s = ZombieSpawner::Instance()) s->SpawnWorm();
+}
+void DemoMain::SpawnWave() {
+    if (ZombieSpawner* s = ZombieSpawner::Instance()) s->SpawnWave();
+}
+void DemoMain::ToggleFlood() {
+    if (ZombieSpawner* s = ZombieSpawner::Instance()) s->ToggleHell();
 }
 
 void DemoMain::ThirdPerson() {
@@ -200,9 +250,43 @@ void DemoMain::EffectsWindow() {
     }
 }
 
+void DemoMain::PlayersWindow() {
+    if (engine::GUI::Button(engine::Rect{10, 22, kWindowWidth - 20, kButtonHeight - 4},
+                            engine::GUIContent(dummyInControl_ ? "Avatar" : "> Avatar")))
+        UseAvatar();
+    if (engine::GUI::Button(engine::Rect{10, 22 + kButtonHeight, kWindowWidth - 20, kButtonHeight - 4},
+                            engine::GUIContent(dummyInControl_ ? "> Dummy" : "Dummy")))
+        UseDummy();
+}
+
+void DemoMain::ArenaWindow() {
+    struct Entry {
+        const char* label;
+        void (DemoMain::*fn)();
+    };
+    static const Entry entries[] = {{"Zombie", &DemoMain::SpawnZombie},
+                                    {"Worm", &DemoMain::SpawnWorm},
+                                    {"Wave", &DemoMain::SpawnWave},
+                                    {"Flood on/off", &DemoMain::ToggleFlood}};
+    float y = 22;
+    for (const Entry& e : entries) {
+        if (engine::GUI::Button(engine::Rect{10, y, kWindowWidth - 20, kButtonHeight - 4},
+                                engine::GUIContent(e.label)))
+            (this->*e.fn)();
+        y += kButtonHeight;
+    }
+}
+
 void DemoMain::OnGUI() {
     if (!ShowPanels) return;
     const float right = static_cast<float>(engine::Screen::Width()) - kWindowWidth - 10;
+    const float below = 22 + 9 * kButtonHeight + 16;
+    engine::GUI::Window(
+        0x0de303, engine::Rect{right, below, kWindowWidth, 22 + 2 * kButtonHeight + 6},
+        [this](int) { PlayersWindow(); }, "Switch players");
+    engine::GUI::Window(
+        0x0de304, engine::Rect{right - kWindowWidth - 10, below, kWindowWidth, 22 + 4 * kButtonHeight + 6},
+        [this](int) { ArenaWindow(); }, "Arena");
     engine::GUI::Window(
         0x0de301, engine::Rect{right, 10, kWindowWidth, 22 + 9 * kButtonHeight + 6},
         [this](int) { ModesWindow(); }, "Camera modes");
@@ -215,7 +299,13 @@ void DemoMain::Register(engine::TypeRegistry& r) {
     r.Type<DemoMain>("DunorGame.Demo.DemoMain")
         .Base<engine::Behaviour>()
         .Field("Avatar", &DemoMain::Avatar)
-        .Field("AvatarHead", &DemoMain::AvatarHead)
+        .Field("Dummy", &DemoMain::Dummy)
+        .Method("UseAvatar", &DemoMain::UseAvatar)
+        .Method("UseDummy", &DemoMain::UseDummy)
+        .Method("SpawnZombie", &DemoMain::SpawnZombie)
+        .Method("SpawnWorm", &DemoMain::SpawnWorm)
+        .Method("SpawnWave", &DemoMain::SpawnWave)
+        .Method("ToggleFlood", &DemoMain::ToggleFlood)
         .Field("ShowPanels", &DemoMain::ShowPanels)
         .Method("ThirdPerson", &DemoMain::ThirdPerson)
         .Method("FirstPerson", &DemoMain::FirstPerson)

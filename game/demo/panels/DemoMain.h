@@ -10,13 +10,15 @@
 namespace DunorGame::Demo {
 
 // The demo arena's panels: "Camera modes" switches the camera (with its target, input preset and
-// cursor lock), shows or hides the waypoint marker; "Camera effects" plays the camera effects by name.
+// cursor lock), shows or hides the waypoint marker; "Camera effects" plays the camera effects by name;
+// "Switch players" hands the input to the click-to-move avatar or to the plain dummy; "Arena" sends in
+// more enemies.
 class DemoMain : public engine::Behaviour {
   public:
-    // What the cameras follow: the click-to-move avatar; the on-foot and death cameras follow its head
-    // point instead, when it has one.
+    // What the cameras follow: the click-to-move avatar or the dummy, whichever has the input; the
+    // on-foot and death cameras follow its "CameraTarget" point when it has one.
     engine::Ref<engine::Transform> Avatar;
-    engine::Ref<engine::Transform> AvatarHead;
+    engine::Ref<engine::Transform> Dummy;
     bool ShowPanels = true;
 
     void Start() override;
@@ -35,6 +37,13 @@ class DemoMain : public engine::Behaviour {
     void ToggleMarker();
     // False when the scene has no effect of that name.
     bool PlayEffect(const std::string& name);
+    void UseAvatar();
+    void UseDummy();
+    bool DummyInControl() const { return dummyInControl_; }
+    void SpawnZombie();
+    void SpawnWorm();
+    void SpawnWave();
+    void ToggleFlood();
     void Earthquake() { PlayEffect("Earthquake"); }
     void Explosion() { PlayEffect("Explosion"); }
     // The mode that is on, for the help screen.
@@ -46,6 +55,13 @@ class DemoMain : public engine::Behaviour {
     bool Switch(CameraSystem::Type type, InputSystem::InputPreset preset, bool lockCursor, bool head = false);
     void ModesWindow();
     void EffectsWindow();
+    void PlayersWindow();
+    void ArenaWindow();
+    void HandOver(bool dummy);
+    engine::Transform* Player() const;
+    engine::Transform* Head() const;
+
+    bool dummyInControl_ = false;
 };
 
 // The controls of the current camera mode, toggled with H.
