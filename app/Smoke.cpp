@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/SmokeCamera.h"
 #include "app/SmokeCombat.h"
+#include "app/SmokeDemo.h"
 #include "app/SmokeNpc.h"
 #include "app/SmokePedestrians.h"
 #include "app/SmokePlayer.h"
@@ -552,6 +553,7 @@ class Runner {
         if (std::optional<bool> done = PlayerStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = NpcStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = PedestrianStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = DemoStep(w, Resolve, [this](int n) { Ticks(n); }, problem)) return *done;
         problem = "unknown step";
         return false;
     }
