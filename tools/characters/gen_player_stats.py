@@ -68,14 +68,14 @@ def player():
             {"$type": "Engine.AudioSource", "spatialBlend": 1, "maxDistance": 40, "playOnAwake": False},
             {"$type": "DunorGame.Character.Player", "Faction": "Player",
              "Health": {"Name": "Health", "Max": 100, "Current": 100}, "SwimOffset": -1.6,
-             "StartingWeaponName": "M4MB", "stats": stats, **human_fields()},
+             "StartingWeaponName": "M4MB", "stats": stats,
+             # The smash button's blast (tools/characters/gen_climb_spots.py writes it).
+             "SmashPrefab": {"template": "templates/characters/SmashExplosion.json"}, **human_fields()},
             # A jump of 7 m/s lands below the fall-damage speed (9); 12 would hurt on every landing.
             {"$type": "DunorGame.Character.CharacterController.AnimationController", "jumpPower": 7,
              "EnableClimbWalls": True, "useRope": False, "UseSuperFly": False, "useSuperheroLandings": False,
-             # What a jump vaults, and the blast a blow with the bare hands becomes (tools/characters/
-             # gen_climb_spots.py writes it).
+             # What a jump vaults.
              "ObstaclesLayerMask": ["Default", "BigDynamic", "ComplexStaticObject", "SimpleStaticObject"],
-             "SmashPrefab": {"template": "templates/characters/SmashExplosion.json"},
              "advancedSettings": {
                  "zeroFrictionMaterial": "physics/ZeroFriction.json",
                  "highFrictionMaterial": "physics/HighFriction.json",

@@ -18,6 +18,7 @@
 #include "game/characters/interactions/PlayerInteractionsManager.h"
 #include "game/characters/player/Player.h"
 #include "game/characters/sensing/SurfaceSensor.h"
+#include "game/characters/targeting/TargetManager.h"
 #include "game/core/flow/DangerIndicator.h"
 #include "game/core/singleton/Singleton.h"
 #include "game/input/controls/Controls.h"
@@ -110,13 +111,20 @@ void Player::FixedUpdate() {
         Resurrect();
     }
 
-    // The smash button strikes with the bare hands, whatever is held: a bare-hands blow of a player
-    // with a smash template is the ground smash.
-    const bool smash = InputSystem::Controls::GetButton("Smash") && controller && controller->SmashPrefab;
-    if (smash && WeaponController() && WeaponController()->CurrentWeapon() &&
-        WeaponController()->CurrentWeapon()->GetGameObject()->GetName() != "Fist")
-        WeaponController()->InitWeapon(std::string("Fist"));
-    const bool fire = smash || (inputManager && inputManager->GetInput<bool>(InputType::Fire, false));
+    // The smash button strikes with the bare hands, whatever is held, and lends the controller the
+    // player's smash template, so that the blow is the ground smash; a blow of the fire button takes
+    // it back, so that the hands punch again.
+    const bool smash = InputSystem::Controls::GetButton("Smash") && controller && SmashPrefab;
+    const bool fireSlot = inputManager && inputManager->GetInput<bool>(InputType::Fire, false);
+    if (smash) {
+        if (WeaponController() && WeaponController()->CurrentWeapon() &&
+            WeaponController()->CurrentWeapon()->GetGameObject()->GetName() != "Fist")
+            WeaponController()->InitWeapon(std::string("Fist"));
+        controller->SmashPrefab = SmashPrefab;
+    } else if (fireSlot && controller && SmashPrefab && controller->SmashPrefab == SmashPrefab) {
+        controller->SmashPrefab = nullptr;
+    }
+    const bool fire = smash || fireSlot;
     const bool aimSlot = inputManager && inputManager->GetInput<bool>(InputType::Aim, false);
     const bool attack = fire && !Dead && controller && controller->CanShootInCurrentState();
     Weapon::WeaponController* wc = WeaponController();
@@ -124,6 +132,11 @@ void Player::FixedUpdate() {
     const bool rangedAim = aimSlot && !Dead && !inputs.shootRope &&
                            ((controller && controller->AnimOnGround) || defMoveState == MoveState::Fly) &&
                            dynamic_cast<Weapon::RangedWeapon*>(current) != nullptr;
+    // The crosshair glides to a target only while the player is not firing at it.
+    if (TargetManager* targeting = TargetManager::Instance(); targeting && targeting->UseAutoAim) {
+        targeting->MoveCrosshair = !attack && targeting->AutoAimTarget;
+        targeting->ColorCrosshair = targeting->MoveCrosshair;
+    }
     attackState_ = UpdateAttackState(attack);
     if (attackState_.CanAttack && wc) wc->Attack();
 

@@ -45,7 +45,8 @@ class HooksTest : public MotionTest {
 
 TEST_F(HooksTest, ASmashBlastsAMetreAheadAndSparesItsMaker) {
     Spawn(Vector3::Zero(), false);
-    ASSERT_TRUE(controller->SmashPrefab) << "the player's template smashes";
+    ASSERT_TRUE(player->SmashPrefab) << "the player's template has a smash";
+    controller->SmashPrefab = player->SmashPrefab;
     HitEntity* near = Dummy({0, 0.9f, 1.8f});
     HitEntity* behind = Dummy({0, 0.9f, -4.5f});
     ASSERT_FLOAT_EQ(near->Health.Current, 100);
