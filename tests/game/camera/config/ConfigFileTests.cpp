@@ -153,9 +153,8 @@ TEST_F(ConfigFileTest, TheCommittedFilesLoadWithoutComplaintAndHoldTheBuiltInSet
                     (set == "Default" || set == "Crouch" || set == "Aim" || set == "Sprint" ||
                      set == "MeleeAim"))
                     expected[1] = engine::AnyValue(0.55f);  // x of the serialised vector
-                if (c->ClassName() == "FPSConfig" && name == "TargetOffset" &&
-                    (set == "Default" || set == "Crouch"))
-                    expected[2] = engine::AnyValue(set == "Default" ? 1.6f : 1.1f);  // the eye height
+                if (c->ClassName() == "FPSConfig" && name == "TargetOffset")
+                    expected[2] = engine::AnyValue(set == "Crouch" ? 1.1f : 1.6f);  // the eye height
                 if (c->ClassName() == "ThirdPersonConfig" && name == "Distance" && set == "WallClimb")
                     expected[1] = engine::AnyValue(3.5f);  // further back on a wall
                 EXPECT_EQ(param->Serialize(), expected)
