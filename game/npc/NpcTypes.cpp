@@ -1,6 +1,7 @@
 #include "game/npc/NpcTypes.h"
 
 #include "engine/core/Reflect.h"
+#include "game/npc/controllers/NpcControllerTypes.h"
 #include "game/npc/ragdoll/RagdollDamageReciever.h"
 #include "game/npc/ragdoll/RagdollDrowning.h"
 #include "game/npc/ragdoll/RagdollMark.h"
@@ -21,6 +22,7 @@ void RegisterNpcTypes() {
     Enemy::RagdollWakeUper::Register(r);
     Enemy::RagdollDrowning::Register(r);
     Enemy::RagdollDamageReciever::Register(r);
+    RegisterNpcControllerTypes();
 }
 
 }  // namespace DunorGame
