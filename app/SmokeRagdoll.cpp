@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/npc/ragdoll/RagdollDamageReciever.h"
 #include "game/npc/ragdoll/RagdollStatus.h"
@@ -38,7 +39,7 @@ const char* StateName(RagdollState s) {
 std::optional<bool> RagdollStep(const std::vector<std::string>& w, SmokeResolve resolve,
                                 const std::function<void()>& tick, std::string& problem) {
     const std::string& cmd = w[0];
-    if (cmd != "expect-wake" && cmd != "expect-recievers") return std::nullopt;
+    if (cmd != "expect-wake" && cmd != "expect-recievers" && cmd != "expect-walks-on") return std::nullopt;
     if (w.size() < 3) {
         problem = "the step needs 2 arguments";
         return false;
@@ -58,6 +59,18 @@ std::optional<bool> RagdollStep(const std::vector<std::string>& w, SmokeResolve 
         std::printf("smoke:   %s's ragdoll is %s\n", w[1].c_str(), state().c_str());
         if (state() == w[2]) return true;
         problem = "the wake-up is " + state();
+        return false;
+    }
+    if (cmd == "expect-walks-on") {
+        const engine::Vector3 from = npc->GetTransform()->Position();
+        const float metres = static_cast<float>(std::atof(w[2].c_str()));
+        auto walked = [&] { return (npc->GetTransform()->Position() - from).Magnitude(); };
+        for (int i = 0; i < kWaitFrames && walked() < metres; ++i) tick();
+        const bool standing = npc->GetGameObject()->ActiveInHierarchy() && !npc->CurrentRagdoll();
+        std::printf("smoke:   %s walked %.2f m%s\n", w[1].c_str(), walked(),
+                    standing ? "" : ", not standing");
+        if (walked() >= metres && standing) return true;
+        problem = "the NPC did not walk on";
         return false;
     }
     RagdollWakeUper* wakeUper = npc->CurrentWakeUper();

@@ -12,6 +12,7 @@
 #include "game/characters/human/Human.h"
 #include "game/characters/player/Player.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/npc/base/BaseNPC.h"
 #include "game/npc/ragdoll/RagdollMark.h"
 #include "game/npc/ragdoll/RagdollStatus.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
@@ -159,8 +160,9 @@ engine::Routine RagdollWakeUper::ReplaceOnNpcWithDelay(float time) {
 }
 
 void RagdollWakeUper::HandBack(GameObject* character) {
-    // The character's own components take over again: its controller lives under its root.
+    // The character's own components take over again; an NPC's controller goes on where it was.
     character->SetActive(true);
+    if (auto* npc = character->GetComponent<HumanoidNPC>()) npc->ResumeControl();
     engine::Log::Info("got up from the ragdoll", character);
 }
 
