@@ -208,6 +208,7 @@ void BM_GameFramesWithRagdolls(benchmark::State& state) {
     std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_GameFramesWithRagdolls)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The median frame of the Game scene with the player standing, with or without the extra pedestrians;
 // `walking` counts those that run a controller once the frames are done.
 double PedestrianFrames(benchmark::State& state, bool pedestrians, int& walking) {
