@@ -21,6 +21,7 @@
 #include "app/SmokeNpc.h"
 #include "app/SmokePedestrians.h"
 #include "app/SmokePlayer.h"
+#include "app/SmokeRagdoll.h"
 #include "app/SmokeSensing.h"
 #include "app/SmokeTargeting.h"
 #include "engine/audio/AudioSource.h"
@@ -100,8 +101,8 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   SmokePlayer.h (set-pose, expect-near, expect-anim-state...), and the weapon steps of
 //   SmokeWeapons.h (weapon-take, gun-fire, melee-swing, expect-gun-ammo, place-in-crosshair, ...),
 //   and the NPC steps of SmokeNpc.h, the walking and respawn steps of SmokePedestrians.h, the death
-//   steps of SmokeDeath.h (player-hit, death-watch, ...), and the vault, climb and smash steps of
-//   SmokeClimb.h
+//   steps of SmokeDeath.h (player-hit, death-watch, ...), the knock-down steps of SmokeRagdoll.h, and
+//   the vault, climb and smash steps of SmokeClimb.h
 //   until STEP...                   repeats a combat or weapon step every frame until it comes true
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
@@ -558,6 +559,7 @@ class Runner {
         if (std::optional<bool> done = NpcStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = PedestrianStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = DemoStep(w, Resolve, [this](int n) { Ticks(n); }, problem)) return *done;
+        if (std::optional<bool> done = RagdollStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = DeathStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = ClimbStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         problem = "unknown step";
