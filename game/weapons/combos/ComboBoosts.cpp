@@ -16,6 +16,9 @@ namespace DunorGame::Weapon {
 
 namespace {
 
+using Damage = Combos::ScaledValue<float>;
+using Mults = Combos::ScaledValue<engine::Vector2>;
+
 Character::Player* ScenePlayer() {
     return Character::PlayerInteractionsManager::HasInstance()
                ? Character::PlayerInteractionsManager::Instance().Player()
@@ -41,6 +44,10 @@ void TimedComboEffect::EndRun() {
     sumDuration = 0;
 }
 
+void TimedComboEffect::OnDisable() {
+    if (startEffectTime != 0) StopEffect();
+}
+
 void TimedComboEffect::Update() {
     if (startEffectTime != 0 && engine::Time::GameTime() - startEffectTime > sumDuration) StopEffect();
 }
@@ -54,12 +61,11 @@ void DamageBurstCombo::Start() {
 
 void DamageBurstCombo::StartEffect(ComboManager::ComboInfo& comboInfo) {
     if (Weapon* w = linkedWeapon.Get()) {
-        originalDamage = damage_.Base(w->Damage);
+        originalDamage = Damage::Base(*w, Combos::Scaled::WeaponDamage, w->Damage);
         const float a = PerKillDamageMult * static_cast<float>(comboInfo.ComboMultiplier);
         if (currAddDamage <= a && a <= MaxAdditionalDamageMult) {
-            const float boosted = originalDamage * (1 + a);
-            Combos::SetWeaponDamage(*w, boosted);
-            damage_.Wrote(boosted);
+            Combos::SetWeaponDamage(*w,
+                                    Damage::Scale(*w, Combos::Scaled::WeaponDamage, w->Damage, *this, 1 + a));
             currAddDamage = a;
         }
         if (DebugLog) engine::Log::Info("damage x" + std::to_string(1 + currAddDamage), this);
@@ -69,7 +75,8 @@ void DamageBurstCombo::StartEffect(ComboManager::ComboInfo& comboInfo) {
 }
 
 void DamageBurstCombo::StopEffect() {
-    if (Weapon* w = linkedWeapon.Get()) Combos::SetWeaponDamage(*w, damage_.Restore(w->Damage));
+    if (Weapon* w = linkedWeapon.Get())
+        Combos::SetWeaponDamage(*w, Damage::Unscale(*w, Combos::Scaled::WeaponDamage, w->Damage, *this));
     currAddDamage = 0;
     EndRun();
     BaseComboEffect::StopEffect();
@@ -175,17 +182,13 @@ void SpeedBurstCombo::StartEffect(ComboManager::ComboInfo& comboInfo) {
     if (a < currAddSpeed) return;
     auto* c = controller_.Get();
     if (c && a <= MaxAdditionalSpeedMult) {
-        originalSpeedMults = mults_.Base(c->SpeedMults());
-        originalAirSpeed = air_.Base(c->AirSpeed());
-        const engine::Vector2 mults = originalSpeedMults * (1 + a);
-        const float air = MaxAdditionalSpeedMult > 0
-                              ? originalAirSpeed + (a * originalAirSpeed / MaxAdditionalSpeedMult) *
-                                                       MaxAdditionalAirSpeedMult
-                              : originalAirSpeed;
-        c->SetSpeedMults(mults);
-        c->SetAirSpeed(air);
-        mults_.Wrote(mults);
-        air_.Wrote(air);
+        originalSpeedMults = Mults::Base(*c, Combos::Scaled::SpeedMults, c->SpeedMults());
+        originalAirSpeed = Damage::Base(*c, Combos::Scaled::AirSpeed, c->AirSpeed());
+        // original + (a x original / max) x air mult, as a factor on the air speed.
+        const float air =
+            MaxAdditionalSpeedMult > 0 ? 1 + a / MaxAdditionalSpeedMult * MaxAdditionalAirSpeedMult : 1;
+        c->SetSpeedMults(Mults::Scale(*c, Combos::Scaled::SpeedMults, c->SpeedMults(), *this, 1 + a));
+        c->SetAirSpeed(Damage::Scale(*c, Combos::Scaled::AirSpeed, c->AirSpeed(), *this, air));
         currAddSpeed = a;
         if (DebugLog) engine::Log::Info("speed x" + std::to_string(1 + a), this);
     }
@@ -195,8 +198,8 @@ void SpeedBurstCombo::StartEffect(ComboManager::ComboInfo& comboInfo) {
 
 void SpeedBurstCombo::StopEffect() {
     if (auto* c = controller_.Get()) {
-        c->SetSpeedMults(mults_.Restore(c->SpeedMults()));
-        c->SetAirSpeed(air_.Restore(c->AirSpeed()));
+        c->SetSpeedMults(Mults::Unscale(*c, Combos::Scaled::SpeedMults, c->SpeedMults(), *this));
+        c->SetAirSpeed(Damage::Unscale(*c, Combos::Scaled::AirSpeed, c->AirSpeed(), *this));
     }
     currAddSpeed = 0;
     EndRun();

@@ -32,6 +32,8 @@ class TimedComboEffect : public ComboManager::BaseComboEffect {
     float sumDuration = 0;
 
     void Update() override;
+    // A weapon put away runs no frames, so its boost would never end: it ends there and then.
+    void OnDisable() override;
 
   protected:
     bool RunBegins() const { return sumDuration == 0; }
@@ -53,9 +55,6 @@ class DamageBurstCombo : public TimedComboEffect {
     void StopEffect() override;
 
     static void Register(engine::TypeRegistry& registry);
-
-  private:
-    Combos::BoostedValue<float> damage_;
 };
 
 class DefenceBurstCombo : public TimedComboEffect {
@@ -138,8 +137,6 @@ class SpeedBurstCombo : public TimedComboEffect {
 
   private:
     engine::Ref<Character::CharacterController::AnimationController> controller_;
-    Combos::BoostedValue<engine::Vector2> mults_;
-    Combos::BoostedValue<float> air_;
 };
 
 // Switches its objects on while the boost's visual runs.

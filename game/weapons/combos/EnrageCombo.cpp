@@ -32,6 +32,10 @@ void EnrageCombo::Update() {
         StopEffect();
 }
 
+void EnrageCombo::OnDisable() {
+    if (effectIsAvtive) StopEffect();
+}
+
 void EnrageCombo::Activate() {
     if (engine::Light* light = AffectedLight.Get()) lightColor_ = light->color;
     sky_ = engine::RenderSettings::Skybox();
@@ -46,16 +50,12 @@ void EnrageCombo::Activate() {
 void EnrageCombo::StartEffect(ComboManager::ComboInfo&) {
     startEffectTime = engine::Time::GameTime();
     if (!effectIsAvtive) Activate();
-    if (auto* c = controller_.Get()) {
-        const engine::Vector2 mults = speedMults_.Base(c->SpeedMults()) * (1 + AddSpeedMult);
-        c->SetSpeedMults(mults);
-        speedMults_.Wrote(mults);
-    }
-    if (Weapon* w = weapon_.Get()) {
-        const float damage = damage_.Base(w->Damage) * (1 + AddDamageMult);
-        Combos::SetWeaponDamage(*w, damage);
-        damage_.Wrote(damage);
-    }
+    if (auto* c = controller_.Get())
+        c->SetSpeedMults(Combos::ScaledValue<engine::Vector2>::Scale(
+            *c, Combos::Scaled::SpeedMults, c->SpeedMults(), *this, 1 + AddSpeedMult));
+    if (Weapon* w = weapon_.Get())
+        Combos::SetWeaponDamage(*w, Combos::ScaledValue<float>::Scale(*w, Combos::Scaled::WeaponDamage,
+                                                                      w->Damage, *this, 1 + AddDamageMult));
     if (Character::Player* p = player_.Get()) {
         maxHealth_.Base(p->Health.Max);
         regen_.Base(p->Health.RegenPerSecond);
@@ -79,8 +79,12 @@ void EnrageCombo::StopEffect() {
     // Outside a rage there is nothing to give back, and lowering the counters would take another
     // holder's protection away.
     if (!effectIsAvtive) return;
-    if (auto* c = controller_.Get()) c->SetSpeedMults(speedMults_.Restore(c->SpeedMults()));
-    if (Weapon* w = weapon_.Get()) Combos::SetWeaponDamage(*w, damage_.Restore(w->Damage));
+    if (auto* c = controller_.Get())
+        c->SetSpeedMults(Combos::ScaledValue<engine::Vector2>::Unscale(*c, Combos::Scaled::SpeedMults,
+                                                                       c->SpeedMults(), *this));
+    if (Weapon* w = weapon_.Get())
+        Combos::SetWeaponDamage(
+            *w, Combos::ScaledValue<float>::Unscale(*w, Combos::Scaled::WeaponDamage, w->Damage, *this));
     if (Character::Player* p = player_.Get()) {
         p->Health.Max = maxHealth_.Restore(p->Health.Max);
         p->Health.RegenPerSecond = regen_.Restore(p->Health.RegenPerSecond);

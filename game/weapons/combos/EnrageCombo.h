@@ -43,6 +43,8 @@ class EnrageCombo : public ComboManager::BaseComboEffect {
 
     void Start() override;
     void Update() override;
+    // Put away with its weapon, the rage would run no frames and never end: it ends there and then.
+    void OnDisable() override;
     void StartEffect(ComboManager::ComboInfo& comboInfo) override;
     using BaseComboEffect::StopEffect;
     void StopEffect() override;
@@ -55,10 +57,8 @@ class EnrageCombo : public ComboManager::BaseComboEffect {
     engine::Ref<Character::Player> player_;
     engine::Ref<Character::CharacterController::AnimationController> controller_;
     engine::Ref<Weapon> weapon_;
-    // The unboosted values, taken when a rage begins rather than once per scene, so that upgrades
-    // between rages are kept.
-    Combos::BoostedValue<engine::Vector2> speedMults_;
-    Combos::BoostedValue<float> damage_;
+    // The unboosted health values, taken when a rage begins rather than once per scene, so that
+    // upgrades between rages are kept; damage and speed are scaled values shared with other boosts.
     Combos::BoostedValue<float> maxHealth_;
     Combos::BoostedValue<float> regen_;
     engine::Color lightColor_;

@@ -368,6 +368,31 @@ TEST_F(RageTest, AnUpgradeBetweenOrDuringRagesIsKept) {
     EXPECT_LE(player->Health.Current, 160);
 }
 
+// A damage boost and a rage on one weapon, and a speed boost beside the rage, in either order of stops:
+// each takes only its own factor away.
+TEST_F(RageTest, StackedBoostsUnwindInAnyOrder) {
+    auto* damage = Boost<DamageBurstCombo>(rifle);
+    auto* speed = Boost<SpeedBurstCombo>(rifle);
+    Tick();
+    for (bool rageFirst : {true, false}) {
+        ComboInfo c = Combo(4);
+        damage->StartEffect(c);
+        rage->StartEffect(c);
+        speed->StartEffect(c);
+        EXPECT_NEAR(rifle->Damage, 20 * 1.2f * 3, 1e-3f);
+        EXPECT_NEAR(anim->SpeedMults().x, 1.3f * 1.2f, 1e-5f);
+        EXPECT_FLOAT_EQ(damage->originalDamage, 20);
+        if (rageFirst) rage->StopEffect();
+        damage->StopEffect();
+        EXPECT_NEAR(rifle->Damage, rageFirst ? 20 : 60, 1e-4f);
+        speed->StopEffect();
+        EXPECT_NEAR(anim->SpeedMults().x, rageFirst ? 1 : 1.3f, 1e-5f);
+        if (!rageFirst) rage->StopEffect();
+        EXPECT_FLOAT_EQ(rifle->Damage, 20) << (rageFirst ? "rage first" : "rage last");
+        EXPECT_FLOAT_EQ(anim->SpeedMults().x, 1);
+    }
+}
+
 TEST_F(RageTest, TheRageEndsInAVehicle) {
     ComboInfo c = Combo(1);
     rage->StartEffect(c);

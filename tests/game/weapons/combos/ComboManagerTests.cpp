@@ -263,6 +263,30 @@ TEST_F(ComboTest, AFinisherStopsEarlierBoostsAndSuspendsTheControllerForItsDurat
     EXPECT_TRUE(MeterShown());
 }
 
+TEST_F(ComboTest, PuttingTheWeaponAwayEndsItsBoosts) {
+    auto* damage = Boost<DunorGame::Weapon::DamageBurstCombo>(rifle);
+    auto* rage = Boost<DunorGame::Weapon::EnrageCombo>(rifle);
+    rage->IsFinisher = true;
+    auto* speed = Boost<DunorGame::Weapon::SpeedBurstCombo>(rifle);
+    Controller(rifle, {{0, {damage}}, {2, {rage, speed}}});
+    RunTo(1);
+    Kill();
+    Kill();
+    ASSERT_TRUE(rage->effectIsAvtive);
+    ASSERT_GT(speed->startEffectTime, 0);
+    ASSERT_FLOAT_EQ(player->Health.Max, 2000);
+    // The weapon controller puts the rifle away: its object goes inactive and runs no more frames.
+    rifle->GetGameObject()->SetActive(false);
+    EXPECT_FALSE(rage->effectIsAvtive);
+    EXPECT_EQ(speed->startEffectTime, 0);
+    EXPECT_FLOAT_EQ(player->Health.Max, 100);
+    EXPECT_FLOAT_EQ(anim->SpeedMults().x, 1);
+    EXPECT_FLOAT_EQ(rifle->Damage, 20);
+    EXPECT_FALSE(player->RDCollInvul());
+    rifle->GetGameObject()->SetActive(true);
+    EXPECT_FLOAT_EQ(rifle->Damage, 20) << "taking it up again starts nothing";
+}
+
 TEST_F(ComboTest, GettingIntoOrOutOfAVehicleStopsEveryBoost) {
     auto* damage = Boost<DunorGame::Weapon::DamageBurstCombo>(rifle);
     auto* speed = Boost<DunorGame::Weapon::SpeedBurstCombo>(rifle);
