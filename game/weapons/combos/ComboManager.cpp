@@ -152,8 +152,9 @@ void ComboManager::BaseComboEffect::StartEffect(ComboInfo& comboInfo) {
         if (MultToStartVFX <= static_cast<float>(comboInfo.ComboMultiplier)) vfx->StartVFX();
 }
 
+// Only the visual, also for boosts that end their own run in the parameterless stop.
 void ComboManager::BaseComboEffect::StopEffect(ComboInfo&) {
-    StopEffect();
+    if (BaseComboVFX* vfx = VFX.Get()) vfx->StopVFX();
 }
 
 void ComboManager::BaseComboEffect::StopEffect() {

@@ -252,9 +252,16 @@ TEST_F(BoostTest, TheSpeedsterVisualSwitchesItsObjects) {
     EXPECT_TRUE(a->ActiveSelf());
     EXPECT_TRUE(b->ActiveSelf());
     EXPECT_TRUE(vfx->IsActive());
+    // The stop that takes a combo only ends the visual; the boost runs on.
+    boost->StopEffect(high);
+    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_GT(boost->startEffectTime, 0);
+    EXPECT_GT(anim->SpeedMults().x, 1);
+    boost->StartEffect(high);
     boost->StopEffect();
     EXPECT_FALSE(a->ActiveSelf());
     EXPECT_FALSE(b->ActiveSelf());
+    EXPECT_FLOAT_EQ(anim->SpeedMults().x, 1);
 }
 
 class RageTest : public BoostTest {
