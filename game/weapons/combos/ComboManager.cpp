@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/characters/death/PlayerDieManager.h"
 #include "game/characters/interactions/PlayerInteractionsManager.h"
 #include "game/characters/player/Player.h"
 #include "game/characters/registry/EntityManager.h"
@@ -61,6 +62,8 @@ void ComboManager::OnDestroy() {
 
 void ComboManager::Start() {
     Character::EntityManager::Instance().PlayerKillEvent.Add(this, &ComboManager::ComboCount);
+    if (Character::PlayerDieManager* deaths = Character::PlayerDieManager::Instance())
+        deaths->PlayerDiedEvent.Add(this, &ComboManager::OnPlayerDie);
     if (Character::PlayerInteractionsManager::HasInstance())
         player = Character::PlayerInteractionsManager::Instance().Player();
     if (Character::Player* p = player.Get()) weaponController = p->WeaponController();

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
+#include "game/characters/death/PlayerDieManager.h"
 #include "game/characters/interactions/PlayerInteractionsManager.h"
 #include "game/characters/player/Player.h"
 #include "game/weapons/kinds/Weapon.h"
@@ -25,6 +26,8 @@ void SpecialWeaponComboController::Start() {
         manager->WeaponComboEvent.Add(this, &SpecialWeaponComboController::OnCombo);
     if (!LinkedWeapon) LinkedWeapon = GetComponent<Weapon>();
     if (!LinkedWeapon) engine::Log::Error("Не выставленно комбо-оружие", this);
+    if (Character::PlayerDieManager* deaths = Character::PlayerDieManager::Instance())
+        deaths->PlayerDiedEvent.Add(this, &SpecialWeaponComboController::OnPlayerDie);
     if (Character::PlayerInteractionsManager::HasInstance())
         if (Character::Player* player = Character::PlayerInteractionsManager::Instance().Player())
             player->PlayerGetInOutVehicleEvent.Add(this, &SpecialWeaponComboController::OnPlayerEnterVehicle);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/characters/death/PlayerDieManager.h"
 #include "game/core/quality/QualityManager.h"
 #include "game/vehicles/status/VehicleStatus.h"
 #include "tests/game/weapons/combos/ComboFixture.h"
@@ -207,6 +208,26 @@ TEST_F(ComboTest, ThePlayersDeathHidesTheMeterAndResetsTheWeaponCombo) {
     Kill();
     EXPECT_EQ(manager->WeaponComboInfo().ComboMultiplier, 1);
     EXPECT_EQ(manager->OverallComboInfo().ComboMultiplier, 3) << "the overall combo goes on";
+}
+
+TEST_F(ComboTest, ThePlayerDiedEventReachesTheManagerAndTheControllers) {
+    auto* deaths = GameObject("Deaths")->AddComponent<DunorGame::Character::PlayerDieManager>();
+    engine::GameObject* go = GameObject("Listening");
+    go->SetActive(false);
+    auto* listening = go->AddComponent<ComboManager>();
+    listening->AutoCalculateMaxTime = false;
+    go->SetActive(true);
+    auto* damage = Boost<DunorGame::Weapon::DamageBurstCombo>(rifle);
+    Controller(rifle, {{0, {damage}}});
+    RunTo(1);
+    Kill();
+    ASSERT_GT(damage->startEffectTime, 0);
+    ASSERT_EQ(listening->WeaponComboInfo().ComboMultiplier, 1);
+    deaths->PlayerDiedEvent.Invoke(1);
+    EXPECT_EQ(damage->startEffectTime, 0);
+    EXPECT_FLOAT_EQ(rifle->Damage, 20);
+    EXPECT_EQ(listening->WeaponComboInfo().ComboMultiplier, 0);
+    EXPECT_EQ(listening->WeaponComboInfo().WeaponNameInList, WeaponNameList::None);
 }
 
 TEST_F(ComboTest, TriggersFireAtTheirMultipliersInOrder) {
