@@ -1,6 +1,7 @@
 // Headless frames of the committed Game scene with its player walking and 30 animated humanoids
 // walking around it, against the same frames of the same scene without the humanoids and with the
 // player standing inert. "ratio" is the median frame cost with the characters over the cost without them.
+// A second case measures five knock-down episodes at once against five standing pedestrians.
 // The pedestrians case takes 20 walking pedestrians from the pool onto the sidewalks by the start (the
 // scene's own respawned NPCs walk on both sides); "ratio" is the median frame with them over without.
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@
 #include "engine/data/SceneManager.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/input/manager/InputManager.h"
+#include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/npc/base/BaseNPC.h"
 
 using namespace engine;
@@ -131,6 +133,81 @@ void BM_GameFramesWithCharacters(benchmark::State& state) {
     std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_GameFramesWithCharacters)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Knock-down episodes: five pedestrians from the pool by the player's start, all knocked down into
+// ragdolls on the same frame, lying, getting up and handed back within the measured frames; against the
+// same frames with the same five pedestrians standing. Beside the median, the worst frame: the knock-down
+// itself (five pose copies and pool takes) lands on one frame.
+constexpr int kRagdolls = 5;
+
+struct FrameCost {
+    double medianUs = 0;
+    double worstUs = 0;
+};
+
+FrameCost RagdollFrames(benchmark::State& state, bool knockDown) {
+    Runtime runtime;
+    if (!LoadGame(runtime) || !DunorGame::GlobalComponent::PoolManager::HasInstance()) {
+        state.SkipWithError("the Game scene did not load");
+        return {};
+    }
+    GameObject* pedestrian = ContentLoader::LoadTemplate("templates/npc/Pedestrian.json");
+    if (!pedestrian) {
+        state.SkipWithError("no pedestrian template");
+        return {};
+    }
+    std::vector<Ref<DunorGame::Enemy::HumanoidStatusNPC>> npcs;
+    for (int i = 0; i < kRagdolls; ++i)
+        npcs.emplace_back(DunorGame::GlobalComponent::PoolManager::Instance()
+                              ->GetFromPool<DunorGame::Enemy::HumanoidStatusNPC>(
+                                  pedestrian, Vector3(4 + 1.5f * static_cast<float>(i), 0.1f, -430),
+                                  Quaternion::Identity()));
+    for (int i = 0; i < kWarmFrames; ++i) runtime.Tick(kFrame);
+    std::vector<double> us;
+    for (int i = 0; i < kFrames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (knockDown && i == 0)
+            for (const auto& npc : npcs)
+                if (npc) npc->ReplaceOnRagdoll(true, Vector3(0, 150, 350));
+        runtime.Tick(kFrame);
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    FrameCost cost;
+    cost.worstUs = *std::max_element(us.begin(), us.end());
+    std::nth_element(us.begin(), us.begin() + kFrames / 2, us.end());
+    cost.medianUs = us[kFrames / 2];
+    runtime.Shutdown();
+    return cost;
+}
+
+void BM_GameFramesWithRagdolls(benchmark::State& state) {
+    const auto data =
+        std::filesystem::temp_directory_path() / ("dunor_ragdolls_bench_" + std::to_string(::getpid()));
+    Log::SetStderrLevel(LogLevel::Error);
+    app::UseDataFolder(data.string());
+    app::RegisterAllTypes();
+    TypeRegistry::Instance().Freeze();
+    app::ApplyProjectSettings();
+    FrameCost standing, lying;
+    for (auto _ : state) {
+        standing.medianUs = lying.medianUs = standing.worstUs = lying.worstUs = 1e30;
+        for (int round = 0; round < 3; ++round) {
+            const FrameCost a = RagdollFrames(state, false), b = RagdollFrames(state, true);
+            standing = {std::min(standing.medianUs, a.medianUs), std::min(standing.worstUs, a.worstUs)};
+            lying = {std::min(lying.medianUs, b.medianUs), std::min(lying.worstUs, b.worstUs)};
+        }
+        state.SetIterationTime((standing.medianUs + lying.medianUs) * 1e-6);
+    }
+    state.counters["standing_frame_us"] = standing.medianUs;
+    state.counters["ragdolls_frame_us"] = lying.medianUs;
+    state.counters["ratio"] = standing.medianUs > 0 ? lying.medianUs / standing.medianUs : 0;
+    state.counters["standing_worst_us"] = standing.worstUs;
+    state.counters["ragdolls_worst_us"] = lying.worstUs;
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_GameFramesWithRagdolls)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The median frame of the Game scene with the player standing, with or without the extra pedestrians;
 // `walking` counts those that run a controller once the frames are done.

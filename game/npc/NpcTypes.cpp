@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/npc/controllers/NpcControllerTypes.h"
+#include "game/npc/ragdoll/RagdollDamageReciever.h"
 #include "game/npc/ragdoll/RagdollDrowning.h"
 #include "game/npc/ragdoll/RagdollMark.h"
 #include "game/npc/ragdoll/RagdollStatus.h"
@@ -20,6 +21,7 @@ void RegisterNpcTypes() {
     Enemy::RagdollStatus::Register(r);
     Enemy::RagdollWakeUper::Register(r);
     Enemy::RagdollDrowning::Register(r);
+    Enemy::RagdollDamageReciever::Register(r);
     RegisterNpcControllerTypes();
 }
 

@@ -6,8 +6,10 @@ Run from the repository root; the output is committed.
 
 Outputs, under assets/templates/characters/:
     HumanRagdoll.json   a pooled ragdoll with the humanoid skeleton's bone names (the pose copy matches
-                        bones by name): eleven bodies joined by character joints, drawn as shaded limbs
-    HumanWakeUp.json    the pooled wake-up that stands a knocked-down human up again
+                        bones by name): eleven bodies joined by character joints, drawn as shaded limbs,
+                        and an animator (off) that the get-up drives
+    HumanWakeUp.json    the pooled wake-up and the ragdoll's status that stand a knocked-down human or NPC
+                        up again
     HumanSensors.json   the surface sensor (ground and water below, water volumes around) with ripples
     PlayerSensors.json  the same for the player, whose sensor also drives the underwater camera effect
     Bystander.json      a human standing on the lake shore: a body, the humanoid model, the sensors
@@ -48,8 +50,10 @@ def capsule(center, height, radius, direction):
 
 
 def limbs(side, s):
+    # The upper arm's body sits on the shoulder bone, so that the arm swings about the shoulder and the
+    # shoulder bone, which takes the ragdoll's hits, has a body.
     return {
-        "upper_arm." + side: (2.0, capsule((s * 0.14, 0, 0), 0.32, 0.055, 0)),
+        "shoulder." + side: (2.0, capsule((s * 0.27, 0, 0), 0.32, 0.055, 0)),
         "forearm." + side: (1.5, capsule((s * 0.2, 0, 0), 0.44, 0.05, 0)),
         "thigh." + side: (6.0, capsule((0, -0.21, 0), 0.46, 0.08, 1)),
         "shin." + side: (4.0, capsule((0, -0.24, 0.02), 0.54, 0.06, 1)),
@@ -65,7 +69,7 @@ BODIES.update(limbs("L", -1))
 BODIES.update(limbs("R", 1))
 
 # bone -> (twist low, twist high, swing 1, swing 2) in degrees, about the bone's own axes.
-LIMITS = {"chest": (-20, 20, 25, 25), "head": (-30, 30, 35, 30), "upper_arm": (-40, 40, 70, 50),
+LIMITS = {"chest": (-20, 20, 25, 25), "head": (-30, 30, 35, 30), "shoulder": (-40, 40, 70, 50),
           "forearm": (-5, 120, 10, 10), "thigh": (-20, 80, 35, 25), "shin": (-120, 5, 8, 8)}
 
 SURFACE_LAYERS = ["Default", "Water", "Terrain", "ComplexStaticObject", "SimpleStaticObject"]
@@ -117,13 +121,26 @@ def skin(p):
 
 def ragdoll():
     p = paths()
-    return {"name": "HumanRagdoll", "layer": "SmallDynamic", "components": [skin(p)],
+    # The animator stays off while the body lies; the wake-up lends it the get-up controller.
+    animator = {"$type": "Engine.Animator", "avatar": "anim/skeletons/Humanoid.json", "applyRootMotion": False,
+                "enabled": False}
+    return {"name": "HumanRagdoll", "layer": "SmallDynamic", "components": [animator, skin(p)],
             "children": [{"name": "metarig", "children": [bone_object("hips", p)]}]}
 
 
+GROUND_LAYERS = ["Default", "Terrain", "SimpleStaticObject", "ComplexStaticObject"]
+
+
 def wake_up():
-    return {"name": "HumanWakeUp", "components": [{"$type": "DunorGame.Enemy.RagdollWakeUper",
-                                                     "WakeUpFromBackAnimationLength": 1.5}]}
+    """The wake-up rides on a lying ragdoll with the ragdoll's status; its animator only lends the get-up
+    controller (the clip lengths match tools/anim/controllers.py)."""
+    wake = {"$type": "DunorGame.Enemy.RagdollWakeUper", "BlendTime": 0.5, "RayLayerMask": GROUND_LAYERS,
+            "WakeUpAnimController": {"object": "GetUpAnimator", "component": "Engine.Animator"},
+            "WakeUpFromBackAnimationLength": 2.0, "WakeUpFromChestAnimLength": 1.6}
+    status = {"$type": "DunorGame.Enemy.RagdollStatus", "Faction": "Civilian", "HitEffect": "Blood"}
+    getup = {"$type": "Engine.Animator", "controller": "anim/controllers/HumanoidGetUp.json", "enabled": False}
+    return {"name": "HumanWakeUp", "components": [wake, status],
+            "children": [{"name": "GetUpAnimator", "components": [getup]}]}
 
 
 def sensors(name, sensor_type):

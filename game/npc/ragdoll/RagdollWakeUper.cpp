@@ -1,5 +1,6 @@
 #include "game/npc/ragdoll/RagdollWakeUper.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -11,105 +12,228 @@
 #include "game/characters/human/Human.h"
 #include "game/characters/player/Player.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/npc/base/BaseNPC.h"
 #include "game/npc/ragdoll/RagdollMark.h"
+#include "game/npc/ragdoll/RagdollStatus.h"
+#include "game/npc/status/HumanoidStatusNPC.h"
 
 namespace DunorGame::Enemy {
 
+using engine::GameObject;
+using engine::HumanBodyBones;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
 using GlobalComponent::PoolManager;
 
-engine::GameObject* RagdollWakeUper::RagdollRoot() const {
-    // A pooled wake-uper rides on the ragdoll (on its root or its hips): the root is the nearest
-    // ancestor the pool lent out.
-    PoolManager* pool = PoolManager::HasInstance() ? PoolManager::Instance() : nullptr;
+namespace {
+
+PoolManager* Pool() {
+    return PoolManager::HasInstance() ? PoolManager::Instance() : nullptr;
+}
+
+void CollectParts(Transform* t, std::vector<RagdollWakeUper::BodyPart>& parts) {
+    parts.push_back({t, t->Position(), t->Rotation()});
+    for (Transform* child : t->Children()) CollectParts(child, parts);
+}
+
+}  // namespace
+
+Transform* RagdollWakeUper::LentRoot() const {
+    // Without an animator the ragdoll is the nearest ancestor the pool lent out, else the parent.
+    PoolManager* pool = Pool();
     if (pool && pool->IsInUse(GetGameObject()))
-        for (engine::Transform* t = GetTransform()->Parent(); t; t = t->Parent())
-            if (pool->IsInUse(t->GetGameObject())) return t->GetGameObject();
-    engine::Transform* parent = GetTransform()->Parent();
+        for (Transform* t = GetTransform()->Parent(); t; t = t->Parent())
+            if (pool->IsInUse(t->GetGameObject())) return t;
+    Transform* parent = GetTransform()->Parent();
     if (parent && !parent->GetGameObject()->GetComponent<PoolManager>() &&
         !GetGameObject()->GetComponent<engine::Rigidbody>())
-        return parent->GetGameObject();
-    return GetGameObject();
+        return parent;
+    return GetTransform();
 }
 
-void RagdollWakeUper::Init(engine::GameObject* rootObject, float, float currentHp, Character::Faction) {
+void RagdollWakeUper::Awake() {
+    if (BigDynamicLayerNumber == -1) BigDynamicLayerNumber = engine::Layers::NameToLayer("BigDynamic");
+}
+
+bool RagdollWakeUper::IsPlayer() const {
+    return mainHuman.Get() != nullptr;
+}
+
+void RagdollWakeUper::Init(GameObject* rootObject, float maxHp, float currentHp,
+                           Character::Faction newFaction) {
+    anim = GetComponentInParent<engine::Animator>(true);
+    if (engine::Animator* a = anim.Get()) {
+        if (engine::Animator* source = WakeUpAnimController.Get())
+            a->SetRuntimeAnimatorController(source->GetRuntimeAnimatorController());
+        a->Rebind();
+        // The physics pose shows until the get-up.
+        a->SetEnabled(false);
+        rootTransform = a->GetTransform();
+    } else {
+        rootTransform = LentRoot();
+    }
     mainObject = rootObject;
     mainHitEntity = rootObject ? rootObject->GetComponent<Character::HitEntity>() : nullptr;
-    auto* human = dynamic_cast<Character::Human*>(mainHitEntity.Get());
-    ragDollDestroyTime = human ? human->DestroyTime : 0;
+    mainHuman = dynamic_cast<Character::Human*>(mainHitEntity.Get());
+    humanoidNPC = dynamic_cast<HumanoidStatusNPC*>(mainHitEntity.Get());
+    if (Character::Human* human = mainHuman.Get())
+        ragDollDestroyTime = human->DestroyTime;
+    else if (HumanoidStatusNPC* npc = humanoidNPC.Get())
+        ragDollDestroyTime = npc->RagdollDestroyTime;
     CurrentState = RagdollState::Ragdolled;
-    currentHp_ = currentHp;
-    knockdownTime = engine::Time::GameTime();
-    restSince_ = -1;
-}
-
-bool RagdollWakeUper::BonesRest() const {
-    for (engine::Rigidbody* body : RagdollRoot()->GetComponentsInChildren<engine::Rigidbody>())
-        if (body->Velocity().Magnitude() > kRestSpeed) return false;
-    return true;
-}
-
-void RagdollWakeUper::FixedUpdate() {
-    if (!mainObject) return;
-    const float now = engine::Time::GameTime();
-    if (!BonesRest()) {
-        restSince_ = -1;
-    } else if (restSince_ < 0) {
-        restSince_ = now;
+    givenHp_ = currentHp;
+    rdStatus = GetComponent<RagdollStatus>();
+    if (RagdollStatus* status = rdStatus.Get()) {
+        status->Init(maxHp, currentHp, rootTransform->GetGameObject(), newFaction);
+        status->CheckWakeUpAbility();
+    } else {
+        engine::Log::Warning("the wake-up has no ragdoll status: the body stays down", this);
     }
-    const bool rested = restSince_ >= 0 && now - restSince_ >= WakeUpFromBackAnimationLength;
-    if (rested || now - knockdownTime >= ForceWakeupTime) DeInitRagdoll(false, true);
+    knockdownTime = engine::Time::GameTime();
+    bodyParts.clear();
+    CollectParts(rootTransform.Get(), bodyParts);
+}
+
+void RagdollWakeUper::SetBonesKinematic(bool kinematic) {
+    // A body the animation carries must not gather speed from gravity and contacts meanwhile.
+    if (Transform* root = rootTransform.Get())
+        for (engine::Rigidbody* body :
+             root->GetGameObject()->GetComponentsInChildren<engine::Rigidbody>(true))
+            body->SetIsKinematic(kinematic);
+}
+
+void RagdollWakeUper::SetRagdollWakeUpStatus(bool wakeUp) {
+    const float now = engine::Time::GameTime();
+    engine::Animator* a = anim.Get();
+    if (!wakeUp) {
+        if (CurrentState != RagdollState::Animated) return;
+        StopAllRoutines();
+        if (RagdollStatus* status = rdStatus.Get()) status->CheckWakeUpAbility();
+        if (a) a->SetEnabled(false);
+        SetBonesKinematic(false);
+        CurrentState = RagdollState::Ragdolled;
+        return;
+    }
+    if (CurrentState != RagdollState::Ragdolled) return;
+    if (!a || !a->GetRuntimeAnimatorController()) {
+        // Nothing to play: the character stands up at once under the resting hips.
+        engine::Log::Warning("the ragdoll has no get-up animation: the character stands up at once", this);
+        if (Transform* root = rootTransform.Get())
+            if (Transform* hips = root->Find("metarig/hips")) {
+                const Vector3 h = hips->Position();
+                root->SetPosition({h.x, root->Position().y, h.z});
+            }
+        DeInitRagdoll(false, true);
+        return;
+    }
+    rdEndTime = now;
+    a->SetEnabled(true);
+    CurrentState = RagdollState::BlendToAnim;
+    SetBonesKinematic(true);
+    for (BodyPart& part : bodyParts)
+        if (Transform* t = part.Transform.Get()) {
+            part.StoredRotation = t->Rotation();
+            part.StoredPosition = t->Position();
+        }
+    Transform* leftToes = a->GetBoneTransform(HumanBodyBones::LeftToes);
+    Transform* rightToes = a->GetBoneTransform(HumanBodyBones::RightToes);
+    Transform* head = a->GetBoneTransform(HumanBodyBones::Head);
+    Transform* hips = a->GetBoneTransform(HumanBodyBones::Hips);
+    if (leftToes && rightToes) rdFeetPosition = (leftToes->Position() + rightToes->Position()) * 0.5f;
+    if (head) rdHeadPosition = head->Position();
+    if (hips) rdHipPosition = hips->Position();
+    // Face up when the belly points to the sky.
+    if (hips && hips->Forward().y > 0) {
+        currentReplaceTime = WakeUpFromBackAnimationLength;
+        a->SetBool("GetUpFromBack", true);
+    } else {
+        currentReplaceTime = WakeUpFromChestAnimLength;
+        a->SetBool("GetUpFromChest", true);
+    }
+    knockdownTime = now;
+}
+
+engine::Routine RagdollWakeUper::ReplaceOnNpcWithDelay(float time) {
+    co_await engine::WaitForSeconds{time};
+    DeInitRagdoll(false, true);
+}
+
+void RagdollWakeUper::HandBack(GameObject* character) {
+    // The character's own components take over again; an NPC's controller goes on where it was.
+    character->SetActive(true);
+    if (auto* npc = character->GetComponent<HumanoidNPC>()) npc->ResumeControl();
+    engine::Log::Info("got up from the ragdoll", character);
 }
 
 void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent) {
-    engine::GameObject* character = mainObject.Get();
+    GameObject* character = mainObject.Get();
     if (!character) return;
-    engine::GameObject* ragdoll = RagdollRoot();
-    engine::Transform* root = ragdoll->GetTransform();
-    engine::Transform* hips = root->Find("metarig/hips");
-    if (!hips) hips = root->Find("hips");
-    engine::Vector3 at = root->Position();
-    if (hips)
-        at =
-            mainObjectDead ? hips->Position() : engine::Vector3(hips->Position().x, at.y, hips->Position().z);
-    // Upright, facing where the ragdoll root faced.
-    const engine::Vector3 f = root->Forward();
-    const engine::Quaternion facing = engine::Quaternion::LookRotation(engine::Vector3(f.x, 0, f.z));
-    character->GetTransform()->SetPositionAndRotation(at, facing);
+    // Cleared first: the character's death handling below may end this same episode again.
+    mainObject = nullptr;
+    Transform* root = rootTransform ? rootTransform.Get() : GetTransform();
+    GameObject* ragdoll = root->GetGameObject();
+    engine::Animator* a = anim.Get();
+    Transform* hips = a ? a->GetBoneTransform(HumanBodyBones::Hips) : nullptr;
+    if (!hips) hips = root->Find("metarig/hips");
+    const Vector3 at = mainObjectDead && hips ? hips->Position() : root->Position();
+    character->GetTransform()->SetPositionAndRotation(at, root->Rotation());
+    if (a) {
+        a->SetRuntimeAnimatorController(nullptr);
+        a->SetEnabled(false);
+    }
+    SetBonesKinematic(false);
+    RagdollStatus* status = rdStatus.Get();
+    if (status) status->DeInit();
     Character::HitEntity* entity = mainHitEntity.Get();
-    PoolManager* pool = PoolManager::HasInstance() ? PoolManager::Instance() : nullptr;
+    PoolManager* pool = Pool();
     if (mainObjectDead) {
         if (callOnDieEvent && entity) entity->OnDieEventCaller();
         if (ragDollDestroyTime > 0 && pool) pool->ReturnToPoolWithDelay(ragdoll, ragDollDestroyTime);
     } else {
-        if (entity) entity->Health.Current = currentHp_;
-        if (auto* human = dynamic_cast<Character::Human*>(entity)) {
+        if (entity) entity->Health.Current = status ? status->Health.Current : givenHp_;
+        if (Character::Human* human = mainHuman.Get()) {
             human->ClearCurrentRagdoll();
-            if (dynamic_cast<Character::Player*>(human)) {
-                CameraSystem::CameraManager* camera = CameraSystem::CameraManager::Instance();
-                CameraSystem::CameraMode* start = camera->ActivateModeOnStart.Get();
-                if (start && camera->GetCameraMode() != start) camera->SetMode(start, false);
-                camera->SetCameraTarget(human->GetTransform());
-                if (CameraSystem::CameraMode* mode = camera->GetCameraMode())
-                    mode->SetCameraConfigMode("Default");
+            if (auto* player = dynamic_cast<Character::Player*>(human)) {
+                if (CameraSystem::CameraManager* camera = CameraSystem::CameraManager::Instance()) {
+                    CameraSystem::CameraMode* start = camera->ActivateModeOnStart.Get();
+                    if (start && camera->GetCameraMode() != start) camera->SetMode(start, false);
+                    camera->SetCameraTarget(player->GetTransform());
+                    if (CameraSystem::CameraMode* mode = camera->GetCameraMode())
+                        mode->SetCameraConfigMode("Default");
+                }
+                const Vector3 f = player->GetTransform()->Forward();
+                player->GetTransform()->SetRotation(Quaternion::LookRotation(Vector3(f.x, 0, f.z)));
+                player->SetEnabled(true);
             }
             human->CheckReloadOnWakeUp();
         }
-        character->SetActive(true);
-        engine::Log::Info("got up from the ragdoll", character);
+        HandBack(character);
         if (pool) pool->ReturnToPool(ragdoll);
     }
-    mainObject = nullptr;
     mainHitEntity = nullptr;
+    mainHuman = nullptr;
+    humanoidNPC = nullptr;
+    if (Transform* parent = GetTransform()->Parent()) SetupRagdollMark(parent->GetGameObject(), ragdoll);
     if (pool && ragdoll != GetGameObject()) pool->ReturnToPool(GetGameObject());
 }
 
-void RagdollWakeUper::SetupRagdollMark(engine::GameObject* objectForAttaching,
-                                       engine::GameObject* poolTrigger) {
+void RagdollWakeUper::OnHealthChange(float amount) {
+    if (!mainObject) return;
+    if (Character::Human* human = mainHuman.Get()) {
+        // The player's ragdoll and the player lose their health together.
+        human->Health.Change(-amount);
+        return;
+    }
+    SetRagdollWakeUpStatus(false);
+}
+
+void RagdollWakeUper::SetupRagdollMark(GameObject* objectForAttaching, GameObject* poolTrigger) {
     if (!objectForAttaching || objectForAttaching->GetComponent<RagdollMark>()) return;
     engine::Ref<RagdollMark> mark = objectForAttaching->AddComponent<RagdollMark>();
     if (poolTrigger && PoolManager::HasInstance())
         PoolManager::Instance()->AddBeforeReturnEvent(poolTrigger,
-                                                      PoolManager::PoolEvent([mark](engine::GameObject*) {
+                                                      PoolManager::PoolEvent([mark](GameObject*) {
                                                           if (RagdollMark* m = mark.Get()) engine::Destroy(m);
                                                       }));
 }
@@ -119,9 +243,17 @@ void RagdollMark::Register(engine::TypeRegistry& r) {
 }
 
 void RagdollWakeUper::Register(engine::TypeRegistry& r) {
+    r.Enum<RagdollState>("DunorGame.Enemy.RagdollState", {{"Animated", RagdollState::Animated},
+                                                          {"Ragdolled", RagdollState::Ragdolled},
+                                                          {"BlendToAnim", RagdollState::BlendToAnim}});
     r.Type<RagdollWakeUper>("DunorGame.Enemy.RagdollWakeUper")
         .Base<engine::Behaviour>()
-        .Field("WakeUpFromBackAnimationLength", &RagdollWakeUper::WakeUpFromBackAnimationLength);
+        .Field("BlendTime", &RagdollWakeUper::BlendTime)
+        .Field("RayLayerMask", &RagdollWakeUper::RayLayerMask)
+        .Field("WakeUpAnimController", &RagdollWakeUper::WakeUpAnimController)
+        .Field("WakeUpFromChestAnimLength", &RagdollWakeUper::WakeUpFromChestAnimLength)
+        .Field("WakeUpFromBackAnimationLength", &RagdollWakeUper::WakeUpFromBackAnimationLength)
+        .Field("CurrentState", &RagdollWakeUper::CurrentState);
 }
 
 }  // namespace DunorGame::Enemy

@@ -193,7 +193,6 @@ void HumanoidStatusNPC::Replace(bool canWakeUp, float wakeUpHealth, GameObject*&
                                                               },
                                                               this));
     wakeUper->Init(GetGameObject(), Health.Max, wakeUpHealth, Faction);
-    wakeUper->SetRagdollDestroyTime(RagdollDestroyTime);
 }
 
 void HumanoidStatusNPC::CopyTransformRecurse(Transform* mainModelTransform, GameObject* ragdoll) {

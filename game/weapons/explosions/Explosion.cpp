@@ -12,6 +12,7 @@
 #include "game/characters/human/Human.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/core/props/PseudoDynamicObject.h"
+#include "game/npc/ragdoll/RagdollDamageReciever.h"
 #include "game/npc/ragdoll/RagdollStatus.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/vehicles/status/VehicleStatus.h"
@@ -87,6 +88,10 @@ void Explosion::Process(const std::vector<engine::GameObject*>& ignored) {
                 prop->ReplaceOnDynamic(currentDirection * currentForce * ForceMultipliers.PDO,
                                        engine::Vector3::Zero());
         } else if (auto* entity = go->GetComponent<HitEntity>()) {
+            // A lying body's bones all answer for its one status: the blast reaches it once, as a shot
+            // does, not once per bone with the head's multiplier on top.
+            if (auto* bone = dynamic_cast<Enemy::RagdollDamageReciever*>(entity))
+                if (Enemy::RagdollStatus* status = bone->RdStatus.Get()) entity = status;
             OnEntity(entity);
         }
     }
@@ -125,7 +130,8 @@ void Explosion::OnEntity(HitEntity* entity) {
         if (!npc->IsDead())
             npc->ReplaceOnRagdoll(true, currentDirection * currentForce * ForceMultipliers.human + up);
     } else if (auto* ragdoll = dynamic_cast<Enemy::RagdollStatus*>(entity)) {
-        Push(ragdoll->GetComponent<engine::Rigidbody>(),
+        // The status rides on the ragdoll's hips.
+        Push(ragdoll->GetComponentInParent<engine::Rigidbody>(),
              currentDirection * currentForce * ForceMultipliers.ragdoll, engine::Vector3::Zero());
     } else if (auto* vehicle = dynamic_cast<Vehicle::VehicleStatus*>(entity)) {
         engine::Rigidbody* body = vehicle->GetComponentInParent<engine::Rigidbody>();

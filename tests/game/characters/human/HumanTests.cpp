@@ -11,6 +11,7 @@
 #include "game/characters/human/Human.h"
 #include "game/characters/sensing/SurfaceSensor.h"
 #include "game/npc/ragdoll/RagdollDrowning.h"
+#include "game/npc/ragdoll/RagdollStatus.h"
 #include "game/npc/ragdoll/RagdollWakeUper.h"
 #include "game/vehicles/status/VehicleStatus.h"
 #include "game/weapons/controller/WeaponController.h"
@@ -488,7 +489,8 @@ TEST_F(HumanTest, AKnockedDownHumanStandsUpWhereTheRagdollRestsWithItsHealth) {
     auto* h = MakeHuman("Walker", {0, 0, 0});
     h->Ragdoll = RagdollTemplate();
     engine::GameObject* wakeTemplate = Template("WakeUp");
-    wakeTemplate->AddComponent<DunorGame::Enemy::RagdollWakeUper>()->WakeUpFromBackAnimationLength = 0.2f;
+    wakeTemplate->AddComponent<DunorGame::Enemy::RagdollWakeUper>();
+    wakeTemplate->AddComponent<DunorGame::Enemy::RagdollStatus>();
     h->RagdollWakeUper = wakeTemplate;
     h->OnHit(DamageType::Bullet, nullptr, 30, {}, {});
     h->ReplaceOnRagdoll(true, false);
@@ -498,12 +500,18 @@ TEST_F(HumanTest, AKnockedDownHumanStandsUpWhereTheRagdollRestsWithItsHealth) {
     ASSERT_NE(wakeUp, nullptr);
     EXPECT_EQ(wakeUp->MainObject(), h->GetGameObject());
     // The resting body has drifted; the human gets up under its hips.
-    ragdoll->GetTransform()->Find("metarig/hips")->SetPosition({3, 0.2f, -2});
-    Ticks(5);
-    EXPECT_FALSE(h->GetGameObject()->ActiveSelf()) << "not before it has rested for its time";
-    Ticks(10);
+    engine::Transform* hips = ragdoll->GetTransform()->Find("metarig/hips");
+    hips->SetPosition({3, 0.2f, -2});
+    Ticks(45);
+    EXPECT_FALSE(h->GetGameObject()->ActiveSelf()) << "not before the first rest check, 1 s after the fall";
+    Vector3 rest = hips->Position();
+    for (int i = 0; i < 10 && !h->GetGameObject()->ActiveSelf(); ++i) {
+        rest = hips->Position();
+        Tick();
+    }
     ASSERT_TRUE(h->GetGameObject()->ActiveSelf());
-    EXPECT_NEAR((h->GetTransform()->Position() - Vector3(3, 0, -2)).Magnitude(), 0, 0.1f);
+    EXPECT_NEAR((rest - Vector3(3, 0.2f, -2)).Magnitude(), 0, 0.3f) << "the body lay about where it was put";
+    EXPECT_NEAR((h->GetTransform()->Position() - Vector3(rest.x, 0, rest.z)).Magnitude(), 0, 0.02f);
     EXPECT_FLOAT_EQ(h->GetTransform()->Position().y, 0) << "at the height the ragdoll was laid down";
     EXPECT_FLOAT_EQ(h->Health.Current, h->Health.Max - 30);
     EXPECT_EQ(h->GetCurrentRagdoll(), nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/Layers.h"
@@ -14,6 +15,7 @@
 #include "engine/render/RenderTypes.h"
 #include "game/characters/human/Human.h"
 #include "game/core/props/PseudoDynamicObject.h"
+#include "game/npc/ragdoll/RagdollDamageReciever.h"
 #include "game/npc/parts/BodyPartDamageReciever.h"
 #include "game/npc/ragdoll/RagdollStatus.h"
 #include "game/vehicles/status/VehicleStatus.h"
@@ -211,6 +213,19 @@ TEST_F(ExplosionTest, BodiesLighterThanTheThresholdAreNotPushed) {
         EXPECT_NEAR(body->Velocity().x, c.pushed ? 2500 / c.mass : 0, 0.01f * 2500 / c.mass);
         ragdoll->GetGameObject()->SetActive(false);
     }
+}
+
+TEST_F(ExplosionTest, ALyingBodyTakesABlastOnceThroughItsStatusHoweverManyBonesItReaches) {
+    auto* status = Target<DunorGame::Enemy::RagdollStatus>("WakeUp", Vector3(0, 50, 0));
+    // Three bones side by side, their nearest faces 2 m off: 80 each.
+    for (const char* bone : {"head", "chest", "shin.L"}) {
+        auto* r = Target<DunorGame::Enemy::RagdollDamageReciever>(bone, Vector3(2.5f, 0, 0));
+        r->RdStatus = status;
+        r->DamageMultiplier = std::string(bone) == "head" ? 5 : 1;
+    }
+    Tick();
+    Take()->Init(nullptr, {});
+    EXPECT_NEAR(Damage(status), 80, 0.01f) << "once, not once per bone with the head's five-fold";
 }
 
 TEST_F(ExplosionTest, VehiclesAreLiftedAndSpunAndPropsBecomeDynamicTakingNoDamage) {
