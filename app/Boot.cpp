@@ -46,6 +46,7 @@
 #include "game/traffic/TrafficTypes.h"
 #include "game/vehicles/VehiclesTypes.h"
 #include "game/weapons/WeaponsTypes.h"
+#include "game/weapons/combos/CombosTypes.h"
 #include "game/weapons/melee/MeleeHitAssistant.h"
 #include "game/weapons/visuals/ShotVisuals.h"
 
@@ -82,6 +83,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterWeaponsTypes();
     DunorGame::Weapon::RegisterWeaponsVisualsTypes();
     DunorGame::Character::RegisterWeaponsMeleeTypes();
+    DunorGame::Weapon::RegisterWeaponsCombosTypes();
     DunorGame::RegisterVehiclesTypes();
     DunorGame::RegisterTrafficTypes();
     DunorGame::RegisterMissionsTypes();

@@ -16,6 +16,7 @@
 #include "app/SmokeCamera.h"
 #include "app/SmokeClimb.h"
 #include "app/SmokeCombat.h"
+#include "app/SmokeCombos.h"
 #include "app/SmokeDeath.h"
 #include "app/SmokeDemo.h"
 #include "app/SmokeNpc.h"
@@ -101,8 +102,9 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   SmokePlayer.h (set-pose, expect-near, expect-anim-state...), and the weapon steps of
 //   SmokeWeapons.h (weapon-take, gun-fire, melee-swing, expect-gun-ammo, place-in-crosshair, ...),
 //   and the NPC steps of SmokeNpc.h, the walking and respawn steps of SmokePedestrians.h, the death
-//   steps of SmokeDeath.h (player-hit, death-watch, ...), the knock-down steps of SmokeRagdoll.h, and
-//   the vault, climb and smash steps of SmokeClimb.h
+//   steps of SmokeDeath.h (player-hit, death-watch, ...), the knock-down steps of SmokeRagdoll.h,
+//   the vault, climb and smash steps of SmokeClimb.h, and the combo steps of SmokeCombos.h
+//   (expect-combo, expect-boost, expect-player, expect-sky, ...)
 //   until STEP...                   repeats a combat or weapon step every frame until it comes true
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
@@ -562,6 +564,7 @@ class Runner {
         if (std::optional<bool> done = RagdollStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = DeathStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = ClimbStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = ComboStep(w, Resolve, problem)) return *done;
         problem = "unknown step";
         return false;
     }

@@ -44,6 +44,7 @@ void RegisterEnums(TypeRegistry& r) {
     r.Enum<FogMode>("Engine.FogMode", {{"Linear", FogMode::Linear},
                                        {"Exponential", FogMode::Exponential},
                                        {"ExponentialSquared", FogMode::ExponentialSquared}});
+    r.Enum<AmbientMode>("Engine.AmbientMode", {{"Skybox", AmbientMode::Skybox}, {"Flat", AmbientMode::Flat}});
     r.Enum<LineAlignment>("Engine.LineAlignment",
                           {{"View", LineAlignment::View}, {"TransformZ", LineAlignment::TransformZ}});
     r.Enum<ParticleSystemSimulationSpace>("Engine.ParticleSystemSimulationSpace",
@@ -294,6 +295,7 @@ void RegisterComponents(TypeRegistry& r) {
         .Field("fogDensity", &SceneRenderSettings::fogDensity)
         .Field("fogStartDistance", &SceneRenderSettings::fogStartDistance)
         .Field("fogEndDistance", &SceneRenderSettings::fogEndDistance)
+        .Field("ambientMode", &SceneRenderSettings::ambientMode)
         .Field("ambientLight", &SceneRenderSettings::ambientLight)
         .Field("skybox", &SceneRenderSettings::skybox)
         .Field("skyColor", &SceneRenderSettings::skyColor);

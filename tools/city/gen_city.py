@@ -426,7 +426,7 @@ def scene(rnd):
         {"name": "RenderSettings",
          "components": [{"$type": "Engine.SceneRenderSettings", "fog": True, "fogMode": "Linear",
                          "fogColor": [0.62, 0.7, 0.8, 1], "fogStartDistance": 200, "fogEndDistance": 650,
-                         "skybox": "materials/SkyProcedural.json"}]},
+                         "skybox": "materials/SkyProcedural.json", "ambientMode": "Skybox"}]},
         {"name": "PoolManager", "components": [{"$type": "DunorGame.GlobalComponent.PoolManager"}]},
         {"name": "SectorManager", "components": [{"$type": "DunorGame.GlobalComponent.SectorManager"}]},
         {"name": "StashManager",

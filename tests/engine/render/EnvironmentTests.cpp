@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 using namespace engine;
@@ -63,6 +64,48 @@ TEST_F(EnvironmentTest, SceneSettingsApplyWhenTheirObjectWakes) {
     EXPECT_EQ(RenderSettings::Skybox(), settings->skybox.Get());
     RenderSettings::Reset();
     EXPECT_EQ(RenderSettings::Skybox(), nullptr);
+}
+
+// The ambient light of a sky-lit scene follows its sky: a red-tinted sky gives a red ambient, a darker
+// exposure a darker one, a textured sky its texture's mean; flat ambient stays as authored.
+TEST_F(EnvironmentTest, SkyAmbientFollowsTheSkyOnlyInSkyboxMode) {
+    Material* sky = Material::Create("Sky");
+    sky->SetColor("_Tint", Color{0.5f, 0.5f, 0.5f, 0.5f});
+    RenderSettings::SetSkybox(sky);
+    RenderSettings::UpdateEnvironment();
+    EXPECT_FLOAT_EQ(RenderSettings::ambientLight.r, 0.21f) << "flat ambient is not recomputed";
+
+    RenderSettings::ambientMode = AmbientMode::Skybox;
+    RenderSettings::UpdateEnvironment();
+    const Color neutral = RenderSettings::ambientLight;
+    // The default sky lands near the default flat ambient, bluish rather than grey.
+    EXPECT_NEAR(neutral.r, 0.19f, 0.03f);
+    EXPECT_NEAR(neutral.g, 0.24f, 0.03f);
+    EXPECT_NEAR(neutral.b, 0.33f, 0.03f);
+
+    sky->SetColor("_Tint", Color{0.9f, 0.2f, 0.2f, 0.5f});
+    EXPECT_EQ(RenderSettings::ambientLight, neutral) << "nothing changes until the recompute";
+    RenderSettings::UpdateEnvironment();
+    EXPECT_NEAR(RenderSettings::ambientLight.r, neutral.r * 1.8f, 1e-4f);
+    EXPECT_NEAR(RenderSettings::ambientLight.g, neutral.g * 0.4f, 1e-4f);
+    EXPECT_GT(RenderSettings::ambientLight.r, RenderSettings::ambientLight.b);
+
+    sky->SetFloat("_Exposure", 0.5f);
+    RenderSettings::UpdateEnvironment();
+    EXPECT_NEAR(RenderSettings::ambientLight.r, neutral.r * 0.9f, 1e-4f);
+
+    Texture2D* tex = Texture2D::Create(2, 1);
+    tex->SetPixel(0, 0, Color{1, 0, 0, 1});
+    tex->SetPixel(1, 0, Color{0, 0, 1, 1});
+    sky->SetMainTexture(tex);
+    sky->SetFloat("_Exposure", 1);
+    sky->SetColor("_Tint", Color{0.5f, 0.5f, 0.5f, 0.5f});
+    RenderSettings::UpdateEnvironment();
+    EXPECT_NEAR(RenderSettings::ambientLight.r, 0.5f * 0.55f, 0.01f);
+    EXPECT_NEAR(RenderSettings::ambientLight.g, 0.0f, 0.01f);
+    EXPECT_NEAR(RenderSettings::ambientLight.b, 0.5f * 0.55f, 0.01f);
+    RenderSettings::Reset();
+    EXPECT_EQ(RenderSettings::ambientMode, AmbientMode::Flat);
 }
 
 TEST_F(EnvironmentTest, ProjectorMapsWhatLiesUnderItToItsCentre) {
