@@ -32,10 +32,12 @@
 #include "game/ads/AdsTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/characters/CharactersTypes.h"
+#include "game/characters/death/DeathTypes.h"
 #include "game/characters/sensing/SensingTypes.h"
 #include "game/characters/obstacles/ObstaclesTypes.h"
 #include "game/characters/targeting/TargetingTypes.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/demo/DemoTypes.h"
 #include "game/input/GameInputTypes.h"
 #include "game/missions/MissionsTypes.h"
 #include "game/npc/NpcTypes.h"
@@ -70,6 +72,7 @@ void RegisterAllTypes() {
     DunorGame::CameraSystem::RegisterCameraTypes();
     DunorGame::InputSystem::RegisterGameInputTypes();
     DunorGame::RegisterCharactersTypes();
+    DunorGame::RegisterCharactersDeathTypes();
     DunorGame::RegisterCharactersSensingTypes();
     DunorGame::RegisterCharactersTargetingTypes();
     DunorGame::RegisterCharactersObstaclesTypes();
@@ -82,6 +85,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterMissionsTypes();
     DunorGame::RegisterProgressionTypes();
     DunorGame::RegisterAdsTypes();
+    DunorGame::Demo::RegisterDemoTypes();
 }
 
 void ApplyProjectSettings() {

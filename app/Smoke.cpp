@@ -15,7 +15,10 @@
 #include "app/CommandLine.h"
 #include "app/SmokeCamera.h"
 #include "app/SmokeCombat.h"
+#include "app/SmokeDeath.h"
+#include "app/SmokeDemo.h"
 #include "app/SmokeNpc.h"
+#include "app/SmokePedestrians.h"
 #include "app/SmokePlayer.h"
 #include "app/SmokeSensing.h"
 #include "app/SmokeTargeting.h"
@@ -95,7 +98,8 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   weapon-fire, ...), the water and knock-down steps of SmokeSensing.h, the player steps of
 //   SmokePlayer.h (set-pose, expect-near, expect-anim-state...), and the weapon steps of
 //   SmokeWeapons.h (weapon-take, gun-fire, melee-swing, expect-gun-ammo, place-in-crosshair, ...),
-//   and the NPC steps of SmokeNpc.h
+//   and the NPC steps of SmokeNpc.h, the walking and respawn steps of SmokePedestrians.h, and the death
+//   steps of SmokeDeath.h (player-hit, death-watch, ...)
 //   until STEP...                   repeats a combat or weapon step every frame until it comes true
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
@@ -550,6 +554,9 @@ class Runner {
         if (std::optional<bool> done = SensingStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = PlayerStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = NpcStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = PedestrianStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = DemoStep(w, Resolve, [this](int n) { Ticks(n); }, problem)) return *done;
+        if (std::optional<bool> done = DeathStep(w, Resolve, problem)) return *done;
         problem = "unknown step";
         return false;
     }
