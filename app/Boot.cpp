@@ -35,6 +35,7 @@
 #include "game/characters/death/DeathTypes.h"
 #include "game/characters/sensing/SensingTypes.h"
 #include "game/characters/obstacles/ObstaclesTypes.h"
+#include "game/characters/helpers/HelpersTypes.h"
 #include "game/characters/targeting/TargetingTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/demo/DemoTypes.h"
@@ -76,6 +77,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterCharactersSensingTypes();
     DunorGame::RegisterCharactersTargetingTypes();
     DunorGame::RegisterCharactersObstaclesTypes();
+    DunorGame::RegisterCharactersHelpersTypes();
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterWeaponsTypes();
     DunorGame::Weapon::RegisterWeaponsVisualsTypes();

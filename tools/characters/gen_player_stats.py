@@ -68,10 +68,14 @@ def player():
             {"$type": "Engine.AudioSource", "spatialBlend": 1, "maxDistance": 40, "playOnAwake": False},
             {"$type": "DunorGame.Character.Player", "Faction": "Player",
              "Health": {"Name": "Health", "Max": 100, "Current": 100}, "SwimOffset": -1.6,
-             "StartingWeaponName": "M4MB", "stats": stats, **human_fields()},
+             "StartingWeaponName": "M4MB", "stats": stats,
+             # The smash button's blast (tools/characters/gen_climb_spots.py writes it).
+             "SmashPrefab": {"template": "templates/characters/SmashExplosion.json"}, **human_fields()},
             # A jump of 7 m/s lands below the fall-damage speed (9); 12 would hurt on every landing.
             {"$type": "DunorGame.Character.CharacterController.AnimationController", "jumpPower": 7,
-             "EnableClimbWalls": False, "useRope": False, "UseSuperFly": False, "useSuperheroLandings": False,
+             "EnableClimbWalls": True, "useRope": False, "UseSuperFly": False, "useSuperheroLandings": False,
+             # What a jump vaults.
+             "ObstaclesLayerMask": ["Default", "BigDynamic", "ComplexStaticObject", "SimpleStaticObject"],
              "advancedSettings": {
                  "zeroFrictionMaterial": "physics/ZeroFriction.json",
                  "highFrictionMaterial": "physics/HighFriction.json",
@@ -90,6 +94,8 @@ def player():
             # What the on-foot camera follows: a point at shoulder height.
             {"name": "CameraTarget", "transform": {"position": [0, 1.4, 0]}},
             {"template": "templates/characters/PlayerSensors.json", "name": "Sensors"},
+            # The two rays that find a wall to climb, at knee and head height.
+            {"template": "templates/characters/ClimbingSensors.json", "name": "ClimbingSensors"},
         ],
     }
 

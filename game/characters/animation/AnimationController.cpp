@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/camera/manager/CameraManager.h"
+#include "game/characters/obstacles/ClimbingSensors.h"
 #include "game/characters/player/Player.h"
 #include "game/characters/targeting/TargetManager.h"
 #include "game/weapons/controller/WeaponController.h"
@@ -69,6 +70,7 @@ void AnimationController::ComponentInitialize() {
     }
     rayHitComparer = RayHitComparer{};
     GenerateAnimatorHashes();
+    climbingSensors_ = GetComponentInChildren<ClimbingSensors>();
 }
 
 void AnimationController::SetUpAnimator() {
@@ -154,6 +156,7 @@ void AnimationController::Move(const Input& move) {
         input.AttackState = &noAttack_;
     }
     UpdateAnimState();
+    if (!IsSuperFlying) CheckForObstacles();
     lookPos = input.lookPos;
     velocity = rbody ? rbody->Velocity() : Vector3::Zero();
     ConvertMoveInput();
@@ -167,6 +170,7 @@ void AnimationController::Move(const Input& move) {
     } else if (ShouldStickToTheGround()) {
         HandleGroundedVelocities();
     }
+    if (isPlayer && EnableClimbWalls && !IsSuperFlying) WallClimbCheck();
     UpdateAnimator();
     if (rbody) rbody->SetVelocity(velocity);
 }
@@ -404,6 +408,7 @@ void AnimationController::OnAnimatorMove() {
     if (!a || isGetinOutState || !rbody) return;
     engine::Transform* t = GetTransform();
     const float dt = engine::Time::DeltaTime();
+    ClimbRootMotion(dt);
     if (animState == AnimState::MoveAim) {
         const Vector3 lookDelta = t->InverseTransformDirection(lookPos - t->Position());
         float yaw = std::atan2(lookDelta.x, lookDelta.z) * Mathf::Rad2Deg;
@@ -420,21 +425,6 @@ void AnimationController::OnAnimatorMove() {
         const Vector3 v{d.x * moveSpeedMultiplier / dt, 0, d.z * moveSpeedMultiplier / dt};
         rbody->SetVelocity(v);
     }
-}
-
-void AnimationController::OnAnimatorIK(int) {
-    engine::Animator* a = MainAnimator.Get();
-    if (!a) return;
-    if (!useIKLook) {
-        a->SetLookAtWeight(0);
-        return;
-    }
-    const bool aiming = animState == AnimState::MoveAim || animState == AnimState::FlyAim;
-    const LookAtWeights& w = animState == AnimState::FlyAim ? advancedSettings.FlyAimlookAtWeights
-                             : aiming                       ? advancedSettings.AimlookAtWeights
-                                                            : advancedSettings.IdlelookAtWeights;
-    a->SetLookAtWeight(w.weight, w.bodyWeight, w.headWeight, w.eyesWeight, w.clampWeight);
-    a->SetLookAtPosition(lookTarget_ ? lookTarget_->Position() : lookPos);
 }
 
 }  // namespace DunorGame::Character::CharacterController
@@ -508,7 +498,19 @@ void AnimationController::Register(engine::TypeRegistry& r) {
         .Field("superheroFastAirSpeed", &A::superheroFastAirSpeed)
         .Field("MaxHigh", &A::MaxHigh)
         .Field("OverHighDamagePerTic", &A::OverHighDamagePerTic)
-        .Method("StartTweak", &A::StartTweak);
+        .Field("ObstaclesLayerMask", &A::ObstaclesLayerMask)
+        .Field("ClimbingSpeed", &A::ClimbingSpeed)
+        .Field("ClimbingForwardSpeed", &A::ClimbingForwardSpeed)
+        .Field("JumpOffTheWallForce", &A::JumpOffTheWallForce)
+        .Field("climbDotParameter", &A::climbDotParameter)
+        .Method("StartTweak", &A::StartTweak)
+        .Method("ClimbStart", &A::ClimbStart)
+        .Method("ClimbEnd", &A::ClimbEnd)
+        .Method("Smash", &A::Smash)
+        .Method("ExitAnimStart", &A::ExitAnimStart)
+        .Method("ExitAnimEnd", &A::ExitAnimEnd)
+        .Method("ExitAnimEndDelay", &A::ExitAnimEndDelay)
+        .Method("NotAnimatedGetInOutVehicle", &A::NotAnimatedGetInOutVehicle);
 }
 
 }  // namespace DunorGame::Character::CharacterController
