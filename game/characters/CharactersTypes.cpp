@@ -6,6 +6,7 @@
 #include "game/characters/factions/FactionsManager.h"
 #include "game/characters/human/Human.h"
 #include "game/characters/interactions/PlayerInteractionsManager.h"
+#include "game/characters/player/DontGoThroughThings.h"
 #include "game/characters/player/Player.h"
 #include "game/characters/player/PlayerInitializer.h"
 #include "game/characters/player/SoundManager.h"
@@ -23,6 +24,7 @@ void RegisterCharactersTypes() {
     Character::FactionsManager::Register(r);
     Character::Human::Register(r);
     Character::Player::Register(r);
+    Character::DontGoThroughThings::Register(r);
     Character::CharacterController::AnimationController::Register(r);
     Character::PlayerInitializer::Register(r);
     Character::CharacterController::SoundManager::Register(r);

@@ -85,6 +85,8 @@ def player():
                  "FlyAimlookAtWeights": {"weight": 1, "bodyWeight": 0.4, "headWeight": 1, "clampWeight": 0.5}}},
             # Walking itself to a vehicle door; off until then.
             {"$type": "Engine.NavMeshAgent", "enabled": False, "radius": 0.3, "height": 1.8},
+            # Stops a fast fall or flight short of a thin wall it would pass through between two steps.
+            {"$type": "DunorGame.Character.DontGoThroughThings"},
             # Starts the parts in their order, the weapon controller and store profile added below included.
             {"$type": "DunorGame.Character.PlayerInitializer"},
         ],

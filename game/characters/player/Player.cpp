@@ -19,6 +19,7 @@
 #include "game/camera/manager/CameraManager.h"
 #include "game/characters/animation/AnimationController.h"
 #include "game/characters/interactions/PlayerInteractionsManager.h"
+#include "game/characters/player/DontGoThroughThings.h"
 #include "game/characters/registry/EntityManager.h"
 #include "game/input/controls/Controls.h"
 #include "game/input/manager/InputManager.h"
@@ -64,6 +65,7 @@ void Player::Initialization(bool setUpHealth) {
 
     velocityFilter = InputSystem::InputFilter(10, 1);
     playerProfile = GetComponent<Shop::PlayerStoreProfile>();
+    dontGoThroughThings = GetComponent<DontGoThroughThings>();
     if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
     if (!collider) collider = GetComponent<engine::Collider>();
     if (!agent) agent = GetComponent<engine::NavMeshAgent>();

@@ -45,6 +45,7 @@ namespace CharacterController {
 class AnimationController;
 }
 class PlayerInteractionsManager;
+class DontGoThroughThings;
 
 enum class MoveState { Default = 0, Aim = 1, Crouch = 2, Sprint = 3, Fly = 4, FlySprint = 5, FlyAim = 6 };
 
@@ -177,6 +178,7 @@ class Player : public Human {
     engine::Ref<PlayerInteractionsManager> playerInteractionsManager;
     float prevSwitchWeapon = 0;
     engine::Ref<Shop::PlayerStoreProfile> playerProfile;
+    engine::Ref<DontGoThroughThings> dontGoThroughThings;
     engine::Ref<Weapon::WeaponController> weaponController_;
     engine::Ref<CharacterController::AnimationController> controller_;
     CharacterController::AttackState attackState_;

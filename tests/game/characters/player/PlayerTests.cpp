@@ -1,6 +1,6 @@
 // The player's start-up and physics step on its template: the order of the start-up, stamina for
-// sprints and jumps, swimming and drowning, the flight ceiling, the weapon switch in flight and fall
-// damage on landing.
+// sprints and jumps, swimming and drowning, the flight ceiling, the weapon switch in flight, fall
+// damage on landing, the crosshair's auto-aim and the stop short of thin walls.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -262,6 +262,61 @@ TEST_F(PlayerTest, AHardLandingHurtsByItsSpeedAndASoftOneDoesNot) {
         } else {
             EXPECT_FLOAT_EQ(lost, 0) << c.height;
         }
+        engine::Destroy(player->GetGameObject());
+        Tick();
+    }
+}
+
+// Hears what enters its trigger.
+class TriggerLog : public engine::Behaviour {
+  public:
+    void OnTriggerEnter(engine::Collider* other) override { entered.push_back(other); }
+    std::vector<engine::Collider*> entered;
+};
+
+// A body that gets past a thin wall within one step while in the air is put back short of it, slowed to
+// 5 m/s; on the ground, past a trigger (which hears it) or switched off and on on the way (a teleport),
+// it is left where it is.
+TEST_F(PlayerTest, AFastBodyInTheAirStopsShortOfAThinWallItWouldPassThrough) {
+    const struct {
+        const char* name;
+        float height;  // of the start; 0 stands on the floor
+        bool trigger, teleported;
+        bool stopped;
+    } cases[] = {{"through a wall in the air", 30, false, false, true},
+                 {"through a trigger in the air", 30, true, false, false},
+                 {"through a wall on the ground", 0, false, false, false},
+                 {"teleported past a wall in the air", 30, false, true, false}};
+    for (const auto& c : cases) {
+        Start({0, c.height, 0});
+        const float y = Position().y;
+        engine::GameObject* wall = Box("Wall", {0, y + 1, 2}, {6, 6, 0.05f});
+        wall->GetComponent<engine::BoxCollider>()->SetIsTrigger(c.trigger);
+        auto* log = wall->AddComponent<TriggerLog>();
+        // Without the simulation's own sweep, so that only the cast stops the body.
+        body->SetCollisionDetectionMode(engine::CollisionDetectionMode::Discrete);
+        Tick();
+        // Half a metre past the wall, at 20 m/s: more than the wall is thick in one step.
+        body->SetPosition({0, Position().y, 2.5f});
+        body->SetVelocity({0, 0, 20});
+        if (c.teleported) {
+            player->GetGameObject()->SetActive(false);
+            player->GetGameObject()->SetActive(true);
+        }
+        Tick();
+        if (c.stopped) {
+            EXPECT_LT(Position().z, 2 - 0.025f - 0.2f) << c.name;
+            EXPECT_GT(Position().z, 1.2f) << c.name;
+            EXPECT_LE(body->Velocity().Magnitude(), 5.01f) << c.name;
+            EXPECT_NEAR(Position().y, y, 0.3f) << c.name << ": kept at the height it had, not lifted";
+        } else {
+            EXPECT_GT(Position().z, 2) << c.name;
+        }
+        EXPECT_EQ(log->entered.size(), c.trigger ? 1u : 0u) << c.name;
+        if (c.trigger) {
+            EXPECT_EQ(log->entered.front(), static_cast<engine::Collider*>(capsule)) << c.name;
+        }
+        engine::Destroy(wall);
         engine::Destroy(player->GetGameObject());
         Tick();
     }
