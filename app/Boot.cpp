@@ -32,6 +32,7 @@
 #include "game/ads/AdsTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/characters/CharactersTypes.h"
+#include "game/characters/abilities/rope/RopeTypes.h"
 #include "game/characters/sensing/SensingTypes.h"
 #include "game/characters/obstacles/ObstaclesTypes.h"
 #include "game/characters/targeting/TargetingTypes.h"
@@ -73,6 +74,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterCharactersSensingTypes();
     DunorGame::RegisterCharactersTargetingTypes();
     DunorGame::RegisterCharactersObstaclesTypes();
+    DunorGame::RegisterCharactersAbilitiesTypes();
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterWeaponsTypes();
     DunorGame::Weapon::RegisterWeaponsVisualsTypes();

@@ -17,6 +17,7 @@
 #include "app/SmokeCombat.h"
 #include "app/SmokeNpc.h"
 #include "app/SmokePlayer.h"
+#include "app/SmokeRope.h"
 #include "app/SmokeSensing.h"
 #include "app/SmokeTargeting.h"
 #include "engine/audio/AudioSource.h"
@@ -95,7 +96,7 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   weapon-fire, ...), the water and knock-down steps of SmokeSensing.h, the player steps of
 //   SmokePlayer.h (set-pose, expect-near, expect-anim-state...), and the weapon steps of
 //   SmokeWeapons.h (weapon-take, gun-fire, melee-swing, expect-gun-ammo, place-in-crosshair, ...),
-//   and the NPC steps of SmokeNpc.h
+//   and the NPC steps of SmokeNpc.h, and the rope and flight steps of SmokeRope.h
 //   until STEP...                   repeats a combat or weapon step every frame until it comes true
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
@@ -550,6 +551,7 @@ class Runner {
         if (std::optional<bool> done = SensingStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = PlayerStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = NpcStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = RopeStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         problem = "unknown step";
         return false;
     }

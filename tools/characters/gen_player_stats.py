@@ -71,7 +71,11 @@ def player():
              "StartingWeaponName": "M4MB", "stats": stats, **human_fields()},
             # A jump of 7 m/s lands below the fall-damage speed (9); 12 would hurt on every landing.
             {"$type": "DunorGame.Character.CharacterController.AnimationController", "jumpPower": 7,
-             "EnableClimbWalls": False, "useRope": False, "UseSuperFly": False, "useSuperheroLandings": False,
+             "EnableClimbWalls": True, "useRope": True, "UseSuperFly": True, "useSuperheroLandings": False,
+             # The rope flies to buildings and pulls bodies, people and props; water stops it.
+             "WallsLayerMask": ["ComplexStaticObject", "SimpleStaticObject"],
+             "DragLayerMask": ["Character", "BigDynamic", "SmallDynamic"],
+             "DoNotShootThroughThisLayerMask": ["Water"], "StaminaCost": 10, "rope": "Rope",
              "advancedSettings": {
                  "zeroFrictionMaterial": "physics/ZeroFriction.json",
                  "highFrictionMaterial": "physics/HighFriction.json",
@@ -88,7 +92,11 @@ def player():
             # What the on-foot camera follows: a point at shoulder height.
             {"name": "CameraTarget", "transform": {"position": [0, 1.4, 0]}},
             {"template": "templates/characters/PlayerSensors.json", "name": "Sensors"},
+            {"template": "templates/characters/abilities/Rope.json", "name": "Rope"},
         ],
+        # Where the rope leaves the body: the right hand (the rope looks the object up by this name).
+        "overrides": {"metarig/hips/spine/chest/shoulder.R/upper_arm.R/forearm.R/hand.R": {
+            "children": [{"name": "HookPlaceholder"}]}},
     }
 
 

@@ -152,6 +152,7 @@ void AnimationController::Move(const Input& move) {
         noAttack_.Clear();
         input.AttackState = &noAttack_;
     }
+    if (isPlayer) StartStopSuperFly();
     UpdateAnimState();
     lookPos = input.lookPos;
     velocity = rbody ? rbody->Velocity() : Vector3::Zero();
@@ -161,10 +162,17 @@ void AnimationController::Move(const Input& move) {
     ApplyExtraTurnRotation();
     AnimOnGroundCheck();
     SetFriction();
+    // The flyer's velocity comes from the root-motion callback alone.
+    const bool flyer = isPlayer && IsSuperFlying;
     if (!AnimOnGround && !PlayerSwims()) {
-        HandleAirborneVelocities();
+        if (!flyer) HandleAirborneVelocities();
     } else if (ShouldStickToTheGround()) {
-        HandleGroundedVelocities();
+        if (!flyer) HandleGroundedVelocities();
+    }
+    if (isPlayer) {
+        if (EnableClimbWalls && !IsSuperFlying) WallClimbCheck();
+        const bool ropeOn = useRope || (IsSuperFlying && UseRopeWhileFlying);
+        if (ropeOn && !(animState == AnimState::Fly && input.sprint)) HandleRopeStage();
     }
     UpdateAnimator();
     if (rbody) rbody->SetVelocity(velocity);
@@ -283,8 +291,8 @@ bool AnimationController::NeedSpeedCheckInCurrentState() const {
 }
 
 bool AnimationController::NeedCollisionCheckInCurrentState() const {
-    // No flight protections exist on foot, so only the rope and the glide turn the check off.
-    return !(ropeIsActive || _gliding);
+    if (ropeIsActive || _gliding) return false;
+    return !(IsSuperFlying && RDCollInvulOnFly);
 }
 
 bool AnimationController::CanRotate() const {
@@ -404,7 +412,10 @@ void AnimationController::OnAnimatorMove() {
         t->SetRotation(r);
         rbody->SetRotation(r);
     }
-    if (IsSuperFlying) return;
+    if (IsSuperFlying) {
+        SuperFlyMovement(t->InverseTransformDirection(lookPos - t->Position()));
+        return;
+    }
     rbody->SetRotation(a->RootRotation());
     t->SetRotation(a->RootRotation());
     if ((AnimOnGround || PlayerSwims()) && dt > 0) {
@@ -500,7 +511,33 @@ void AnimationController::Register(engine::TypeRegistry& r) {
         .Field("superheroFastAirSpeed", &A::superheroFastAirSpeed)
         .Field("MaxHigh", &A::MaxHigh)
         .Field("OverHighDamagePerTic", &A::OverHighDamagePerTic)
-        .Method("StartTweak", &A::StartTweak);
+        .Field("ShootRopeButtons", &A::ShootRopeButtons)
+        .Field("SprintButton", &A::SprintButton)
+        .Field("WallsLayerMask", &A::WallsLayerMask)
+        .Field("DragLayerMask", &A::DragLayerMask)
+        .Field("DoNotShootThroughThisLayerMask", &A::DoNotShootThroughThisLayerMask)
+        .Field("maxRopeXZDistance", &A::maxRopeXZDistance)
+        .Field("ropeStartForce", &A::ropeStartForce)
+        .Field("ropeForce", &A::ropeForce)
+        .Field("flyStartDelay", &A::flyStartDelay)
+        .Field("dragDelay", &A::dragDelay)
+        .Field("rope", &A::rope)
+        .Field("ropeExpandTime", &A::ropeExpandTime)
+        .Field("ropeStraighteningTime", &A::ropeStraighteningTime)
+        .Field("dragVerticalSpeedComponent", &A::dragVerticalSpeedComponent)
+        .Field("targetOffset", &A::targetOffset)
+        .Field("cooldownTime", &A::cooldownTime)
+        .Field("StaminaCost", &A::StaminaCost)
+        .Field("MaxAngleNearTheGround", &A::MaxAngleNearTheGround)
+        .Field("SuperFlyDefaultSpeed", &A::SuperFlyDefaultSpeed)
+        .Field("SuperFlyDefaultSprintSpeed", &A::SuperFlyDefaultSprintSpeed)
+        .Field("KeepFlyingAfterRagdoll", &A::KeepFlyingAfterRagdoll)
+        .Field("RDExpInvulOnFly", &A::RDExpInvulOnFly)
+        .Field("RDCollInvulOnFly", &A::RDCollInvulOnFly)
+        .Field("UseRopeWhileFlying", &A::UseRopeWhileFlying)
+        .Field("FlyRotationLerpMult", &A::FlyRotationLerpMult)
+        .Method("StartTweak", &A::StartTweak)
+        .Method("RopeFlyReshoot", &A::RopeFlyReshoot);
 }
 
 }  // namespace DunorGame::Character::CharacterController
