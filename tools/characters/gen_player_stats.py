@@ -72,9 +72,9 @@ def player():
             # A jump of 7 m/s lands below the fall-damage speed (9); 12 would hurt on every landing.
             {"$type": "DunorGame.Character.CharacterController.AnimationController", "jumpPower": 7,
              "EnableClimbWalls": True, "useRope": True, "UseSuperFly": True, "useSuperheroLandings": False,
-             # The rope flies to buildings and pulls bodies, people and props; water stops it.
-             "WallsLayerMask": ["ComplexStaticObject", "SimpleStaticObject"],
-             "DragLayerMask": ["Character", "BigDynamic", "SmallDynamic"],
+             # The rope flies to buildings and pulls people, bodies and the street's props; water stops it.
+             "WallsLayerMask": ["ComplexStaticObject"],
+             "DragLayerMask": ["Character", "BigDynamic", "SmallDynamic", "SimpleStaticObject"],
              "DoNotShootThroughThisLayerMask": ["Water"], "StaminaCost": 10, "rope": "Rope",
              "advancedSettings": {
                  "zeroFrictionMaterial": "physics/ZeroFriction.json",

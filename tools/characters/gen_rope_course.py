@@ -11,7 +11,8 @@ player's links to its HUD buttons.
                                                     everything else kept), and the player's rope and sprint
                                                     buttons (an override on its line)
 
-Run from the repository root: python3 tools/characters/gen_rope_course.py [--assets assets]
+Run from the repository root, after tools/weapons/gen_player_weapons.py (which rewrites the player's line):
+python3 tools/characters/gen_rope_course.py [--assets assets]
 """
 import argparse
 import json

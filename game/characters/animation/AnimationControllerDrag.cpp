@@ -55,7 +55,9 @@ void AnimationController::Drag() {
 
     if (auto* prop = go->GetComponent<GlobalComponent::PseudoDynamicObject>()) {
         prop->ReplaceOnDynamic(Vector3::Zero(), Vector3::Zero());
-        if (engine::Rigidbody* body = go->GetComponent<engine::Rigidbody>()) {
+        engine::Rigidbody* body = prop->OwnRigidbody();
+        if (!body) body = go->GetComponent<engine::Rigidbody>();
+        if (body) {
             const Vector3 change =
                 Vector3::Up() * dragVerticalSpeedComponent - targetDirection() * ForceScale(targetDistance());
             body->AddForceAtPosition(change, target.point, engine::ForceMode::VelocityChange);

@@ -12,6 +12,7 @@
 #include "game/camera/modes/EmptyCameraMode.h"
 #include "game/characters/abilities/rope/Rope.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/core/props/PseudoDynamicObject.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
 #include "tests/game/characters/MotionFixture.h"
 
@@ -130,6 +131,24 @@ TEST_F(RopeTest, ADragYanksACrateTowardThePlayerAfterHalfASecond) {
     EXPECT_GT(v.y, 3);
     Tick(40);
     EXPECT_LT(crate->GetTransform()->Position().z, 8) << "it flew toward the player";
+}
+
+TEST_F(RopeTest, ADraggedStreetPropComesLooseAndFliesTowardThePlayer) {
+    engine::GameObject* tpl = engine::ContentLoader::LoadTemplate("templates/props/Bin.json");
+    ASSERT_NE(tpl, nullptr);
+    engine::GameObject* bin = engine::Instantiate(tpl, Vector3(0, 0, 10), Quaternion::Identity());
+    auto* prop = bin->GetComponent<DunorGame::GlobalComponent::PseudoDynamicObject>();
+    ASSERT_NE(prop, nullptr);
+    Move(Rope(false), 10);
+    Aim(bin->GetTransform()->Position() + Vector3(0, 0.4f, 0));
+    Move(Rope());
+    ASSERT_EQ(controller->RopeState(), RopeState::DragStarting);
+    EXPECT_FALSE(prop->IsDynamic()) << "nothing moves before the drag delay";
+    Until(Rope(false), [&] { return !controller->ropeIsActive; }, 60);
+    ASSERT_TRUE(prop->IsDynamic());
+    const Vector3 v = prop->OwnRigidbody()->Velocity();
+    EXPECT_LT(v.z, -5);
+    EXPECT_GT(v.y, 3);
 }
 
 TEST_F(RopeTest, ADraggedHumanFallsIntoItsRagdollThatFliesTowardThePlayer) {
