@@ -37,6 +37,7 @@
 #include "game/characters/obstacles/ObstaclesTypes.h"
 #include "game/characters/targeting/TargetingTypes.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/demo/DemoTypes.h"
 #include "game/input/GameInputTypes.h"
 #include "game/missions/MissionsTypes.h"
 #include "game/npc/NpcTypes.h"
@@ -84,6 +85,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterMissionsTypes();
     DunorGame::RegisterProgressionTypes();
     DunorGame::RegisterAdsTypes();
+    DunorGame::Demo::RegisterDemoTypes();
 }
 
 void ApplyProjectSettings() {

@@ -15,7 +15,9 @@
 #include "app/CommandLine.h"
 #include "app/SmokeCamera.h"
 #include "app/SmokeCombat.h"
+#include "app/SmokeDemo.h"
 #include "app/SmokeNpc.h"
+#include "app/SmokePedestrians.h"
 #include "app/SmokePlayer.h"
 #include "app/SmokeRope.h"
 #include "app/SmokeSensing.h"
@@ -90,13 +92,14 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   expect-input TYPE VALUE...      an input slot: true/false, or a 2D vector "X Y" (within 0.05);
 //                                   "invalid" for a slot not written this frame
 //   and the combat steps of SmokeCombat.h (hit, expect-health, expect-away, expect-pool-in-use, fire,
-//   fire-dir, expect-near, remember-health, expect-health-kept),
+//   fire-dir, expect-near, remember-health, expect-health-kept, expect-health-lost),
 //   the aiming and climbing steps of SmokeTargeting.h and the camera steps of SmokeCamera.h (place,
 //   walk, camera-mode, expect-camera-...), the weapon steps of SmokeCombat.h (weapon-select,
 //   weapon-fire, ...), the water and knock-down steps of SmokeSensing.h, the player steps of
 //   SmokePlayer.h (set-pose, expect-near, expect-anim-state...), and the weapon steps of
 //   SmokeWeapons.h (weapon-take, gun-fire, melee-swing, expect-gun-ammo, place-in-crosshair, ...),
-//   and the NPC steps of SmokeNpc.h, and the rope and flight steps of SmokeRope.h
+//   and the NPC steps of SmokeNpc.h, the walking and respawn steps of SmokePedestrians.h, and the
+//   rope and flight steps of SmokeRope.h
 //   until STEP...                   repeats a combat or weapon step every frame until it comes true
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
@@ -551,6 +554,8 @@ class Runner {
         if (std::optional<bool> done = SensingStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = PlayerStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = NpcStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = PedestrianStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = DemoStep(w, Resolve, [this](int n) { Ticks(n); }, problem)) return *done;
         if (std::optional<bool> done = RopeStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         problem = "unknown step";
         return false;

@@ -15,7 +15,6 @@
 #include "game/characters/registry/EntityManager.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/weapons/controller/WeaponController.h"
-#include "game/weapons/controller/WeaponParts.h"
 #include "game/weapons/projectiles/RangeWeaponProjectile.h"
 #include "game/weapons/visuals/ShotVisuals.h"
 
@@ -84,6 +83,7 @@ std::optional<bool> CombatStep(const std::vector<std::string>& w, SmokeResolve r
                         : cmd == "expect-near"        ? 6
                         : cmd == "remember-health"    ? 2
                         : cmd == "expect-health-kept" ? 2
+                        : cmd == "expect-health-lost" ? 4
                                                       : 0;
     if (want == 0) return WeaponKindStep(w, resolve, problem);
     if (w.size() < want) {
@@ -145,6 +145,14 @@ std::optional<bool> CombatStep(const std::vector<std::string>& w, SmokeResolve r
         std::printf("smoke:   %s health %.2f\n", w[1].c_str(), entity->Health.Current);
         if (it != remembered.end() && it->second == entity->Health.Current) return true;
         problem = it == remembered.end() ? "no health was remembered" : "the health changed";
+        return false;
+    }
+    if (cmd == "expect-health-lost") {
+        auto it = remembered.find(w[1]);
+        const float lost = it == remembered.end() ? 0 : it->second - entity->Health.Current;
+        std::printf("smoke:   %s lost %.2f health since remembered\n", w[1].c_str(), lost);
+        if (it != remembered.end() && lost >= Number(w[2]) && lost <= Number(w[3])) return true;
+        problem = it == remembered.end() ? "no health was remembered" : "it lost " + std::to_string(lost);
         return false;
     }
     const float health = entity->Health.Current;
@@ -289,7 +297,7 @@ std::optional<bool> WeaponStep(const std::vector<std::string>& w, SmokeResolve r
         problem = w[1] + " is no gun";
         return false;
     }
-    const int cartridge = Parts::Cartridge(*ranged);
+    const int cartridge = ranged->AmmoInCartridgeCount();
     std::printf("smoke:   %s holds %d / %d\n", w[1].c_str(), cartridge, ranged->AmmoOutOfCartridgeCount);
     if (cartridge == std::atoi(w[2].c_str()) && ranged->AmmoOutOfCartridgeCount == std::atoi(w[3].c_str()))
         return true;

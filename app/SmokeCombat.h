@@ -23,6 +23,7 @@ using SmokeResolve = engine::GameObject* (*)(const std::string& path);
 //   expect-near PATH X Y Z MAX      the object stands at most MAX metres from (X, Y, Z)
 //   remember-health PATH            notes the entity's health
 //   expect-health-kept PATH         the entity's health is the one noted
+//   expect-health-lost PATH MIN MAX the entity has lost between MIN and MAX health since it was noted
 // Empty when `w` is none of these; otherwise whether the step came true.
 std::optional<bool> CombatStep(const std::vector<std::string>& w, SmokeResolve resolve, std::string& problem);
 

@@ -80,7 +80,9 @@ void BM_PoolAgainstInstantiate(benchmark::State& state) {
     auto* pool = GameObject::Create("Pool")->AddComponent<PoolManager>();
     constexpr int kBatch = 20;
     std::vector<GameObject*> taken(kBatch);
-    for (int i = 0; i < kBatch; ++i) taken[i] = pool->GetFromPool(car);  // warm-up: the pool grows once
+    // Warm-up: the pool grows once, and its objects live a frame, as a pool's objects do in play.
+    for (int i = 0; i < kBatch; ++i) taken[i] = pool->GetFromPool(car);
+    runtime.Tick(0.0);
     for (GameObject* o : taken) pool->ReturnToPool(o);
     double poolNs = 0, copyNs = 0;
     for (auto _ : state) {

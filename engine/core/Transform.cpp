@@ -57,8 +57,10 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    if (parent_) SetLocalPosition(parent_->InverseTransformPoint(p));
-    else SetLocalPosition(p);
+    if (parent_)
+        SetLocalPosition(parent_->InverseTransformPoint(p));
+    else
+        SetLocalPosition(p);
 }
 
 Quaternion Transform::Rotation() const {
@@ -67,8 +69,10 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    if (parent_) SetLocalRotation(Quaternion::Inverse(parent_->Rotation()) * q);
-    else SetLocalRotation(q);
+    if (parent_)
+        SetLocalRotation(Quaternion::Inverse(parent_->Rotation()) * q);
+    else
+        SetLocalRotation(q);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -111,30 +115,46 @@ Matrix4x4 Transform::WorldToLocalMatrix() const {
     return worldToLocal_;
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return LocalToWorldMatrix().MultiplyPoint3x4(p);
+}
 
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return WorldToLocalMatrix().MultiplyPoint3x4(p);
+}
 
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(Rotation()) * d; }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return Quaternion::Inverse(Rotation()) * d;
+}
 
-Vector3 Transform::TransformVector(const Vector3& v) const { return LocalToWorldMatrix().MultiplyVector(v); }
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return LocalToWorldMatrix().MultiplyVector(v);
+}
 
-Vector3 Transform::InverseTransformVector(const Vector3& v) const { return WorldToLocalMatrix().MultiplyVector(v); }
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    return WorldToLocalMatrix().MultiplyVector(v);
+}
 
 void Transform::Translate(const Vector3& delta, Space relativeTo) {
-    if (relativeTo == Space::World) SetPosition(Position() + delta);
-    else SetPosition(Position() + TransformDirection(delta));
+    if (relativeTo == Space::World)
+        SetPosition(Position() + delta);
+    else
+        SetPosition(Position() + TransformDirection(delta));
 }
 
 void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
     Quaternion r = Quaternion::Euler(eulers);
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * r);
-    else SetRotation(r * Rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * r);
+    else
+        SetRotation(r * Rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
-    else SetRotation(Quaternion::AngleAxis(angle, axis) * Rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
+    else
+        SetRotation(Quaternion::AngleAxis(angle, axis) * Rotation());
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
@@ -227,9 +247,13 @@ void Transform::SetSiblingIndex(int index) {
     v.insert(v.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
-void Transform::RemoveChild(Transform* child) { EraseLatest(children_, child); }
+void Transform::RemoveChild(Transform* child) {
+    EraseLatest(children_, child);
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
@@ -238,17 +262,26 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Log::Error("SetParent would make " + go->GetName() + " its own ancestor");
         return;
     }
-    Vector3 worldPos = Position();
-    Quaternion worldRot = Rotation();
-    Vector3 worldScale = LossyScale();
+    // The world pose costs three matrix walks: only a move that keeps it needs it.
+    Vector3 worldPos, worldScale;
+    Quaternion worldRot;
+    if (worldPositionStays) {
+        worldPos = Position();
+        worldRot = Rotation();
+        worldScale = LossyScale();
+    }
 
-    if (parent_) parent_->RemoveChild(this);
-    else if (go->scene_) EraseLatest(go->scene_->roots_, go);
+    if (parent_)
+        parent_->RemoveChild(this);
+    else if (go->scene_)
+        EraseLatest(go->scene_->roots_, go);
 
     parent_ = parent;
     Scene* scene = parent ? parent->GetGameObject()->scene_ : go->scene_;
-    if (parent) parent->children_.push_back(this);
-    else if (scene) scene->roots_.push_back(go);
+    if (parent)
+        parent->children_.push_back(this);
+    else if (scene)
+        scene->roots_.push_back(go);
     if (scene != go->scene_) {
         go->VisitHierarchy(true, [&](const GameObject* g) {
             const_cast<GameObject*>(g)->scene_ = scene;

@@ -5,6 +5,7 @@
 #include "game/camera/collision/CollisionMarkers.h"
 #include "game/camera/collision/TransparencyManager.h"
 #include "game/camera/config/ConfigClasses.h"
+#include "game/camera/demomodes/DemoModeTypes.h"
 #include "game/camera/effects/CameraEffects.h"
 #include "game/camera/manager/CameraManager.h"
 #include "game/camera/modes/DeadCameraMode.h"
@@ -33,6 +34,7 @@ void RegisterCameraTypes() {
     ShopCameraMode::Register(r);
     LookAtCameraMode::Register(r);
     DebugCameraMode::Register(r);
+    RegisterCameraDemoModeTypes(r);
     CameraCollision::Register(r);
     IgnoreCollision::Register(r);
     TransparentCollision::Register(r);

@@ -32,6 +32,7 @@
 #include "game/core/quality/PerformanceTest.h"
 #include "game/core/quality/QualityManager.h"
 #include "game/core/quality/UIControllerForQM.h"
+#include "game/core/respawn/ObjectRespawner.h"
 #include "game/core/showcase/HumanoidShowcase.h"
 #include "game/core/sound/ActivateOnTriggerStayHack.h"
 #include "game/core/sound/AmbientSoundPoint.h"
@@ -63,6 +64,7 @@ void RegisterGameCoreTypes() {
     DunorGame::GlobalComponent::SectorManager::Register(r);
     DunorGame::GlobalComponent::StashManager::Register(r);
     DunorGame::GlobalComponent::StashHelper::Register(r);
+    DunorGame::GlobalComponent::ObjectRespawner::Register(r);
     DunorGame::GlobalComponent::Quality::QualityManager::Register(r);
     DunorGame::GlobalComponent::Quality::QualityImages::Register(r);
     DunorGame::GlobalComponent::Quality::UIControllerForQM::Register(r);

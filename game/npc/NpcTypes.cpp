@@ -1,6 +1,7 @@
 #include "game/npc/NpcTypes.h"
 
 #include "engine/core/Reflect.h"
+#include "game/npc/controllers/NpcControllerTypes.h"
 #include "game/npc/ragdoll/RagdollDrowning.h"
 #include "game/npc/ragdoll/RagdollMark.h"
 #include "game/npc/ragdoll/RagdollStatus.h"
@@ -19,6 +20,7 @@ void RegisterNpcTypes() {
     Enemy::RagdollStatus::Register(r);
     Enemy::RagdollWakeUper::Register(r);
     Enemy::RagdollDrowning::Register(r);
+    RegisterNpcControllerTypes();
 }
 
 }  // namespace DunorGame

@@ -191,6 +191,34 @@ TEST_F(CharacterAnimTest, PlayerControllerHasTheStatesTheCodeReadsBack) {
     EXPECT_GT(c->layers[1].defaultWeight, 0.99f);
 }
 
+// The blows start the weapon's swing from the state they enter; the shooting states fire the pending
+// shot. No other state of the player carries a hook, so nothing else attacks.
+TEST_F(CharacterAnimTest, PlayerBlowAndShotStatesCarryTheHooksThatAttack) {
+    AnimatorController* c = Load(kPlayer);
+    ASSERT_NE(c, nullptr);
+    int blows = 0, shots = 0;
+    for (const AnimatorLayer& layer : c->layers)
+        for (const AnimatorState& s : layer.states) {
+            std::vector<std::string> hooks;
+            for (const StateHookDef& h : s.hooks) hooks.push_back(h.type ? h.type->FullName() : "?");
+            const bool blow = s.fullPath.rfind("Base Layer.Melee.", 0) == 0 && s.name != "FightIdle";
+            const bool shot = s.name.rfind("Shoot", 0) == 0;
+            if (blow) {
+                ++blows;
+                EXPECT_EQ(hooks, std::vector<std::string>{"DunorGame.Character.MeleeHitAssistant"})
+                    << s.fullPath;
+            } else if (shot) {
+                ++shots;
+                EXPECT_EQ(hooks, std::vector<std::string>{"DunorGame.Character.ShootingAssistant"})
+                    << s.fullPath;
+            } else {
+                EXPECT_TRUE(hooks.empty()) << s.fullPath;
+            }
+        }
+    EXPECT_EQ(blows, 21) << "every blow but the ground smash, which has its own state";
+    EXPECT_GT(shots, 0);
+}
+
 // Forward values the player's stick gives: walk (the walk button halves the move), run, sprint.
 TEST_F(CharacterAnimTest, PlayerLocomotionCarriesTheBodyAtOrderedGroundSpeeds) {
     struct Gait {

@@ -271,6 +271,23 @@ TEST_F(Smoke, WeaponsInAWindowShowAShotAndTheCounter) {
         ExpectRealPicture(shots / (std::string(shot) + ".png"));
 }
 
+// The player's blows and shots in a window: the weapon counter's pictures, the hidden crosshair of a
+// blow, the red crosshair on a target and the white one while the rifle fires.
+TEST_F(Smoke, MeleeAndAimInAWindowShowTheWeaponPicturesAndTheCrosshair) {
+    const char* xvfb = std::getenv("XVFB_RUN");
+    if (!xvfb || !*xvfb) GTEST_SKIP() << "no virtual display";
+    const fs::path shots = dir_ / "shots";
+    const Result r = RunCommand(std::string("'") + xvfb + "' -a -s '-screen 0 1280x720x24' " +
+                                Game(std::string("--smoke '") + DUNOR_SMOKE_DIR +
+                                     "/melee-aim.smoke' --window --shots '" + shots.string() + "'"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ExpectInOrder(r.output, {"smoke: window, 1280x720", "crosshair hidden", "lost 25.00 health",
+                             "crosshair red", "smoke: passed"});
+    for (const char* shot :
+         {"fist-swing", "bat-hud", "crosshair-on-target", "crosshair-firing", "lasergun-hud"})
+        ExpectRealPicture(shots / (std::string(shot) + ".png"));
+}
+
 // The controls script: keyboard and on-screen widgets feed the same axes and the input slots.
 const std::vector<std::string> kControlSteps = {
     "wait-scene Game",

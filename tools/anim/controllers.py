@@ -10,11 +10,11 @@ that the registry does not know is an error when the controller loads.
 
 CLIPS = "anim/clips/humanoid/"
 
-# Tag -> hook type names for the states carrying that tag. Empty until the hooks exist, e.g.
-#   "Shoot": ["DunorGame.Character.ShootingAssistant"]         (player controller)
+# Tag -> hook type names for the states carrying that tag; tags without an entry carry no hook, e.g.
 #   "NPCShoot": ["DunorGame.Enemy.NPCShootingAssistant"]       (NPC controller)
 #   "NPCMelee": ["DunorGame.Enemy.NPCMeleeHitAssistant"]       (NPC controller)
-STATE_HOOKS = {"Shoot": ["DunorGame.Character.ShootingAssistant"]}
+STATE_HOOKS = {"Shoot": ["DunorGame.Character.ShootingAssistant"],
+               "Melee": ["DunorGame.Character.MeleeHitAssistant"]}
 
 # Ground speeds (m/s) of the locomotion clips, by the "Forward" value that plays each alone. The
 # player's stick gives 0.8 at a run and 1 at a sprint (the walk button halves the move: 0.4); the
@@ -328,7 +328,7 @@ def player_controller():
     smash = state("GroundSmash", clip("GroundSmash"), back_to_feet(0.95))
     death = state("Death", clip("Death"), [to("Grounded", c("Reset"), duration=0.3)])
 
-    melee, melee_any = melee_states("", "Grounded", "Airborne.Fall", melee_speed=True)
+    melee, melee_any = melee_states("Melee", "Grounded", "Airborne.Fall", melee_speed=True)
     vehicle, vehicle_any = vehicle_machine("Grounded")
 
     any_state = [

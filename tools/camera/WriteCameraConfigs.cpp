@@ -2,9 +2,10 @@
 // as the files the game reads ("Config/<class>.json" under assets/resources by default), in the typed
 // JSON form, indented so that they can be edited by hand. Exit status: 0 when all were written.
 //
-// One value of the shipped content differs from the built-in sets: the near clip plane of the view
+// Values of the shipped content that differ from the built-in sets: the near clip plane of the view
 // collision is 0.1 rather than 0.01, because with the city's 650 m far plane a 0.01 near plane leaves
-// too little depth precision and the road markings fight with the ground.
+// too little depth precision and the road markings fight with the ground; the on-foot camera's offset
+// over the shoulder; the first-person eye height.
 
 #include <cstdio>
 #include <filesystem>
@@ -61,6 +62,11 @@ int main(int argc, char** argv) {
         if (config->ClassName() == "ThirdPersonConfig")
             for (const char* set : {"Default", "Crouch", "Aim", "Sprint", "MeleeAim"})
                 config->SetVector3(set, "TargetOffset", {0.55f, 0, 0});
+        // The first-person eye stands at the humanoid's eye height, not at its feet.
+        if (config->ClassName() == "FPSConfig") {
+            config->SetVector3("Default", "TargetOffset", {0, 1.6f, 0});
+            config->SetVector3("Crouch", "TargetOffset", {0, 1.1f, 0});
+        }
         const std::string path = out + "/" + config->ClassName() + ".json";
         const std::string text = nlohmann::ordered_json::parse(config->SerializeToText()).dump(2) + "\n";
         if (IO::WriteTextFile(path, text)) {

@@ -1,9 +1,19 @@
 #!/usr/bin/env python3
 """Writes the NPC templates under assets/templates/npc/.
 
-    Pedestrian.json   a civilian that is knocked down into the human ragdoll and gets up again
-    QuietNPC.json     a civilian that stands; it never gets up once down
-    Pedestrians.json  the group of NPCs the Game scene holds (one root object there)
+    Pedestrian.json         a civilian that walks the sidewalks; knocked down into the human ragdoll, it
+                            gets up again
+    QuietNPC.json           a civilian that stands; it never gets up once down
+    Robot.json              a heavy machine that stands; no ragdoll
+    controllers/*.json      the pooled controllers the NPCs swap: SimpleController (stands or walks to a
+                            point), PedestrianController (walks the sidewalk lanes)
+    Pedestrians.json        the group of NPCs the Game scene holds by the player's start (one root object)
+    NpcSpawns.json          the respawn points of the Game scene: pedestrians on the sidewalks of several
+                            sectors, quiet NPCs and a robot standing in the park by the start
+    Sidewalks.json          the traffic manager's lane queries over the city's sidewalk centre lines
+and adds the roots "Sidewalks" and "NpcSpawns" to scenes/Game.json when it lacks them.
+
+Run this, then `<build>/dunor_stash_update Game` so that the stash manager gathers the respawn points.
 """
 import argparse
 import json
@@ -11,6 +21,11 @@ import os
 
 RAGDOLL = {"template": "templates/characters/HumanRagdoll.json"}
 WAKE_UP = {"template": "templates/characters/HumanWakeUp.json"}
+SIMPLE = "templates/npc/controllers/SimpleController.json"
+PEDESTRIAN = "templates/npc/controllers/PedestrianController.json"
+PHRASES = [("Greeting", "phrase_greeting", 0.7), ("Alarm", "phrase_alarm", 1.0), ("RunOut", "phrase_run_out", 0.8),
+           ("Attack", "phrase_attack", 0.5)]
+CURB = 0.15  # the sidewalk level of the city
 
 # Near the player's start, clear of the practice range and the obstacle course.
 PLACES = [
@@ -21,20 +36,62 @@ PLACES = [
     ("Quiet_B", "QuietNPC", (15.5, 0.1, -416.5), 200),
 ]
 
+# Corners of the sidewalk centre lines (tools/city: main streets 14 m wide with 4 m sidewalks, side
+# streets 7 m with 3 m), where the walkway graph has its points: a pedestrian set there starts along a
+# lane. Around the start, and a few sectors further north and west.
+SIDEWALK_POINTS = [
+    (9, -409, 0), (-9, -409, 270), (9, -391, 90), (-9, -391, 0), (95, -391, 270), (105, -409, 90),
+    (-95, -391, 0), (-105, -409, 180), (95, -409, 180), (-95, -409, 90), (-9, -191, 0), (-209, -295, 0),
+]
+# The park of Block_5_1 (its lawn spans x 10.5..93, z -389.5..-307).
+PARK_POINTS = [("Quiet", (44, -352), 30), ("Quiet", (47, -349), 210), ("Quiet", (58, -340), 120),
+               ("Robot", (52, -330), 180)]
 
-def npc(name, wakes_up, destroy_time):
+
+def controller(name, kind, fields):
+    comps = [dict({"$type": "DunorGame.Enemy." + kind, "StoppingDistance": 1, "RotateSpeed": 2,
+                   "ObstacleSensor": "Sensor"}, **fields)]
+    # The blocking sensor, chest high in front: it sees characters and props, not the ground.
+    sensor = {"name": "Sensor", "layer": "CollisionSensor", "transform": {"position": [0, 1.0, 0.75]},
+              "components": [{"$type": "Engine.BoxCollider", "isTrigger": True, "size": [0.5, 1.0, 0.5]},
+                             {"$type": "DunorGame.Enemy.DummyNPCSensor"}]}
+    return {"name": name, "components": comps, "children": [sensor]}
+
+
+def link(kind, path, cls):
+    return {"ControllerType": kind, "Controller": {"template": path, "component": "DunorGame.Enemy." + cls}}
+
+
+def npc(name, wakes_up, destroy_time, controllers, quiet, health=100, ragdoll=True, scale=None, mass=70):
     status = {"$type": "DunorGame.Enemy.HumanoidStatusNPC", "Faction": "Civilian",
-              "Health": {"Name": "Health", "Max": 100, "Current": 100},
-              "Ragdollable": True, "Ragdoll": RAGDOLL, "RagdollDestroyTime": destroy_time}
+              "Health": {"Name": "Health", "Max": health, "Current": health},
+              "Ragdollable": ragdoll, "RagdollDestroyTime": destroy_time}
+    if ragdoll:
+        status["Ragdoll"] = RAGDOLL
     if wakes_up:
         status["RagdollWakeUper"] = WAKE_UP
+    phrases = [{"Type": t, "Clips": ["sounds/character/%s.wav" % clip], "ChanceToProc": chance}
+               for t, clip, chance in PHRASES]
+    model = {"template": "templates/characters/Humanoid.json", "name": "Model",
+             "components": [{"$type": "Engine.Animator", "controller": "anim/controllers/HumanoidNPC.json"},
+                            {"$type": "DunorGame.Enemy.NPCRootMotion",
+                             "FootstepClips": ["sounds/character/footstep_%d.wav" % i for i in range(1, 5)]}]}
+    if scale:
+        model["transform"] = {"scale": [scale, scale, scale]}
+    s = scale or 1
     return {"name": name, "layer": "Character",
-            "components": [{"$type": "Engine.Rigidbody", "mass": 70, "constraints": "FreezeRotation"},
-                           {"$type": "Engine.CapsuleCollider", "center": [0, 0.9, 0], "height": 1.8, "radius": 0.3},
+            "components": [{"$type": "Engine.Rigidbody", "mass": mass, "constraints": "FreezeRotation"},
+                           {"$type": "Engine.CapsuleCollider", "center": [0, 0.9 * s, 0], "height": 1.8 * s,
+                            "radius": 0.3 * s},
+                           {"$type": "Engine.AudioSource", "playOnAwake": False, "spatialBlend": 1},
                            status,
                            {"$type": "DunorGame.Enemy.SpecificNPCLinks", "SmartActionType": "Neutral",
-                            "SmartSprintTime": 2}],
-            "children": [{"template": "templates/characters/Humanoid.json", "name": "Model"}]}
+                            "SmartSprintTime": 2},
+                           {"$type": "DunorGame.Enemy.TalkingObject", "Phrases": phrases},
+                           {"$type": "DunorGame.Enemy.HumanoidNPC", "Controllers": controllers,
+                            "QuietControllerType": quiet, "NPCRigidbody": ".", "NPCAnimator": "Model",
+                            "RootModel": "Model", "SpecificNpcLinks": ".", "StatusNpc": ".", "NPCPhrases": "."}],
+            "children": [model]}
 
 
 def group():
@@ -45,20 +102,70 @@ def group():
     return {"name": "Pedestrians", "children": children}
 
 
+def point(name, template, x, z, yaw, respawn_time):
+    # The first child is the preview the point removes when it sets itself up.
+    return {"name": name, "transform": {"position": [x, CURB, z], "rotation": {"euler": [0, yaw, 0]}},
+            "components": [{"$type": "DunorGame.GlobalComponent.ObjectRespawner", "ObjectPrefab": template,
+                            "ObjectType": "Entity", "RespawnTime": respawn_time, "SpawnGuardNpc": False}],
+            "children": [{"name": "Preview"}]}
+
+
+def spawns():
+    walkers = [point("Pedestrian_%02d" % (i + 1), {"template": "templates/npc/Pedestrian.json"}, x, z, yaw, 20)
+               for i, (x, z, yaw) in enumerate(SIDEWALK_POINTS)]
+    park = []
+    for i, (kind, (x, z), yaw) in enumerate(PARK_POINTS):
+        template = {"template": "templates/npc/%s.json" % ("QuietNPC" if kind == "Quiet" else "Robot")}
+        park.append(point("%s_%02d" % (kind, i + 1), template, x, z, yaw, 30))
+    return {"name": "NpcSpawns", "children": [{"name": "Sidewalks", "children": walkers},
+                                              {"name": "Park", "children": park}]}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--assets", default="assets")
     args = ap.parse_args()
     folder = os.path.join(args.assets, "templates", "npc")
-    os.makedirs(folder, exist_ok=True)
-    for name, value in [("Pedestrian", npc("Pedestrian", True, 10)), ("QuietNPC", npc("QuietNPC", False, 10)),
-                        ("Pedestrians", group())]:
+    os.makedirs(os.path.join(folder, "controllers"), exist_ok=True)
+    pedestrian_links = [link("Simple", PEDESTRIAN, "PedestrianHumanoidController"),
+                        link("Pedestrian", PEDESTRIAN, "PedestrianHumanoidController")]
+    quiet_links = [link("Simple", SIMPLE, "SimpleHumanoidController")]
+    outputs = [
+        ("controllers/SimpleController", controller("SimpleController", "SimpleHumanoidController", {})),
+        ("controllers/PedestrianController",
+         controller("PedestrianController", "PedestrianHumanoidController", {})),
+        # A pedestrian a respawn point brings runs its simple slot, which walks the sidewalks too.
+        ("Pedestrian", npc("Pedestrian", True, 10, pedestrian_links, "Pedestrian")),
+        ("QuietNPC", npc("QuietNPC", False, 10, quiet_links, "Simple")),
+        ("Robot", npc("Robot", False, 0, quiet_links, "Simple", health=300, ragdoll=False, scale=1.3, mass=300)),
+        ("Pedestrians", group()),
+        ("NpcSpawns", spawns()),
+        ("Sidewalks", {"name": "Sidewalks",
+                       "components": [{"$type": "DunorGame.Traffic.TrafficManager", "SideWalkLineSize": 0.3},
+                                      {"$type": "DunorGame.Enemy.CitySidewalks", "LineCount": 3}]}),
+    ]
+    for name, value in outputs:
         path = os.path.join(folder, name + ".json")
         with open(path, "w", encoding="utf-8") as f:
             json.dump(value, f, indent=1)
             f.write("\n")
         print("wrote", path)
+    add_roots(os.path.join(args.assets, "scenes", "Game.json"), ["Sidewalks", "NpcSpawns"])
 
+
+def add_roots(scene_path, names):
+    with open(scene_path, encoding="utf-8") as f:
+        text = f.read()
+    have = {o.get("name") for o in json.loads(text)["objects"]}
+    missing = [n for n in names if n not in have]
+    if not missing:
+        return
+    # One line per root, as the city generator writes and keeps them.
+    end = text.rstrip().rstrip("}").rstrip().rstrip("]").rstrip()
+    lines = "".join(',\n  {"template": "templates/npc/%s.json", "name": "%s"}' % (n, n) for n in missing)
+    with open(scene_path, "w", encoding="utf-8") as f:
+        f.write(end + lines + "\n ]\n}\n")
+    print("added", ", ".join(missing), "to", scene_path)
 
 if __name__ == "__main__":
     main()

@@ -39,6 +39,8 @@ MATERIALS = {
 # Where a weapon sits in the right hand until the skeleton carries it.
 HAND = [0.32, 1.05, 0.35]
 SOUNDS = "sounds/weapons/"
+# The HUD pictures (tools/weapons/gen_weapon_icons.py); the weapons with templates bring their own.
+PICTURES = "textures/weapons/"
 
 # The guns' ammunition fields as the weapon kinds name them.
 CAPACITY, CARTRIDGE, RESERVE, RELOAD_TIME, RELOAD_CLIP = (
@@ -73,7 +75,8 @@ WEAPONS = [
     ("Minigun", "Minigun", "Ranged", gun("Minigun", 10, 0.06, 100, 0, 0, 3),
      [("Cylinder", METAL, [0, 0, 0.3], [0.16, 0.3, 0.16], [90, 0, 0]),
       ("Cube", METAL, [0, -0.12, 0], [0.1, 0.12, 0.25])], False),
-    ("Lasergun", "Lasergun", "Energy", gun("Lasergun", 30, 0.4, 20, 0, 0),
+    # Fed by the player's stamina: 10 a shot.
+    ("Lasergun", "Lasergun", "Energy", dict(gun("Lasergun", 30, 0.4, 20, 0, 0), EnergyPerShot=10),
      [("Cube", BLADE, [0, 0, 0.15], [0.06, 0.08, 0.34]), ("Sphere", LASER, [0, 0, 0.33], [0.06, 0.06, 0.06])],
      False),
 ]
@@ -112,6 +115,7 @@ def weapon(name, member, kind, fields, parts, active, sounds):
     component = {"$type": TYPES[kind], "WeaponNameInList": member}
     component["WeaponType"] = "Melee" if kind == "Melee" else "Ranged"
     component.update(fields)
+    component["image"] = PICTURES + name + ".png"
     clip = SOUNDS + CLIPS[name] + ".wav"
     if clip in sounds:
         component["SoundAttack"] = clip

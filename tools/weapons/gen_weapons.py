@@ -29,6 +29,8 @@ WOOD = "materials/city/Wood.json"
 RED = "materials/city/HydrantRed.json"
 GLOW = "materials/city/LampGlow.json"
 SOUNDS = "sounds/weapons/"
+# The HUD pictures (tools/weapons/gen_weapon_icons.py).
+PICTURES = "textures/weapons/"
 IMPACTS = "sounds/impacts/"
 # Ahead of the player's start (6, -432), clear of the barrels and the showcase humanoid.
 RANGE = (2.5, -429.0)
@@ -55,7 +57,7 @@ def melee(name, list_name, kind, damage, delay, swings, sound_hit, children):
     weapon = {"$type": "DunorGame.Weapon.MeleeWeapon", "WeaponType": "Melee", "WeaponNameInList": list_name,
               "Name": name, "Damage": damage, "AttackDelay": delay, "AttackDistance": 1.2, "MeleeType": kind,
               "WeaponDamageType": "MeleeHit", "SoundAttack": SOUNDS + "melee_swoosh_1.wav",
-              "SoundHit": SOUNDS + sound_hit,
+              "SoundHit": SOUNDS + sound_hit, "image": PICTURES + name + ".png",
               "MeleeAnimations": [{"AnimationState": state, "DamageTrigger": {"object": trigger,
                                                                                "component": "DunorGame.Weapon.MeleeDamageTrigger"},
                                    "AnimationLength": length} for state, trigger, length in swings]}
@@ -89,7 +91,8 @@ def gun(name, list_name, kind, damage, delay, capacity, reserve, reload, scatter
               "AmmoOutOfCartridgeCount": reserve, "RechargeDelay": reload, "ScatterLevel": scatter,
               "FireKickPower": kick, "ShootAlarmRange": 15, "SoundAttack": SOUNDS + shot,
               "SoundHit": IMPACTS + "impact_bullet_body.wav", "RechargeSound": SOUNDS + "reload.wav",
-              "Muzzle": "Model/Muzzle", "Tracer": {"template": "templates/weapons/ShotTrace.json"}}
+              "Muzzle": "Model/Muzzle", "Tracer": {"template": "templates/weapons/ShotTrace.json"},
+              "image": PICTURES + name + ".png"}
     weapon.update(extra or {})
     model["children"].append({"name": "Muzzle", "transform": {"position": list(muzzle)}})
     return {"name": name, "components": [weapon], "children": [model]}

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "game/camera/manager/CameraManager.h"
 #include "game/characters/player/Player.h"
+#include "game/characters/targeting/TargetManager.h"
 #include "game/weapons/controller/WeaponController.h"
 
 namespace DunorGame::Character::CharacterController {
@@ -309,8 +310,10 @@ bool AnimationController::HasRobotInFront() const {
     const float lift = player ? player->NPCShootVectorOffset().Magnitude() : 1.0f;
     const Vector3 from = GetTransform()->Position() + Vector3::Up() * lift;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(from, GetTransform()->Forward().Normalized(), hit, 4,
-                                  engine::Physics::kDefaultRaycastLayers,
+    const Character::TargetManager* targeting = Character::TargetManager::Instance();
+    const engine::LayerMask mask =
+        targeting ? targeting->ShootingLayerMask : engine::LayerMask(engine::Physics::kDefaultRaycastLayers);
+    if (!engine::Physics::Raycast(from, GetTransform()->Forward().Normalized(), hit, 4, mask,
                                   engine::QueryTriggerInteraction::UseGlobal, GetTransform()))
         return false;
     engine::GameObject* go = hit.collider ? hit.collider->GetGameObject() : nullptr;
@@ -378,10 +381,13 @@ void AnimationController::UpdateAnimator() {
     if (animSpeedMultiplier > 1) a->speed = AnimOnGround && !IsSuperFlying ? animSpeedMultiplier : 1;
     useIKLook = true;
     a->SetBool("DoSmash", false);
+    Character::TargetManager* targeting = Character::TargetManager::Instance();
     if (attack.MeleeAttackState == MeleeAttackState::None) {
         if (meleePerformed) {
             a->SetBool(DoMeleeHash, false);
             meleePerformed = false;
+        } else if (targeting) {
+            targeting->HideCrosshair = false;
         }
     } else if (!SmashPrefab || HasRobotInFront()) {
         meleePerformed = true;
@@ -394,6 +400,8 @@ void AnimationController::UpdateAnimator() {
         a->SetBool(DoMeleeHash, false);
         a->SetBool("DoSmash", true);
     }
+    // A blow or a smash: the crosshair means nothing until the attack is over.
+    if (attack.MeleeAttackState != MeleeAttackState::None && targeting) targeting->HideCrosshair = true;
     a->SetBool(RangedWeaponShootHash, attack.RangedAttackState == RangedAttackState::Shoot);
     a->SetInteger(RangedWeaponTypeHash, static_cast<int>(attack.RangedWeaponType));
     a->SetBool(RangedWeaponRechargeHash, attack.RangedAttackState == RangedAttackState::Recharge);

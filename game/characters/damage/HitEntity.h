@@ -80,6 +80,9 @@ class HitEntity : public engine::Behaviour {
     virtual bool OnHealthPickUp(float hp);
     virtual void OnDieEventCaller();
     virtual void OnDie();
+    // The entity a hit on this one ends up hurting: a body part's owner, else itself. Weapons compare
+    // and skip by it, so that one blow on several colliders of a character lands once.
+    virtual HitEntity* HitOwner() { return this; }
 
     // The aim offset as a world vector along the entity's own axes.
     engine::Vector3 NPCShootVectorOffset() const;

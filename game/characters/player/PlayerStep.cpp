@@ -18,6 +18,7 @@
 #include "game/characters/interactions/PlayerInteractionsManager.h"
 #include "game/characters/player/Player.h"
 #include "game/characters/sensing/SurfaceSensor.h"
+#include "game/characters/targeting/TargetManager.h"
 #include "game/core/flow/DangerIndicator.h"
 #include "game/core/singleton/Singleton.h"
 #include "game/input/controls/Controls.h"
@@ -118,6 +119,11 @@ void Player::FixedUpdate() {
     const bool rangedAim = aimSlot && !Dead && !inputs.shootRope &&
                            ((controller && controller->AnimOnGround) || defMoveState == MoveState::Fly) &&
                            dynamic_cast<Weapon::RangedWeapon*>(current) != nullptr;
+    // The crosshair glides to a target only while the player is not firing at it.
+    if (TargetManager* targeting = TargetManager::Instance(); targeting && targeting->UseAutoAim) {
+        targeting->MoveCrosshair = !attack && targeting->AutoAimTarget;
+        targeting->ColorCrosshair = targeting->MoveCrosshair;
+    }
     attackState_ = UpdateAttackState(attack);
     if (attackState_.CanAttack && wc) wc->Attack();
 

@@ -147,12 +147,15 @@ CastResult& TargetManager::CastWithRay(HitEntity* owner, const engine::Ray& ray)
     r.RayLength = Vector3::Distance(ray.origin, hit.point);
 
     HitEntity* e = hit.collider->GetGameObject()->GetComponent<HitEntity>();
-    if (e == owner) return r;
+    // A body part is judged by its character; the shot still lands on the part, which passes it on.
+    HitEntity* hurt = e ? e->HitOwner() : nullptr;
+    if (e == owner || (hurt && hurt == owner)) return r;
     r.HitEntity = e;
-    if (!e || e->Dead) return r;
+    if (!e || hurt->Dead) return r;
     // An anonymous shooter (none given) counts as no faction: neutral to everyone.
     const Faction shooterFaction = owner ? owner->Faction : Faction::NoneFaction;
-    if (FactionsManager::Instance().GetRelations(shooterFaction, e->Faction) == Relations::Friendly) return r;
+    if (FactionsManager::Instance().GetRelations(shooterFaction, hurt->Faction) == Relations::Friendly)
+        return r;
     r.TargetType = TargetType::Enemy;
 
     if (dynamic_cast<Vehicle::VehicleStatus*>(e) && chatacterLayerNumber >= 0) {

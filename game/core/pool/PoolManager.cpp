@@ -23,11 +23,10 @@ Ref<PoolManager>& TheInstance() {
 
 constexpr float kReportPeriod = 10.0f;
 
-// UI objects (rectangle transforms) are re-parented without keeping their world placement.
+// Parked objects keep their local placement: the holder sits at the pool's origin, and a take sets
+// the world pose anyway, so keeping the world pose through each move would only cost matrix walks.
 void Park(GameObject* o, engine::Transform* parent) {
-    engine::Transform* t = o->GetTransform();
-    const bool plain = typeid(*t) == typeid(engine::Transform);
-    t->SetParent(parent, plain);
+    o->GetTransform()->SetParent(parent, false);
 }
 
 // A component "of that type or derived from it", by registered type where known.

@@ -187,6 +187,11 @@ void DamageOverTimeArea::Deactivate() {
 
 void DamageOverTimeArea::AddEntity(HitEntity* entity) {
     if (!entity || Has(ignoreHitEntities, entity) || Has(affectedHitEntities, entity)) return;
+    // A character inside by its body and by its parts is hurt once per tic.
+    HitEntity* hurt = entity->HitOwner();
+    if (Has(ignoreHitEntities, hurt)) return;
+    for (const engine::Ref<HitEntity>& listed : affectedHitEntities)
+        if (HitEntity* e = listed.Get(); e && e->HitOwner() == hurt) return;
     affectedHitEntities.emplace_back(entity);
 }
 

@@ -17,7 +17,6 @@
 #include "game/characters/player/Player.h"
 #include "game/core/profile/BaseProfile.h"
 #include "game/core/sound/BaseSoundController.h"
-#include "game/weapons/controller/WeaponParts.h"
 #include "game/weapons/visuals/ShotVisuals.h"
 
 namespace DunorGame::Weapon {
@@ -48,7 +47,7 @@ void WeaponController::UpdatePlayerStats() {
     if (!p) return;
     meleeWeaponDamageMultipler = p->stats.GetStat(Character::Stats::StatsList::MeleeWeaponDamage);
     for (const engine::Ref<Weapon>& w : Weapons)
-        if (auto* melee = dynamic_cast<MeleeWeapon*>(w.Get())) Parts::UpdateStats(*melee, p);
+        if (auto* melee = dynamic_cast<MeleeWeapon*>(w.Get())) melee->UpdateStats(p);
 }
 
 bool WeaponController::IsPlayerOwner() const {
@@ -73,7 +72,7 @@ void WeaponController::DeInitWeapon(Weapon* weapon) {
     weapon->PerformAttackEvent = nullptr;
     weapon->InflictDamageEvent = nullptr;
     if (auto* ranged = dynamic_cast<RangedWeapon*>(weapon)) {
-        Parts::ClearAmmoChanged(*ranged);
+        ranged->AmmoChangedEvent = nullptr;
         ranged->RechargeStartedEvent = nullptr;
     }
     weapon->DeInit();
@@ -115,7 +114,7 @@ void WeaponController::InitWeapon() {
     Weapon* w = currentWeapon.Get();
     if (!w) return;
     if (engine::Image* image = WeaponImage.Get()) {
-        image->sprite = Parts::Image(*w);
+        image->sprite = w->image.Get();
         // A weapon without a picture shows none rather than a blank square.
         image->SetEnabled(image->sprite.Get() != nullptr);
     }
@@ -128,9 +127,8 @@ void WeaponController::InitWeapon() {
     };
     auto* ranged = dynamic_cast<RangedWeapon*>(w);
     engine::Text* text = AmmoText.Get();
-    ammoEventBound_ = false;
-    if (ranged && !Parts::HasEnergyCost(*ranged)) {
-        ammoEventBound_ = Parts::SetAmmoChanged(*ranged, [this](auto* weapon) { AmmoChanged(weapon); });
+    if (ranged && !ranged->HasEnergyCost) {
+        ranged->AmmoChangedEvent = [this](Weapon* weapon) { AmmoChanged(weapon); };
         ranged->RechargeStartedEvent = [this](Weapon* weapon) { RechargeStarted(weapon); };
         if (text) text->GetGameObject()->SetActive(true);
         UpdateAmmoText(ranged);
@@ -195,12 +193,7 @@ bool WeaponController::CheckIsThisWeaponControllerWeapon(const Weapon* weapon) c
 void WeaponController::UpdateAmmoText(RangedWeapon* weapon) {
     engine::Text* text = AmmoText.Get();
     if (!weapon || !text || !IsPlayerOwner()) return;
-    text->text = Parts::AmmoCountText(*weapon);
-}
-
-void WeaponController::LateUpdate() {
-    if (ammoEventBound_ || !AmmoText.Get() || !AmmoText->GetGameObject()->ActiveSelf()) return;
-    if (auto* ranged = dynamic_cast<RangedWeapon*>(currentWeapon.Get())) UpdateAmmoText(ranged);
+    text->text = weapon->AmmoCountText();
 }
 
 void WeaponController::AmmoChanged(Weapon* weapon) {
@@ -215,8 +208,8 @@ void WeaponController::PerformAttackEvent(Weapon* weapon) {
     if (!weapon) return;
     weapon->PlayAttackSound(AudioSource.Get());
     if (auto* ranged = dynamic_cast<RangedWeapon*>(weapon)) {
-        MakeShotFlash(ranged->Muzzle.Get(), Parts::GunSfx(*ranged));
-        MakeShotFireKick(Parts::FireKickPower(*ranged));
+        MakeShotFlash(ranged->Muzzle.Get(), ranged->GunSfx.Get());
+        MakeShotFireKick(ranged->FireKickPower);
     }
 }
 
@@ -273,10 +266,10 @@ void WeaponController::AttackWithWeapon() {
     Weapon* w = CurrentWeapon();
     switch (attackTargetParameters.AttackMethod) {
         case AttackMethod::Attack:
-            if (w) Parts::Attack(*w, Owner.Get());
+            if (w) w->Attack(Owner.Get());
             break;
         case AttackMethod::AttackByDirection:
-            if (w) Parts::Attack(*w, Owner.Get(), attackTargetParameters.Direction);
+            if (w) w->Attack(Owner.Get(), attackTargetParameters.Direction);
             break;
         case AttackMethod::AttackEntity:
             if (w) w->Attack(Owner.Get(), attackTargetParameters.Victim);
@@ -299,7 +292,7 @@ void WeaponController::AddAmmoByType(::DunorGame::Weapon::RangedWeaponType type)
         if (auto* r = dynamic_cast<RangedWeapon*>(Weapons[i].Get()); r && r->RangedWeaponType == type)
             target = r;
     if (!target) return;
-    target->AmmoOutOfCartridgeCount += Parts::CartridgeCapacity(*target);
+    target->AmmoOutOfCartridgeCount += target->AmmoCartridgeCapacity;
     if (target == currentWeapon.Get()) UpdateAmmoText(target);
     if (Shop::PlayerStoreProfile* profile = playerProfile.Get())
         profile->SaveWeaponsAmmo(target, target->AmmoCount());
@@ -307,15 +300,16 @@ void WeaponController::AddAmmoByType(::DunorGame::Weapon::RangedWeaponType type)
 
 void WeaponController::AddAmmoSpecificWeapon(RangedWeapon* weapon) {
     if (!weapon) return;
-    if (auto* container = Parts::Container(*weapon))
-        Parts::AddToContainer(container, Parts::CartridgeCapacity(*weapon));
+    if (JointAmmoContainer* container = weapon->AmmoContainer.Get())
+        container->SetAmmoCount(container->AmmoCount() + weapon->AmmoCartridgeCapacity);
     else
-        weapon->AmmoOutOfCartridgeCount += Parts::CartridgeCapacity(*weapon);
+        weapon->AmmoOutOfCartridgeCount += weapon->AmmoCartridgeCapacity;
     if (weapon == currentWeapon.Get()) UpdateAmmoText(weapon);
 }
 
 void WeaponController::CheckReloadOnWakeUp() {
-    if (auto* ranged = dynamic_cast<RangedWeapon*>(CurrentWeapon()); ranged && Parts::Cartridge(*ranged) <= 0)
+    if (auto* ranged = dynamic_cast<RangedWeapon*>(CurrentWeapon());
+        ranged && ranged->AmmoInCartridgeCount() <= 0)
         ranged->RechargeFinish();
 }
 

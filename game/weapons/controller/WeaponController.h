@@ -99,8 +99,6 @@ class WeaponController : public engine::Behaviour {
 
     // A player template without a start-up of its own still gets its weapons.
     void Start() override;
-    // The counter follows shots and reloads of weapons that raise no ammo-changed event.
-    void LateUpdate() override;
 
     static void Register(engine::TypeRegistry& registry);
 
@@ -114,7 +112,6 @@ class WeaponController : public engine::Behaviour {
     engine::Ref<Shop::PlayerStoreProfile> playerProfile;
     engine::Ref<Character::Player> player;
     float meleeWeaponDamageMultipler = 0;
-    bool ammoEventBound_ = false;
     bool initialized_ = false;
     bool toldNoFlash_ = false;
 };

@@ -106,12 +106,15 @@ void Explosion::Push(engine::Rigidbody* body, const engine::Vector3& force,
 
 void Explosion::OnEntity(HitEntity* entity) {
     if (!entity->IsActiveAndEnabled()) return;
+    // One blast hurts a character once, whether it meets its body or one of its parts first.
+    HitEntity* hurt = entity->HitOwner();
     for (const engine::Ref<HitEntity>& done : explodedEntities)
-        if (done.Get() == entity) return;
+        if (done.Get() == hurt) return;
     if (Blocked()) return;
-    engine::Ref<HitEntity> keep = entity;
+    engine::Ref<HitEntity> keep = hurt;
     entity->OnHit(DamageType, explosionInitiator.Get(), currentDamage, currentTargetPos, currentDirection);
     explodedEntities.push_back(keep);
+    entity = keep.Get();
     if (!ChangeHumanOnRagdoll || !keep.Get()) return;
     const engine::Vector3 up = engine::Vector3::Up();
     if (auto* human = dynamic_cast<Character::Human*>(entity)) {

@@ -36,20 +36,22 @@ void MeleeDamageTrigger::SetAttackStatus(bool status) {
 void MeleeDamageTrigger::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
     HitEntity* target = other->GetGameObject()->GetComponent<HitEntity>();
-    if (!target || target == owner.Get()) return;
-    if (std::find(hitedObjectsList.begin(), hitedObjectsList.end(), target) != hitedObjectsList.end()) return;
+    if (!target) return;
+    // A body part's hit lands on its character once per swing, however many of its colliders it meets.
+    HitEntity* hurt = target->HitOwner();
+    if (target == owner.Get() || hurt == owner.Get()) return;
+    if (std::find(hitedObjectsList.begin(), hitedObjectsList.end(), hurt) != hitedObjectsList.end()) return;
     if (DebugLog) engine::Log::Info("Boom", this);
     const Character::Faction ownerFaction = owner ? owner->Faction : Character::Faction::NoneFaction;
     using Character::FactionsManager;
-    if (FactionsManager::HasInstance() &&
-        FactionsManager::Instance().GetRelations(ownerFaction, target->Faction) ==
-            Character::Relations::Friendly)
+    if (FactionsManager::HasInstance() && FactionsManager::Instance().GetRelations(
+                                              ownerFaction, hurt->Faction) == Character::Relations::Friendly)
         return;
     const engine::Vector3 at = GetTransform()->Position();
     const engine::Vector3 hitVector =
         (target->GetTransform()->Position() + target->NPCShootVectorOffset() - at).Normalized();
     // Kept before the hit: a lethal one may send the target back to its pool.
-    hitedObjectsList.emplace_back(target);
+    hitedObjectsList.emplace_back(hurt);
     target->OnHit(Character::DamageType::MeleeHit, owner.Get(), Damage, at, hitVector);
     if (MeleeWeapon* weapon = parentWeapon.Get()) weapon->PlayHitSound(at);
 }

@@ -45,6 +45,7 @@ bool RangedWeapon::FriendInLineOfFire(bool humansOnly) {
     if (!engine::Physics::Raycast(ray.origin, ray.direction, hit, AttackDistance, characterLayerMask))
         return false;
     HitEntity* entity = hit.collider ? hit.collider->GetGameObject()->GetComponent<HitEntity>() : nullptr;
+    if (entity) entity = entity->HitOwner();
     if (!entity || (humansOnly && !dynamic_cast<Character::Human*>(entity))) return false;
     using Character::FactionsManager;
     return FactionsManager::HasInstance() &&

@@ -56,7 +56,12 @@ void RangedWeapon::Update() {
 }
 
 int RangedWeapon::AmmoInCartridgeCount() const {
-    return ammoInCartridgeCount;
+    const Character::Player* p = player.Get();
+    if (!p || !p->IsTransformer) return ammoInCartridgeCount;
+    // The robot's bullets are its stamina; a shot that costs nothing counts as one unit, so the count
+    // stays finite.
+    const float perBullet = EnergyCost > 0 ? EnergyCost : 1.0f;
+    return static_cast<int>(p->stats.stamina.Current / perBullet);
 }
 
 int RangedWeapon::Available() const {

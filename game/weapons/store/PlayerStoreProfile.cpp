@@ -6,13 +6,11 @@
 #include "engine/core/Reflect.h"
 #include "game/core/profile/BaseProfile.h"
 #include "game/weapons/controller/WeaponController.h"
-#include "game/weapons/controller/WeaponParts.h"
 
 namespace DunorGame::Shop {
 
 using GlobalComponent::BaseProfile;
 using Weapon::RangedWeapon;
-namespace Parts = Weapon::Parts;
 
 namespace {
 engine::Ref<PlayerStoreProfile>& TheInstance() {
@@ -77,8 +75,8 @@ void PlayerStoreProfile::InitWeaponsProfile() {
         Weapon::WeaponController* controller = weaponController.Get();
         if (auto* ranged = dynamic_cast<RangedWeapon*>(weapon)) {
             if (controller) controller->AddWeaponInList(ranged);
-            if (auto* container = Parts::Container(*ranged))
-                Parts::SetContainerCount(container, GetWeaponAmmo(Parts::ContainerName(container)));
+            if (Weapon::JointAmmoContainer* container = ranged->AmmoContainer.Get())
+                container->SetAmmoCount(GetWeaponAmmo(container->AmmoName));
             else
                 ranged->AmmoOutOfCartridgeCount = GetWeaponAmmo(*name);
         } else if (dynamic_cast<Weapon::MeleeWeapon*>(weapon)) {
@@ -122,11 +120,11 @@ void PlayerStoreProfile::ChangeWeaponBullets(const std::string& weaponName, bool
             if (Weapon::WeaponController* controller = weaponController.Get())
                 controller->AddAmmoSpecificWeapon(ranged);
             else
-                ranged->AmmoOutOfCartridgeCount += Parts::CartridgeCapacity(*ranged);
+                ranged->AmmoOutOfCartridgeCount += ranged->AmmoCartridgeCapacity;
             SaveWeaponsAmmo(ranged, ranged->AmmoCount());
         } else {
             ranged->AmmoOutOfCartridgeCount = 0;
-            Parts::SetCartridge(*ranged, 0);
+            ranged->ammoInCartridgeCount = 0;
             BaseProfile::StoreValue<int>(0, AmmoKey(weaponName));
         }
     }
@@ -138,7 +136,8 @@ void PlayerStoreProfile::SaveWeaponsAmmo(const Weapon::Weapon* savedWeapon, int 
         if (entry.PlayerWeaponLink.Get() != savedWeapon) continue;
         std::string name;
         if (auto* ranged = dynamic_cast<const RangedWeapon*>(savedWeapon))
-            if (auto* container = Parts::Container(*ranged)) name = Parts::ContainerName(container);
+            if (const Weapon::JointAmmoContainer* container = ranged->AmmoContainer.Get())
+                name = container->AmmoName;
         if (name.empty())
             if (const std::string* member = NameOf(entry.WeaponName)) name = *member;
         if (!name.empty()) SaveWeaponsAmmo(name, ammoCount);
@@ -154,8 +153,8 @@ int PlayerStoreProfile::GetWeaponAmmo(const std::string& weaponName) const {
         const std::string* name = NameOf(entry.WeaponName);
         if (!name || *name != weaponName) continue;
         if (auto* ranged = dynamic_cast<const RangedWeapon*>(entry.PlayerWeaponLink.Get()))
-            if (auto* container = Parts::Container(*ranged))
-                return ResolveStoredCount(AmmoKey(Parts::ContainerName(container)), 0);
+            if (const Weapon::JointAmmoContainer* container = ranged->AmmoContainer.Get())
+                return ResolveStoredCount(AmmoKey(container->AmmoName), 0);
         break;
     }
     return ResolveStoredCount(AmmoKey(weaponName), 0);

@@ -9,7 +9,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/pool/PoolManager.h"
-#include "game/weapons/controller/WeaponParts.h"
+#include "game/weapons/kinds/Weapon.h"
 
 namespace DunorGame::Character::CharacterController {
 
@@ -164,9 +164,12 @@ void LaserTracer::Awake() {
     RangedWeapon* w = currentRangedWeapon.Get();
     if (!w) return;
     engine::Ref<LaserTracer> self(this);
-    Parts::AddAfterAttack(*w, [self](auto*) {
+    // Beside the weapon's other listeners, not in place of them.
+    Weapon::AttackEvent previous = w->AfterAttackEvent;
+    w->AfterAttackEvent = [previous, self](Weapon* weapon) {
+        if (previous) previous(weapon);
         if (self.Get()) self->AttackEvent();
-    });
+    };
 }
 
 engine::LineRenderer* LaserTracer::CurrentLaser() const {
@@ -193,8 +196,8 @@ void LaserTracer::LineFromMuzzle(engine::Transform* currMuzzle,
     engine::LineRenderer* line = laserRanderer.Get();
     if (!line) return;
     const std::vector<engine::Vector3> points =
-        LinePoints(currMuzzle->Position(), currMuzzle->Right(), currMuzzle->Up(), Parts::LastHitDirection(*w),
-                   Parts::LastHitPosition(*w), SegmentLength, LaserScatter);
+        LinePoints(currMuzzle->Position(), currMuzzle->Right(), currMuzzle->Up(), w->LastHitDirectionVector,
+                   w->LastHitPosition, SegmentLength, LaserScatter);
     line->SetPositionCount(static_cast<int>(points.size()));
     line->SetPositions(points);
 }

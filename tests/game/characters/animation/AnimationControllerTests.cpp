@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Mathf.h"
+#include "game/characters/targeting/TargetManager.h"
 #include "tests/game/characters/MotionFixture.h"
 
 namespace motion_test {
@@ -186,6 +187,33 @@ TEST_F(ControllerTest, TheAnimatorHearsTheAttackAndTheSprint) {
     EXPECT_EQ(animator->GetInteger("RangedWeaponType"), 2);
     EXPECT_TRUE(animator->GetBool("Sprint"));
     EXPECT_TRUE(animator->GetBool("OnGround"));
+}
+
+// A blow hides the crosshair; it comes back on the step after the blow has been let go, the step that
+// first lets go only ends the blow in the animator.
+TEST_F(ControllerTest, ABlowHidesTheCrosshairUntilTheStepAfterItIsLetGo) {
+    using DunorGame::Character::CharacterController::MeleeAttackState;
+    auto* targeting =
+        engine::GameObject::Create("Targeting")->AddComponent<DunorGame::Character::TargetManager>();
+    DunorGame::Character::CharacterController::AttackState attack;
+    attack.Clear();
+    In in = Stick(Vector3::Zero());
+    in.AttackState = &attack;
+    struct Step {
+        MeleeAttackState melee;
+        bool doMelee, hidden;
+    } steps[] = {{MeleeAttackState::None, false, false},
+                 {static_cast<MeleeAttackState>(3), true, true},
+                 {MeleeAttackState::Idle, true, true},
+                 {MeleeAttackState::None, false, true},
+                 {MeleeAttackState::None, false, false}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        attack.MeleeAttackState = steps[i].melee;
+        Move(in);
+        EXPECT_EQ(animator->GetBool("DoMelee"), steps[i].doMelee) << "step " << i;
+        EXPECT_EQ(targeting->HideCrosshair, steps[i].hidden) << "step " << i;
+    }
+    EXPECT_EQ(animator->GetInteger("Melee"), -1) << "the last blow's value stays until the next";
 }
 
 struct GaitCase {

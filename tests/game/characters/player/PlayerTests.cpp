@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/characters/interactions/PlayerInteractionsManager.h"
 #include "game/characters/player/PlayerInitializer.h"
+#include "game/characters/targeting/TargetManager.h"
 #include "game/core/sound/AudioSeams.h"
 #include "game/input/manager/InputManager.h"
 #include "game/weapons/controller/WeaponController.h"
@@ -131,6 +132,37 @@ TEST_F(PlayerTest, AJumpCostsFiveStaminaAndIsCancelledWithoutThem) {
         engine::Destroy(player->GetGameObject());
         Tick();
     }
+}
+
+// The crosshair follows and reddens on its target only while the player holds fire back; with the
+// auto-aim off the player leaves both alone.
+TEST_F(PlayerTest, TheCrosshairFollowsItsTargetOnlyWhileThePlayerIsNotFiring) {
+    auto* targeting =
+        engine::GameObject::Create("Targeting")->AddComponent<DunorGame::Character::TargetManager>();
+    engine::Transform* board = engine::GameObject::Create("Board")->GetTransform();
+    Start();
+    struct Case {
+        const char* name;
+        bool autoAim, target, fire;
+        bool move, colour;
+    } cases[] = {
+        {"a target, no shot", true, true, false, true, true},
+        {"a target under fire", true, true, true, false, false},
+        {"nothing under the crosshair", true, false, false, false, false},
+        {"auto-aim off: left as it was", false, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        // Without a crosshair in this scene the service switched its auto-aim off at its start.
+        targeting->UseAutoAim = c.autoAim;
+        targeting->AutoAimTarget = c.target ? board : nullptr;
+        targeting->MoveCrosshair = false;
+        targeting->ColorCrosshair = true;
+        Press(InputType::Fire, c.fire);
+        Tick(3);
+        EXPECT_EQ(targeting->MoveCrosshair, c.move) << c.name;
+        EXPECT_EQ(targeting->ColorCrosshair, c.colour) << c.name;
+    }
+    Press(InputType::Fire, false);
 }
 
 // A pool: a water trigger whose object sits at the surface.

@@ -5,7 +5,6 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Text.h"
 #include "game/weapons/controller/WeaponController.h"
-#include "game/weapons/controller/WeaponParts.h"
 #include "game/weapons/visuals/ShotVisuals.h"
 #include "tests/game/characters/CharacterFixture.h"
 
@@ -21,7 +20,6 @@ using DunorGame::Weapon::RangedWeaponType;
 using DunorGame::Weapon::WeaponController;
 using DunorGame::Weapon::WeaponType;
 using engine::Vector3;
-namespace Parts = DunorGame::Weapon::Parts;
 
 // The player with its weapon controller, store profile and HUD counter, and the weapons of the player
 // template: the bare hands, the starting rifle and a bat active; a pistol and a shotgun for sale.
@@ -50,13 +48,13 @@ class PlayerWeaponsTest : public characters_test::CharacterTest {
         bat = Weapon<MeleeWeapon>("Bat", WeaponNameList::Bat, true);
         bat->WeaponType = WeaponType::Melee;
         glock = Weapon<RangedWeapon>("Glock", WeaponNameList::Glock, false);
-        Parts::SetCartridgeCapacity(*glock, 7);
-        Parts::SetCartridge(*glock, 0);
+        glock->AmmoCartridgeCapacity = 7;
+        glock->ammoInCartridgeCount = 0;
         glock->AmmoOutOfCartridgeCount = 0;
         shotgun = Weapon<RangedWeapon>("Shotgun", WeaponNameList::Shotgun, false);
         shotgun->RangedWeaponType = RangedWeaponType::Shotgun;
-        Parts::SetCartridgeCapacity(*shotgun, 4);
-        Parts::SetCartridge(*shotgun, 0);
+        shotgun->AmmoCartridgeCapacity = 4;
+        shotgun->ammoInCartridgeCount = 0;
         shotgun->AmmoOutOfCartridgeCount = 0;
         profile->WeaponsManager = {{WeaponNameList::M4A1, rifle},
                                    {WeaponNameList::Bat, bat},
@@ -79,8 +77,8 @@ class PlayerWeaponsTest : public characters_test::CharacterTest {
             muzzle->GetTransform()->SetParent(go->GetTransform());
             w->Muzzle = muzzle->GetTransform();
             w->AttackDelay = 0.1f;
-            Parts::SetCartridgeCapacity(*w, 10);
-            Parts::SetCartridge(*w, 10);
+            w->AmmoCartridgeCapacity = 10;
+            w->ammoInCartridgeCount = 10;
             w->AmmoOutOfCartridgeCount = 20;
         }
         return w;

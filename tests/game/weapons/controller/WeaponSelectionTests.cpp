@@ -84,7 +84,7 @@ TEST_F(SelectionTest, ThePutAwayWeaponLosesItsListenersAndTheSelectedOneGetsThem
 }
 
 TEST_F(SelectionTest, ByTypeSkipsEmptyGunsAndNeedsTwoWeapons) {
-    Parts::SetCartridge(*rifle, 0);
+    rifle->ammoInCartridgeCount = 0;
     rifle->AmmoOutOfCartridgeCount = 0;
     EXPECT_FALSE(controller->ActivateWeaponByType(WeaponType::Ranged)) << "the only gun is empty";
     EXPECT_EQ(controller->CurrentWeapon(), fist);
@@ -108,12 +108,12 @@ TEST_F(SelectionTest, ThePendingAttackRepeatsUntilReplaced) {
     controller->Attack(enemy);
     engine::LogCapture noManager;
     controller->AttackWithWeapon();
-    EXPECT_EQ(Parts::Cartridge(*rifle), 9) << "one shot";
+    EXPECT_EQ(rifle->AmmoInCartridgeCount(), 9) << "one shot";
     Tick();
     EXPECT_EQ(counter->text, "9 / 20");
     Ticks(6);
     controller->AttackWithWeapon();
-    EXPECT_EQ(Parts::Cartridge(*rifle), 8) << "the same pending attack again";
+    EXPECT_EQ(rifle->AmmoInCartridgeCount(), 8) << "the same pending attack again";
     EXPECT_EQ(noManager.Count("No WeaponManager in the scene: shots show no muzzle flash"), 1)
         << "a scene without shot visuals is told once, and the shots go on";
     controller->Attack();
@@ -196,9 +196,9 @@ TEST_F(SelectionTest, RefillByKindStoresTheAmmunitionAndSpecificRefillsDoNot) {
 
 TEST_F(SelectionTest, AWakingCharacterWithAnEmptyCartridgeReloadsAtOnce) {
     controller->InitWeapon("M4MB");
-    Parts::SetCartridge(*rifle, 0);
+    rifle->ammoInCartridgeCount = 0;
     controller->CheckReloadOnWakeUp();
-    EXPECT_EQ(Parts::Cartridge(*rifle), 10);
+    EXPECT_EQ(rifle->AmmoInCartridgeCount(), 10);
     EXPECT_EQ(rifle->AmmoOutOfCartridgeCount, 10);
 }
 
@@ -289,7 +289,7 @@ TEST_F(SelectionTest, TheShootingStateFiresOnItsFirstUpdateAndAgainPastNineTenth
     for (const auto& u : updates) {
         info.normalizedTime = u.normalizedTime;
         hook.OnStateUpdate(animator, info, 0);
-        EXPECT_EQ(10 - Parts::Cartridge(*rifle), u.shots) << "at " << u.normalizedTime;
+        EXPECT_EQ(10 - rifle->AmmoInCartridgeCount(), u.shots) << "at " << u.normalizedTime;
     }
 
     engine::LogCapture log;
@@ -329,11 +329,11 @@ TEST_F(SelectionTest, ALoopingShootingStateOfTheAnimatorFiresAsOftenAsTheWeaponA
     animator->SetRuntimeAnimatorController(graph);
     Ticks(5);  // 0.1 s: the state's first update fired
     EXPECT_FLOAT_EQ(animator->GetFloat("ShootSpeed"), 2);
-    EXPECT_EQ(Parts::Cartridge(*rifle), 9);
+    EXPECT_EQ(rifle->AmmoInCartridgeCount(), 9);
     Ticks(10);  // 0.3 s: past 0.9 of the state, but the rifle cools down for 0.5 s
-    EXPECT_EQ(Parts::Cartridge(*rifle), 9);
+    EXPECT_EQ(rifle->AmmoInCartridgeCount(), 9);
     Ticks(15);  // 0.6 s: past its cooldown it fires again
-    EXPECT_EQ(Parts::Cartridge(*rifle), 8);
+    EXPECT_EQ(rifle->AmmoInCartridgeCount(), 8);
     engine::Assets::ClearCache();
 }
 

@@ -252,6 +252,44 @@ TEST_F(GunTest, AnEnergyCostLowersThePlayersStaminaInsteadOfTheCartridge) {
     EXPECT_EQ(gun->AmmoOutOfCartridgeCount, 4) << "a gain goes to the reserve";
 }
 
+TEST_F(GunTest, ATransformedPlayersCartridgeIsItsStaminaByTheEnergyCost) {
+    Player* player = EmbodiedPlayer();
+    player->stats.stamina.Max = 100;
+    RangedWeapon* gun = Gun(player, 3, 0, 7);
+    gun->HasEnergyCost = true;
+    struct Case {
+        const char* name;
+        bool transformer;
+        float stamina, cost;
+        int cartridge;
+    } cases[] = {
+        {"on foot the cartridge is its own", false, 10, 4, 3},
+        {"a robot: 10 stamina at 4 a bullet", true, 10, 4, 2},
+        {"a robot with less than one bullet's stamina", true, 3.9f, 4, 0},
+        {"a robot's free gun counts one stamina a bullet", true, 7.5f, 0, 7},
+    };
+    for (const Case& c : cases) {
+        player->IsTransformer = c.transformer;
+        player->stats.stamina.Current = c.stamina;
+        gun->EnergyCost = c.cost;
+        EXPECT_EQ(gun->AmmoInCartridgeCount(), c.cartridge) << c.name;
+        EXPECT_EQ(gun->IsCartridgeEmpty(), c.cartridge == 0) << c.name;
+        EXPECT_EQ(gun->AmmoCountText(), "3 / 0") << c.name << ": the counter shows the cartridge it holds";
+    }
+    // A shot costs the robot one bullet's stamina: 12 at 4 a bullet is 3 bullets, then 2.
+    player->IsTransformer = true;
+    player->stats.stamina.Current = 12;
+    gun->EnergyCost = 4;
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), 3);
+    gun->Attack(player, Vector3::Forward());
+    EXPECT_FLOAT_EQ(player->stats.stamina.Current, 8);
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), 2);
+    Ticks(10);
+    EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::Shoot);
+    player->stats.stamina.Current = 0;
+    EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::Idle) << "out of stamina the robot cannot fire";
+}
+
 TEST_F(GunTest, AnEnergyGunCountsStaminaForThePlayerAndNeverReloads) {
     auto* helps = GameObject("Helps")->AddComponent<RecordingHelps>();
     Player* player = EmbodiedPlayer();

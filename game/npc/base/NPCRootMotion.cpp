@@ -1,0 +1,42 @@
+#include "game/npc/base/NPCRootMotion.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/npc/base/BaseNPC.h"
+
+namespace DunorGame::Enemy {
+
+void NPCRootMotion::OnAnimatorMove() {
+    if (!searched_) {
+        npc_ = GetComponentInParent<BaseNPC>(true);
+        searched_ = true;
+    }
+    const engine::Animator* animator = GetComponent<engine::Animator>();
+    BaseNPC* npc = npc_.Get();
+    engine::Rigidbody* body = npc ? npc->NPCRigidbody.Get() : nullptr;
+    const float dt = engine::Time::DeltaTime();
+    if (!animator || !body || dt <= 0) return;
+    const engine::Vector3 d = animator->DeltaPosition();
+    // Gravity keeps the vertical.
+    body->SetVelocity({d.x / dt, body->Velocity().y, d.z / dt});
+}
+
+void NPCRootMotion::Footsteps() {
+    if (FootstepClips.empty()) return;
+    auto* source = GetComponentInParent<engine::AudioSource>(true);
+    engine::AudioClip* clip = FootstepClips[nextStep_++ % FootstepClips.size()].Get();
+    if (source && clip) source->PlayOneShot(clip, 0.6f);
+}
+
+void NPCRootMotion::Register(engine::TypeRegistry& r) {
+    r.Type<NPCRootMotion>("DunorGame.Enemy.NPCRootMotion")
+        .Base<engine::Behaviour>()
+        .Field("FootstepClips", &NPCRootMotion::FootstepClips)
+        .Method("Footsteps", &NPCRootMotion::Footsteps);
+}
+
+}  // namespace DunorGame::Enemy
