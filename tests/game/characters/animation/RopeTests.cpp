@@ -144,7 +144,8 @@ TEST_F(RopeTest, ADraggedStreetPropComesLooseAndFliesTowardThePlayer) {
     Move(Rope());
     ASSERT_EQ(controller->RopeState(), RopeState::DragStarting);
     EXPECT_FALSE(prop->IsDynamic()) << "nothing moves before the drag delay";
-    Until(Rope(false), [&] { return !controller->ropeIsActive; }, 60);
+    Until(
+        Rope(false), [&] { return !controller->ropeIsActive; }, 60);
     ASSERT_TRUE(prop->IsDynamic());
     const Vector3 v = prop->OwnRigidbody()->Velocity();
     EXPECT_LT(v.z, -5);
@@ -291,6 +292,18 @@ TEST_F(RopeTest, TheRopeButtonsShowHalfASecondAfterTheStaminaAndTheAimAllowThem)
     const int steps = Until(
         Rope(false), [&] { return button->ActiveSelf(); }, 100);
     EXPECT_NEAR(steps * kStep, 0.5f, 0.05f);
+    // Aiming hides it as well, and it comes back half a second after the aim ends.
+    DunorGame::Character::CharacterController::AttackState aim;
+    aim.Clear();
+    aim.Aim = true;
+    In aiming = Rope(false);
+    aiming.AttackState = &aim;
+    Move(aiming, 2);
+    ASSERT_EQ(controller->CurAnimState(), AnimState::MoveAim);
+    EXPECT_FALSE(button->ActiveSelf()) << "hidden while aiming";
+    const int back = Until(
+        Rope(false), [&] { return button->ActiveSelf(); }, 100);
+    EXPECT_NEAR(back * kStep, 0.5f, 0.05f);
     // Two hidden buttons share the one timer: they come back one after the other.
     engine::GameObject* second = engine::GameObject::Create("Rope2");
     controller->ShootRopeButtons = {button, second};

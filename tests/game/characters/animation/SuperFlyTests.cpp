@@ -189,10 +189,13 @@ TEST_F(SuperFlyTest, AWallTouchedInFlightTurnsTheFlightAlongItUntilItIsGone) {
     Look(0, 45);
     Move(Stick(0), 2);
     // Forward along the camera, 45 degrees into the wall.
-    Until(Stick(1), [&] {
-        Look(0, 45);
-        return controller->FlyNearWalls();
-    }, 100);
+    Until(
+        Stick(1),
+        [&] {
+            Look(0, 45);
+            return controller->FlyNearWalls();
+        },
+        100);
     ASSERT_TRUE(controller->FlyNearWalls());
     Move(Stick(1), 5);
     EXPECT_TRUE(controller->FlyNearWalls()) << "while the contact lasts";
