@@ -32,6 +32,7 @@
 #include "game/ads/AdsTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/characters/CharactersTypes.h"
+#include "game/characters/death/DeathTypes.h"
 #include "game/characters/abilities/rope/RopeTypes.h"
 #include "game/characters/sensing/SensingTypes.h"
 #include "game/characters/obstacles/ObstaclesTypes.h"
@@ -72,6 +73,7 @@ void RegisterAllTypes() {
     DunorGame::CameraSystem::RegisterCameraTypes();
     DunorGame::InputSystem::RegisterGameInputTypes();
     DunorGame::RegisterCharactersTypes();
+    DunorGame::RegisterCharactersDeathTypes();
     DunorGame::RegisterCharactersSensingTypes();
     DunorGame::RegisterCharactersTargetingTypes();
     DunorGame::RegisterCharactersObstaclesTypes();

@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/SmokeCamera.h"
 #include "app/SmokeCombat.h"
+#include "app/SmokeDeath.h"
 #include "app/SmokeDemo.h"
 #include "app/SmokeNpc.h"
 #include "app/SmokePedestrians.h"
@@ -98,8 +99,8 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   weapon-fire, ...), the water and knock-down steps of SmokeSensing.h, the player steps of
 //   SmokePlayer.h (set-pose, expect-near, expect-anim-state...), and the weapon steps of
 //   SmokeWeapons.h (weapon-take, gun-fire, melee-swing, expect-gun-ammo, place-in-crosshair, ...),
-//   and the NPC steps of SmokeNpc.h, the walking and respawn steps of SmokePedestrians.h, and the
-//   rope and flight steps of SmokeRope.h
+//   and the NPC steps of SmokeNpc.h, the walking and respawn steps of SmokePedestrians.h, the death
+//   steps of SmokeDeath.h (player-hit, death-watch, ...), and the rope and flight steps of SmokeRope.h
 //   until STEP...                   repeats a combat or weapon step every frame until it comes true
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
@@ -556,6 +557,7 @@ class Runner {
         if (std::optional<bool> done = NpcStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = PedestrianStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = DemoStep(w, Resolve, [this](int n) { Ticks(n); }, problem)) return *done;
+        if (std::optional<bool> done = DeathStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = RopeStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         problem = "unknown step";
         return false;

@@ -47,12 +47,20 @@ void AdsManager::ShowFullscreenAd() {
     ShowFullscreenAd(nullptr);
 }
 
+// An ad that cannot be shown is answered as failed, so that no one waits for an answer that never comes.
 void AdsManager::ShowFullscreenAd(AdsCallback callback) {
-    if (IAdsController* c = Controller()) c->ShowFullscreenAd(std::move(callback));
+    if (IAdsController* c = Controller())
+        c->ShowFullscreenAd(std::move(callback));
+    else if (callback)
+        callback(AdsResult::Failed);
 }
 
 void AdsManager::ShowRewardAd(AdsCallback callback) {
-    if (IAdsController* c = Controller()) c->ShowRewardAd(std::move(callback));
+    IAdsController* c = Controller();
+    if (c && c->IsRewardReady())
+        c->ShowRewardAd(std::move(callback));
+    else if (callback)
+        callback(AdsResult::Failed);
 }
 
 bool AdsManager::IsFullscreenReady() {

@@ -31,8 +31,9 @@ public:
 };
 
 // The only way the game asks for ads: static requests forwarded to the registered controller (none:
-// nothing happens, readiness is false and callbacks are never called), and, per scene, the layout of
-// the bottom banner strip of its canvas.
+// nothing is shown, readiness is false and an ad asked for with a callback is answered Failed at once,
+// as is a rewarded ad that is not ready), and, per scene, the layout of the bottom banner strip of its
+// canvas.
 class AdsManager : public engine::Behaviour {
 public:
     // Banners stay off unless a build switches them on.

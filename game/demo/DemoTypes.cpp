@@ -10,6 +10,7 @@
 #include "game/demo/hud/HealthBar.h"
 #include "game/demo/hud/ZombieHUD.h"
 #include "game/demo/panels/DemoMain.h"
+#include "game/demo/panels/TestCustomInput.h"
 
 namespace DunorGame::Demo {
 
@@ -27,6 +28,7 @@ void RegisterDemoTypes() {
     ZombieHUD::Register(r);
     DemoMain::Register(r);
     HelpScreen::Register(r);
+    TestCustomInput::Register(r);
 }
 
 }  // namespace DunorGame::Demo

@@ -333,6 +333,7 @@ def hud():
              "Size": [64, 64], "Pos2": [82, 30], "Size2": [240, 30]},
             {"$type": "DunorGame.Demo.DemoMain"},
             {"$type": "DunorGame.Demo.HelpScreen"},
+            {"$type": "DunorGame.Demo.TestCustomInput"},
         ],
     }
 

@@ -34,6 +34,8 @@ void HelpfullAdsManager::Awake() {
 
 void HelpfullAdsManager::OnDestroy() {
     if (TheInstance().Get() == this) TheInstance().Reset();
+    // The game it paused and the offer it holds must not outlive it.
+    if (waiting_) Answer(false);
 }
 
 void HelpfullAdsManager::OfferAssistance(HelpfullAdsType helpType, HelpCallback callback) {
@@ -45,6 +47,7 @@ void HelpfullAdsManager::OfferAssistance(HelpfullAdsType helpType, HelpCallback 
     for (const HelpfullAds& h : Helps)
         if (h.Type == helpType) offer = &h;
     if (!offer) {
+        if (callback) callback(false);
         const std::string* name = engine::EnumNames::NameOf(helpType);
         throw engine::InvalidOperationException("HelpfullAds for " + (name ? *name : std::string("?")) +
                                                 " type not found!");
@@ -53,8 +56,11 @@ void HelpfullAdsManager::OfferAssistance(HelpfullAdsType helpType, HelpCallback 
     GameplayUtils::PauseGame();
     if (engine::Text* text = MessageText.Get()) text->text = offer->Message;
     if (engine::GameObject* panel = AcceptPanel.Get()) panel->SetActive(true);
+    // The offer still open loses its answer to this one.
+    HelpCallback replaced = std::move(callback_);
     callback_ = std::move(callback);
     waiting_ = true;
+    if (replaced) replaced(false);
 }
 
 void HelpfullAdsManager::Accept() {

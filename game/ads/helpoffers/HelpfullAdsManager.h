@@ -27,9 +27,10 @@ class HelpfullAdsManager : public engine::Behaviour {
   public:
     using HelpCallback = std::function<void(bool)>;
 
-    // Game time of the last offer, and the least time between two offers.
+    // Game time of the last offer, and the least time between two offers. The cooldown is never 0 by
+    // default: the stamina offer would otherwise come back on every step.
     float lastHelpTime = 0;
-    float HelpTimerLength = 0;
+    float HelpTimerLength = 60;
     std::vector<HelpfullAds> Helps;
     engine::Ref<engine::GameObject> AcceptPanel;
     engine::Ref<engine::Text> MessageText;
@@ -41,7 +42,9 @@ class HelpfullAdsManager : public engine::Behaviour {
     static bool HasInstance();
 
     // `callback` may be empty. Answers false at once within the cooldown or when no rewarded ad is
-    // ready; throws "HelpfullAds for <type> type not found!" when it has no offer of that type.
+    // ready; throws "HelpfullAds for <type> type not found!" when it has no offer of that type, after
+    // answering false. An offer still waiting when another replaces it, or when the manager goes, is
+    // answered false: every callback is answered once.
     virtual void OfferAssistance(HelpfullAdsType helpType, HelpCallback callback);
     // The accept panel's buttons.
     void Accept();

@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/camera/manager/CameraManager.h"
+#include "game/characters/death/PlayerDieManager.h"
 #include "game/characters/interactions/PlayerInteractionsManager.h"
 #include "game/characters/player/Player.h"
 #include "game/characters/registry/EntityManager.h"
@@ -252,6 +253,8 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, const Vector3& force, bool isDrowni
 
 GameObject* Human::SpecificRagdoll() const {
     // The death manager picks a ragdoll per kind of death; without one the human's own serves.
+    if (PlayerDieManager* deaths = PlayerDieManager::Instance())
+        return deaths->GetSpecificRagdoll(LastDamageType);
     engine::Log::Info("no PlayerDieManager: the human's own ragdoll is used", this);
     return nullptr;
 }

@@ -3,7 +3,10 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
+#include "game/camera/manager/CameraManager.h"
+#include "game/characters/death/PlayerDieManager.h"
 #include "game/characters/player/Player.h"
+#include "game/vehicles/drivable/DrivableVehicle.h"
 
 namespace DunorGame::Character {
 
@@ -36,6 +39,19 @@ Character::Player* PlayerInteractionsManager::Player() {
     if (!player.Get()) player = engine::FindObjectOfType<Character::Player>();
     return player.Get();
 }
+
+void PlayerInteractionsManager::DieInCar() {
+    if (!inVehicle) return;
+    if (Character::Player* p = Player()) p->Dead = true;
+    if (CameraSystem::CameraManager* cm = CameraSystem::CameraManager::Instance())
+        if (CameraSystem::CameraMode* dead = cm->CameraModeOnDead.Get()) cm->SetMode(dead, false);
+    if (Vehicle::DrivableVehicle* vehicle = LastDrivableVehicle.Get()) vehicle->GetOut();
+    inVehicle = false;
+    sitInVehicle = false;
+    if (PlayerDieManager* deaths = PlayerDieManager::Instance()) deaths->OnPlayerDie();
+}
+
+void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool, bool, bool) {}
 
 void PlayerInteractionsManager::Register(engine::TypeRegistry& r) {
     r.Type<PlayerInteractionsManager>("DunorGame.Character.PlayerInteractionsManager")

@@ -121,28 +121,6 @@ void Player::ResetMoveState() {
     InputSystem::Controls::SetControlsSubPanel(InputSystem::ControlsType::Character, 0);
 }
 
-void Player::OnFallImpact(float velocity) {
-    if (velocity > FallVelocityTreshhold && !IsInWater) {
-        OnHit(DamageType::Collision, nullptr, velocity, GetTransform()->Position(), GetTransform()->Up());
-        ReplaceOnRagdoll(true, engine::Vector3::Zero(), false);
-    }
-    if (engine::Time::TimeSinceLevelLoad() > 5)
-        if (CameraSystem::EffectManager* fx = CameraSystem::EffectManager::Instance()) {
-            auto* fall = fx->Create<CameraSystem::Fall>();
-            fall->ImpactVelocity = velocity;
-            fall->Play();
-        }
-}
-
-void Player::OnFallImpactSuperhero(float velocity) {
-    if (velocity < 5 || engine::Time::TimeSinceLevelLoad() <= 2 || IsInWater) return;
-    if (CameraSystem::EffectManager* fx = CameraSystem::EffectManager::Instance()) {
-        auto* fall = fx->Create<CameraSystem::Fall>();
-        fall->ImpactVelocity = velocity;
-        fall->Play();
-    }
-}
-
 void Player::Footsteps() {
     if (defMoveState == MoveState::Fly) return;
     Human::Footsteps();

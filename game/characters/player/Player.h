@@ -23,6 +23,7 @@ class Transform;
 }  // namespace engine
 
 namespace DunorGame::Weapon {
+class Weapon;
 class WeaponController;
 }  // namespace DunorGame::Weapon
 
@@ -113,9 +114,36 @@ class Player : public Human {
     bool CheckSwiming();
     bool CheckDrowning();
     void ResetMoveState();
+
+    // Damage, death and coming back (PlayerDamage.cpp). A hit that would kill is held for a help offer.
+    void OnHit(DamageType damageType, HitEntity* owner, float damage, const engine::Vector3& hitPos,
+               const engine::Vector3& hitVector) override;
+    void AddHPBeforAds();
     // Landing: the speed at touchdown becomes fall damage above the threshold.
     void OnFallImpact(float velocity);
     void OnFallImpactSuperhero(float velocity);
+    void LandingExplosion();
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionSpecific(const engine::Collision& collision) override;
+    void VelocityCheck() override;
+    using Human::ReplaceOnRagdoll;
+    void ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& initRagdoll, bool isDrowning) override;
+    void Drowning(float waterHight, float damageCounter) override;
+    void OnDie() override;
+    void OnDieEventCaller() override;
+    void OnDieAction(bool notDie);
+    void OnDieSpecific() override;
+    // The player leaves nothing behind.
+    void DropPickup() override {}
+    void Resurrect() override;
+    void ChangeMoney(int count);
+    void AddHealth(float amount);
+    void AddAmmo(Weapon::RangedWeaponType type);
+    void AddAmmoForCurrentWeapon();
+    bool CheckIsPlayerWeapon(Weapon::Weapon* weapon);
+    void LostHalfOfAllWeapon();
+    void LostCurrentWeapon();
+    void BakeRootModelOnPose(engine::GameObject* newPose);
     // The walking clips' footstep event: the human's footsteps, except in flight.
     void Footsteps() override;
     // The human's swim, and the check's result kept.
@@ -151,6 +179,16 @@ class Player : public Human {
     engine::Ref<CharacterController::AnimationController> controller_;
     CharacterController::AttackState attackState_;
     bool initialized_ = false;
+
+    // The lethal hit kept while its help offer is open.
+    struct HeldHit {
+        DamageType type = DamageType::Instant;
+        engine::Ref<HitEntity> owner;
+        float damage = 0;
+        engine::Vector3 position, vector;
+    };
+    void AnswerHeldHit(bool accepted);
+    HeldHit heldHit_;
 };
 
 }  // namespace DunorGame::Character

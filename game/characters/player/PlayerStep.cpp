@@ -173,6 +173,8 @@ void Player::UpdateStamina(float dt) {
     const AnimationController* controller = Controller();
     const float forward = controller ? controller->GetForwardAmount() : 0;
     const float sprintCost = defMoveState == MoveState::Fly ? StaminaPerFlySprint : StaminaPerSprint;
+    // Help is offered only for a sprint or a jump the player asked for, never to a player standing still.
+    const bool askedForStamina = inputs.sprint || inputs.jump;
     StaminaRefillDelay -= dt;
     if (StaminaRefillDelay <= 0 && !inputs.sprint && !inputs.jump && forward < 0.5f && !IsSwiming)
         stamina.DoFixedUpdate();
@@ -191,7 +193,7 @@ void Player::UpdateStamina(float dt) {
         StaminaRefillDelay = StaminaRefillDelayTimeout;
     }
     if (inputs.sprint) inputs.moveInput.y = 1;
-    if (stamina.Current < StaminaPerSprint) OfferStaminaHelp();
+    if (askedForStamina && stamina.Current < StaminaPerSprint) OfferStaminaHelp();
     engine::AudioSource* low = StaminaAduioSource.Get();
     if (stamina.Current < 0.15f * stamina.Max) {
         if (low && !low->IsPlaying()) low->Play();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/camera/effects/UnderwaterEffect.h"
+#include "game/characters/death/PlayerDieManager.h"
 #include "game/characters/interactions/PlayerInteractionsManager.h"
 #include "game/characters/player/Player.h"
 
@@ -19,8 +20,9 @@ void PlayerSurfaceSensor::Awake() {
 
 void PlayerSurfaceSensor::Init() {
     SurfaceSensor::Init();
-    // The death manager's resurrection event would be bound to OnResurrect here; the handler does
-    // nothing, so the game loses nothing while there is no death manager.
+    // Assigned, not added: the sensor's is the only resurrection handler the death manager keeps.
+    if (PlayerDieManager* deaths = PlayerDieManager::Instance())
+        deaths->PlayerResurrectEvent.Set([this](float time) { OnResurrect(time); }, this);
 }
 
 void PlayerSurfaceSensor::FixedUpdate() {

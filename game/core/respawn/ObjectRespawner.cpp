@@ -27,11 +27,18 @@ void ObjectRespawner::SetUp() {
 
 void ObjectRespawner::OnEnable() {
     SetUp();
-    if (!controlledObject && engine::Time::GameTime() >= lostControllTime + RespawnTime) Spawn();
+    if (!controlledObject && Due()) Spawn();
     engine::GameObject* object = controlledObject.Get();
     if (!object) return;
     object->GetTransform()->SetParent(GetTransform()->Parent(), true);
     object->SetActive(true);
+}
+
+bool ObjectRespawner::Due() const {
+    // A millisecond of slack: "now - RespawnTime + RespawnTime" in floats can land just past now, and the
+    // first activation must spawn at once.
+    constexpr float kSlack = 1e-3f;
+    return engine::Time::GameTime() - lostControllTime >= RespawnTime - kSlack;
 }
 
 void ObjectRespawner::Spawn() {

@@ -33,6 +33,7 @@ class ObjectRespawner : public engine::Behaviour {
   private:
     // Once: the editor's preview child goes, and the first activation spawns at once.
     void SetUp();
+    bool Due() const;
     void Spawn();
     void OnBeforeReturn(engine::GameObject* pooled);
 

@@ -60,6 +60,12 @@ void AIController::Start() {
 }
 
 void AIController::Activate(bool status) {
+    // A walk in progress must not carry on once nothing steers it any more.
+    if (!status) {
+        move_ = {};
+        if (auto* controller = animController.Get(); controller && controller->MainAnimator)
+            controller->Move(move_);
+    }
     SetEnabled(status);
     if (engine::NavMeshAgent* a = agent.Get()) a->SetEnabled(status);
     targetPos = GetTransform()->Position();

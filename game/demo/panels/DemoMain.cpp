@@ -170,6 +170,10 @@ void DemoMain::DebugCamera() {
     Switch(Type::Debug, InputPreset::ThirdPerson, true);
 }
 
+void DemoMain::CustomInput() {
+    Switch(Type::RTS, InputPreset::Custom, false);
+}
+
 void DemoMain::StopEffects() {
     if (CameraSystem::EffectManager* effects = CameraSystem::EffectManager::Instance()) effects->StopAll();
 }
@@ -280,7 +284,7 @@ void DemoMain::ArenaWindow() {
 void DemoMain::OnGUI() {
     if (!ShowPanels) return;
     const float right = static_cast<float>(engine::Screen::Width()) - kWindowWidth - 10;
-    const float below = 22 + 9 * kButtonHeight + 16;
+    const float below = 22 + 10 * kButtonHeight + 16;
     engine::GUI::Window(
         0x0de303, engine::Rect{right, below, kWindowWidth, 22 + 2 * kButtonHeight + 6},
         [this](int) { PlayersWindow(); }, "Switch players");
@@ -288,7 +292,7 @@ void DemoMain::OnGUI() {
         0x0de304, engine::Rect{right - kWindowWidth - 10, below, kWindowWidth, 22 + 4 * kButtonHeight + 6},
         [this](int) { ArenaWindow(); }, "Arena");
     engine::GUI::Window(
-        0x0de301, engine::Rect{right, 10, kWindowWidth, 22 + 9 * kButtonHeight + 6},
+        0x0de301, engine::Rect{right, 10, kWindowWidth, 22 + 10 * kButtonHeight + 6},
         [this](int) { ModesWindow(); }, "Camera modes");
     engine::GUI::Window(
         0x0de302, engine::Rect{right - kWindowWidth - 10, 10, kWindowWidth, 22 + 9 * kButtonHeight + 6},
@@ -315,6 +319,7 @@ void DemoMain::Register(engine::TypeRegistry& r) {
         .Method("LookAt", &DemoMain::LookAt)
         .Method("Dead", &DemoMain::Dead)
         .Method("DebugCamera", &DemoMain::DebugCamera)
+        .Method("CustomInput", &DemoMain::CustomInput)
         .Method("StopEffects", &DemoMain::StopEffects)
         .Method("ToggleMarker", &DemoMain::ToggleMarker)
         .Method("Earthquake", &DemoMain::Earthquake)

@@ -33,6 +33,8 @@ class DemoMain : public engine::Behaviour {
     void LookAt();
     void Dead();
     void DebugCamera();
+    // The strategy camera on the custom input source, fed from the mouse by TestCustomInput.
+    void CustomInput();
     void StopEffects();
     void ToggleMarker();
     // False when the scene has no effect of that name.

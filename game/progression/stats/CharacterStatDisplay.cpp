@@ -6,6 +6,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace DunorGame::Character::Stats {
 
@@ -57,6 +58,19 @@ void CharacterStatDisplay::Register(engine::TypeRegistry& r) {
         .Field("current", &CharacterStatDisplay::current)
         .Field("max", &CharacterStatDisplay::max);
     StatBar::Register(r);
+    StatText::Register(r);
+}
+
+void StatText::Refresh() {
+    if (engine::Text* text = Text.Get())
+        text->text = Prefix + std::to_string(static_cast<long long>(current));
+}
+
+void StatText::Register(engine::TypeRegistry& r) {
+    r.Type<StatText>("DunorGame.Character.Stats.StatText")
+        .Base<CharacterStatDisplay>()
+        .Field("Text", &StatText::Text)
+        .Field("Prefix", &StatText::Prefix);
 }
 
 void StatBar::Register(engine::TypeRegistry& r) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -8,6 +10,7 @@ namespace engine {
 class Animator;
 class Image;
 class Slider;
+class Text;
 }  // namespace engine
 
 namespace DunorGame::Character::Stats {
@@ -58,6 +61,21 @@ class StatBar : public CharacterStatDisplay {
 
     bool blinkPending_ = false;
     engine::Color pendingColor_;
+};
+
+// A number on screen, in whole units after a prefix (the money counter); a change has no reaction of
+// its own.
+class StatText : public CharacterStatDisplay {
+  public:
+    engine::Ref<engine::Text> Text;
+    std::string Prefix;
+
+    void OnChanged(float) override {}
+
+    static void Register(engine::TypeRegistry& registry);
+
+  protected:
+    void Refresh() override;
 };
 
 }  // namespace DunorGame::Character::Stats

@@ -140,3 +140,24 @@ TEST_F(HelpOfferTest, AStandInAnswersNowLaterOrNeverThroughTheAccessor) {
 }
 
 }  // namespace
+
+TEST_F(HelpOfferTest, EveryCallbackIsAnsweredOnceEvenWhenTheOfferCannotBeServed) {
+    AdsManager::SetController(&ads);
+    HelpfullAdsManager* m = Manager();
+    EXPECT_GT(HelpfullAdsManager().HelpTimerLength, 0) << "a cooldown unless the scene says otherwise";
+    m->HelpTimerLength = 0;
+    m->lastHelpTime = -100;
+    // An offer of a type it has none of: no, then the error.
+    EXPECT_THROW(m->OfferAssistance(HelpfullAdsType::Money, Record()), engine::Exception);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    // An open offer replaced by the next one: the first hears no, the second waits.
+    answers.clear();
+    m->OfferAssistance(HelpfullAdsType::Heal, Record());
+    m->OfferAssistance(HelpfullAdsType::Stamina, Record());
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_TRUE(m->IsWaiting());
+    // The manager going while an offer waits: no, and the game runs again.
+    engine::Destroy(m->GetGameObject());
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+}

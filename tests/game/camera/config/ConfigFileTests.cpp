@@ -125,8 +125,8 @@ TEST_F(ConfigFileTest, EntriesBeforeABrokenOneStand) {
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
 }
 
-// The committed files hold the built-in sets (the view collision's near plane and the on-foot shoulder
-// offset excepted) and load cleanly.
+// The committed files hold the built-in sets (the view collision's near plane, the on-foot shoulder
+// offset and the first-person eye height excepted) and load cleanly.
 TEST_F(ConfigFileTest, TheCommittedFilesLoadWithoutComplaintAndHoldTheBuiltInSets) {
     engine::Assets::SetRoot(DUNOR_ASSETS_DIR);
     engine::LogCapture log;
@@ -153,6 +153,8 @@ TEST_F(ConfigFileTest, TheCommittedFilesLoadWithoutComplaintAndHoldTheBuiltInSet
                     (set == "Default" || set == "Crouch" || set == "Aim" || set == "Sprint" ||
                      set == "MeleeAim"))
                     expected[1] = engine::AnyValue(0.55f);  // x of the serialised vector
+                if (c->ClassName() == "FPSConfig" && name == "TargetOffset")
+                    expected[2] = engine::AnyValue(set == "Crouch" ? 1.1f : 1.6f);  // the eye height
                 EXPECT_EQ(param->Serialize(), expected)
                     << c->ClassName() << " " << c->Params.At(m).first << "/" << name;
             }

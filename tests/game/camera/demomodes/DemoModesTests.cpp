@@ -9,6 +9,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "game/camera/demomodes/DemoModeSteps.h"
 #include "game/camera/demomodes/FPSCameraMode.h"
 #include "game/camera/demomodes/OrbitCameraMode.h"
 #include "game/camera/demomodes/RPGCameraMode.h"
@@ -262,6 +263,42 @@ TEST_F(DemoModesTest, TheStrategyLookAtPointStaysOnTheMapAndOffLockedAxes) {
     rts->SetLookAt({47.5f, 0, 0});
     rts->MoveLookAt({1, 0, 0});
     EXPECT_NEAR(rts->LookAt().x, 48.0f, 1e-4f);
+}
+
+TEST_F(DemoModesTest, AStrategyDragKeepsTheGrabbedGroundUnderThePointerAndSlidesOnAfterTheRelease) {
+    for (const float momentum : {1.0f, 0.0f}) {
+        SCOPED_TRACE("DragMomentum " + std::to_string(momentum));
+        TearDown();
+        SetUp();
+        Switch(rts);
+        rtsConfig->SetFloat("Default", "DragMomentum", momentum);
+        Ticks(30);
+        const Vector2 from(static_cast<float>(camera->PixelWidth()) * 0.5f,
+                           static_cast<float>(camera->PixelHeight()) * 0.5f);
+        const Vector2 to = from + Vector2{60, -40};
+        custom->OnPan(from);
+        Tick();
+        Vector3 grabbed;
+        ASSERT_TRUE(DemoModeSteps::ScreenToPlane(*camera, {from.x, from.y, 0}, rts->LookAt().y, grabbed));
+        custom->OnPan(to);
+        Tick();
+        Vector3 under;
+        ASSERT_TRUE(DemoModeSteps::ScreenToPlane(*camera, {to.x, to.y, 0}, rts->LookAt().y, under));
+        EXPECT_LT(Vector3::Distance(grabbed, under), 0.01f);
+        // Released: the custom source keeps its slots, so the pan is cleared by hand.
+        InputManager::Instance()->GetInput(DunorGame::InputSystem::InputType::Pan).Valid = false;
+        const Vector3 released = rts->LookAt();
+        Tick();
+        const float slid = Vector3::Distance(released, rts->LookAt());
+        if (momentum > 0)
+            EXPECT_GT(slid, 0.01f);
+        else
+            EXPECT_EQ(slid, 0);
+        Ticks(200);
+        const Vector3 rest = rts->LookAt();
+        Tick();
+        EXPECT_LT(Vector3::Distance(rest, rts->LookAt()), 1e-4f) << "the slide dies away";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the ads facade.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -287,14 +289,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BannerCase{1440, 320, 50.0f * 2 * 1080 / 1440.0f},  // 720 exactly: 50
                       BannerCase{1600, 320, 90.0f * 2 * 1080 / 1600.0f}));
 
-TEST_F(SceneFlowTest, AdRequestsWithoutAControllerDoNothing) {
-    bool called = false;
+TEST_F(SceneFlowTest, AdRequestsWithoutAControllerShowNothingAndAnswerFailed) {
+    std::vector<AdsResult> answers;
     AdsManager::ShowFullscreenAd();
-    AdsManager::ShowRewardAd([&](AdsResult) { called = true; });
+    AdsManager::ShowRewardAd([&](AdsResult r) { answers.push_back(r); });
+    AdsManager::ShowFullscreenAd([&](AdsResult r) { answers.push_back(r); });
     AdsManager::PauseByAds(true);
     EXPECT_FALSE(AdsManager::IsRewardReady());
     EXPECT_FALSE(AdsManager::IsFullscreenReady());
-    EXPECT_FALSE(called);
+    // Nobody waits for an ad that cannot come.
+    EXPECT_EQ(answers, (std::vector<AdsResult>{AdsResult::Failed, AdsResult::Failed}));
 }
 
 TEST_F(SceneFlowTest, AdRequestsReachTheControllerWhileItsOwnerLives) {

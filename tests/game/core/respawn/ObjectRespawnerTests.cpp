@@ -2,6 +2,8 @@
 // respawn time, a plain return to the pool does not; a point whose object is out only brings it back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -74,7 +76,7 @@ class RespawnTest : public testing_support::RuntimeTest {
     }
     // Game time runs to `t` seconds.
     void RunTo(double t) {
-        while (engine::Time::GameTime() < t) Tick(0.5);
+        while (engine::Time::GameTime() < t) Tick(std::min(0.5, t - engine::Time::GameTime() + 1e-4));
     }
     PoolManager* pool = nullptr;
     GameObject* prefab = nullptr;
@@ -102,6 +104,16 @@ TEST_F(RespawnTest, TheFirstActivationSpawnsAtOnceAtThePointUnderItsParentAndDro
     Reactivate(p);
     Tick();
     EXPECT_EQ(p->GetTransform()->ChildCount(), 1);
+}
+
+TEST_F(RespawnTest, APointSwitchedOnLateStillSpawnsAtItsFirstActivation) {
+    // Game times whose "now - 60 + 60" in floats lands past now.
+    for (double at : {0.22, 3.7, 17.34, 101.1}) {
+        RunTo(at);
+        ObjectRespawner* p = Point();
+        p->GetGameObject()->SetActive(true);
+        EXPECT_NE(p->ControlledObject(), nullptr) << "at " << engine::Time::GameTime();
+    }
 }
 
 TEST_F(RespawnTest, AKilledObjectComesBackAtTheFirstActivationOnceTheRespawnTimeHasPassed) {

@@ -4,7 +4,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/core/respawn/ObjectRespawner.h"
 #include "game/npc/base/TalkingObject.h"
 #include "game/npc/parts/BodyPartDamageReciever.h"
 #include "game/weapons/kinds/MeleeWeapon.h"
@@ -151,6 +153,47 @@ TEST_F(NpcTest, AHitOrAnAlarmSwitchesToTheCombatSlotOnlyWhenTheNpcHasOne) {
     EXPECT_EQ(armed->StatusNpc->OnHitAlarmEvent.LiveCount(), 1u);
     unarmed->StatusNpc->OnHitAlarm(attacker);
     EXPECT_EQ(unarmed->CurrentControllerType(), Type::Simple);
+}
+
+TEST_F(NpcTest, ARespawnPointRunsItsNpcOnTheSimpleSlotAndWaitsAfterAKill) {
+    using DunorGame::GlobalComponent::ObjectRespawner;
+    auto* simple = ControllerTemplate<SimpleHumanoidController>("Simple");
+    auto* walker = ControllerTemplate<PedestrianHumanoidController>("Walker");
+    engine::GameObject* prefab =
+        NpcTemplate({{Type::Simple, simple}, {Type::Pedestrian, walker}}, Type::Pedestrian);
+    auto point = [&](bool guard) {
+        engine::GameObject* go = GameObject(guard ? "GuardPoint" : "Point");
+        go->SetActive(false);
+        GameObject("Preview")->GetTransform()->SetParent(go->GetTransform(), false);
+        auto* p = go->AddComponent<ObjectRespawner>();
+        p->ObjectPrefab = prefab;
+        p->RespawnTime = 30;
+        p->SpawnGuardNpc = guard;
+        go->SetActive(true);
+        return p;
+    };
+    ObjectRespawner* p = point(false);
+    ASSERT_NE(p->ControlledObject(), nullptr);
+    auto* npc = p->ControlledObject()->GetComponent<HumanoidNPC>();
+    EXPECT_EQ(npc->QuietControllerType, Type::Simple);
+    EXPECT_EQ(npc->CurrentControllerType(), Type::Simple);
+    EXPECT_EQ(pool->PrefabOf(npc->CurrentController()->GetGameObject()), simple->GetGameObject());
+
+    Ticks(10);
+    npc->StatusNpc->Die();
+    EXPECT_EQ(p->ControlledObject(), nullptr);
+    EXPECT_NEAR(p->LostControllTime(), engine::Time::GameTime(), 1e-3);
+    p->GetGameObject()->SetActive(false);
+    p->GetGameObject()->SetActive(true);
+    EXPECT_EQ(p->ControlledObject(), nullptr);  // 30 s to wait
+
+    // A guard point whose NPC has no combat brain reports it; its NPC still counts as out.
+    engine::LogCapture log;
+    ObjectRespawner* guard = point(true);
+    EXPECT_TRUE(log.Contains("Controller type 'Smart' for NPC"));
+    ASSERT_NE(guard->ControlledObject(), nullptr);
+    pool->ReturnToPool(guard->ControlledObject());
+    EXPECT_EQ(guard->ControlledObject(), nullptr);
 }
 
 struct PartCase {

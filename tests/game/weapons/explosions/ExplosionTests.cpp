@@ -14,6 +14,7 @@
 #include "engine/render/RenderTypes.h"
 #include "game/characters/human/Human.h"
 #include "game/core/props/PseudoDynamicObject.h"
+#include "game/npc/parts/BodyPartDamageReciever.h"
 #include "game/npc/ragdoll/RagdollStatus.h"
 #include "game/vehicles/status/VehicleStatus.h"
 #include "game/weapons/explosions/ExplodeOnDeath.h"
@@ -103,6 +104,20 @@ TEST_F(ExplosionTest, DamageFallsOffLinearlyToTheNearestPointOfEachCollider) {
         }
         e->GetGameObject()->SetActive(false);
     }
+}
+
+TEST_F(ExplosionTest, ACharacterMetByItsBodyAndABodyPartIsHurtOnceThroughWhicheverComesFirst) {
+    HitEntity* body = Target("Body", Vector3(4.5f, 0, 0));
+    engine::GameObject* head = GameObject("Head");
+    head->GetTransform()->SetParent(body->GetTransform(), false);
+    head->AddComponent<engine::BoxCollider>();
+    auto* part = head->AddComponent<DunorGame::Enemy::BodyPartDamageReciever>();
+    part->RerouteEntity = body;
+    part->Health.Max = part->Health.Current = 100;
+    Tick();
+    Take()->Init(nullptr, {});
+    EXPECT_NEAR(Damage(body), 60, 0.01f);  // both faces at 4 m: one hit, not two
+    EXPECT_EQ(part->Health.Current, part->Health.Max);
 }
 
 TEST_F(ExplosionTest, EachEntityIsHitOnceCreditedToTheInitiatorAndTheBlastGoesBackToThePool) {
