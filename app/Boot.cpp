@@ -36,6 +36,7 @@
 #include "game/characters/abilities/rope/RopeTypes.h"
 #include "game/characters/sensing/SensingTypes.h"
 #include "game/characters/obstacles/ObstaclesTypes.h"
+#include "game/characters/helpers/HelpersTypes.h"
 #include "game/characters/targeting/TargetingTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/demo/DemoTypes.h"
@@ -77,6 +78,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterCharactersSensingTypes();
     DunorGame::RegisterCharactersTargetingTypes();
     DunorGame::RegisterCharactersObstaclesTypes();
+    DunorGame::RegisterCharactersHelpersTypes();
     DunorGame::RegisterCharactersAbilitiesTypes();
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterWeaponsTypes();

@@ -18,6 +18,8 @@ class AnimatorIKGoals {
     void SetLookAtWeight(float weight, float bodyWeight = 0, float headWeight = 1, float eyesWeight = 0,
                          float clampWeight = 0.5f);
     void SetLookAtPosition(const Vector3& position) { lookAt_.position = position; }
+    const Vector3& GetLookAtPosition() const { return lookAt_.position; }
+    float GetLookAtWeight() const { return lookAt_.weight; }
 
     void SetIKPosition(AvatarIKGoal goal, const Vector3& position) { Goal(goal).position = position; }
     void SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) { Goal(goal).rotation = rotation; }

@@ -613,5 +613,23 @@ TEST_F(CharacterAnimTest, AbilityClipsCarryTheirEventsWhereTheCodeNeedsThem) {
     }
 }
 
+// Down a tank's hatch the body is hidden by name with two arguments, a flag and an object below the
+// animator, and shown again on the way out.
+TEST_F(CharacterAnimTest, TheTankHatchHidesAndShowsTheBodyWithATwoArgumentEvent) {
+    for (const auto& [name, hide] : {std::pair{"GetInTank", true}, std::pair{"GetOutTank", false}}) {
+        AnimationClip* clip = Assets::Load<AnimationClip>(kClips + name + ".json");
+        ASSERT_NE(clip, nullptr) << name;
+        const AnimationEvent* found = nullptr;
+        for (const AnimationEvent& e : clip->events)
+            if (e.functionName == "NotAnimatedGetInOutVehicle") found = &e;
+        ASSERT_NE(found, nullptr) << name;
+        ASSERT_EQ(found->args.size(), 2u) << name;
+        EXPECT_EQ(found->args[0].argument, EventArgument::Bool);
+        EXPECT_EQ(std::get<bool>(found->args[0].value), hide) << name;
+        EXPECT_EQ(found->args[1].argument, EventArgument::Object);
+        EXPECT_EQ(found->args[1].objectPath, "metarig");
+    }
+}
+
 }  // namespace
 }  // namespace charanim

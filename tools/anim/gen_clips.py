@@ -594,12 +594,16 @@ def vehicles():
     step = merge(climb_in, {"thigh.R": (-40, 0, 0), "shin.R": (60, 0, 0)})
     for kind, length, top, mid in (("Heli", 5.0, (0, 0.4, 0), duck), ("Tank", 2.0, (0, 1.1, 0), step),
                                    ("Mech", 2.0, (0, 1.8, 0), ladder)):
-        clip("GetIn" + kind, length).key(0, {}).key(0.3, mid).key(0.7, merge(mid, {"hips_pos": top})) \
+        get_in = clip("GetIn" + kind, length).key(0, {}).key(0.3, mid).key(0.7, merge(mid, {"hips_pos": top})) \
             .key(0.85, hatch if kind == "Tank" else merge(SEATED, {"hips_pos": top})) \
             .key(1, merge(SEATED, WHEEL)).event(0.9, "StartTweak")
-        clip("GetOut" + kind, length * 0.6).key(0, merge(SEATED, WHEEL)).key(0.3, merge(mid, {"hips_pos": top})) \
-            .key(0.7, mid).key(1, {}) \
+        get_out = clip("GetOut" + kind, length * 0.6).key(0, merge(SEATED, WHEEL)) \
+            .key(0.3, merge(mid, {"hips_pos": top})).key(0.7, mid).key(1, {}) \
             .event(0.0, "ExitAnimStart").event(0.95, "ExitAnimEnd")
+        if kind == "Tank":
+            # Down the hatch the body is out of sight until it climbs out again.
+            get_in.event(0.95, "NotAnimatedGetInOutVehicle", args=[{"bool": True}, {"object": "metarig"}])
+            get_out.event(0.05, "NotAnimatedGetInOutVehicle", args=[{"bool": False}, {"object": "metarig"}])
     clip("JumpOutHeli", 2.7).key(0, merge(SEATED, WHEEL)).key(0.15, merge({"spine": (40, 0, 0)},
                                                                            arms((0, 0, 20), None, (0, 0, -20), None))) \
         .key(0.5, {"thigh.L": (-20, 0, 0), "shin.L": (40, 0, 0)}).key(1, {}) \

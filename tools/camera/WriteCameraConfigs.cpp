@@ -5,7 +5,7 @@
 // Values of the shipped content that differ from the built-in sets: the near clip plane of the view
 // collision is 0.1 rather than 0.01, because with the city's 650 m far plane a 0.01 near plane leaves
 // too little depth precision and the road markings fight with the ground; the on-foot camera's offset
-// over the shoulder; the first-person eye height.
+// over the shoulder; the first-person eye height; the wall-climb set standing further back.
 
 #include <cstdio>
 #include <filesystem>
@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
             config->SetVector3("Default", "TargetOffset", {0, 1.6f, 0});
             config->SetVector3("Crouch", "TargetOffset", {0, 1.1f, 0});
         }
+        // Further back on a wall, so that the climber and the edge above stay in view.
+        if (config->ClassName() == "ThirdPersonConfig") config->SetFloat("WallClimb", "Distance", 3.5f);
         const std::string path = out + "/" + config->ClassName() + ".json";
         const std::string text = nlohmann::ordered_json::parse(config->SerializeToText()).dump(2) + "\n";
         if (IO::WriteTextFile(path, text)) {

@@ -68,10 +68,14 @@ def player():
             {"$type": "Engine.AudioSource", "spatialBlend": 1, "maxDistance": 40, "playOnAwake": False},
             {"$type": "DunorGame.Character.Player", "Faction": "Player",
              "Health": {"Name": "Health", "Max": 100, "Current": 100}, "SwimOffset": -1.6,
-             "StartingWeaponName": "M4MB", "stats": stats, **human_fields()},
+             "StartingWeaponName": "M4MB", "stats": stats,
+             # The smash button's blast (tools/characters/gen_climb_spots.py writes it).
+             "SmashPrefab": {"template": "templates/characters/SmashExplosion.json"}, **human_fields()},
             # A jump of 7 m/s lands below the fall-damage speed (9); 12 would hurt on every landing.
             {"$type": "DunorGame.Character.CharacterController.AnimationController", "jumpPower": 7,
              "EnableClimbWalls": True, "useRope": True, "UseSuperFly": True, "useSuperheroLandings": False,
+             # What a jump vaults.
+             "ObstaclesLayerMask": ["Default", "BigDynamic", "ComplexStaticObject", "SimpleStaticObject"],
              # The rope flies to buildings and pulls people, bodies and the street's props; water stops it.
              "WallsLayerMask": ["ComplexStaticObject"],
              "DragLayerMask": ["Character", "BigDynamic", "SmallDynamic", "SimpleStaticObject"],
@@ -92,6 +96,8 @@ def player():
             # What the on-foot camera follows: a point at shoulder height.
             {"name": "CameraTarget", "transform": {"position": [0, 1.4, 0]}},
             {"template": "templates/characters/PlayerSensors.json", "name": "Sensors"},
+            # The two rays that find a wall to climb, at knee and head height.
+            {"template": "templates/characters/ClimbingSensors.json", "name": "ClimbingSensors"},
             {"template": "templates/characters/abilities/Rope.json", "name": "Rope"},
         ],
         # Where the rope leaves the body: the right hand (the rope looks the object up by this name).

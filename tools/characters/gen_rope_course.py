@@ -51,7 +51,7 @@ def rope():
 def course():
     # Roofs 10 m and 13 m up with a 12 m gap. The hut's wall faces the near roof 2.5 m in from the far
     # roof's edge: a shot 5 m up it (about where the shot's lift has taken the body when the pull starts)
-    # flies the player level over the gap and sets it down a metre above the far roof.
+    # flies the player level over the gap onto the wall, to climb onto the hut.
     return {"name": "RopeCourse", "children": [
         box("RoofA", "ComplexStaticObject", [0, 5, 0], [10, 10, 10], CONCRETE),
         box("RoofB", "ComplexStaticObject", [0, 6.5, -22], [10, 13, 10], CONCRETE),

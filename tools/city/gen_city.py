@@ -418,7 +418,9 @@ def scene(rnd):
          "transform": {"position": vec(9, 2, -424), "rotation": {"euler": [0, 180, 0]}},
          "components": [{"$type": "Engine.Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 650},
                         {"$type": "Engine.AudioListener"},
-                        {"$type": "DunorGame.GlobalComponent.DebugFlyCamera"}]},
+                        {"$type": "DunorGame.GlobalComponent.DebugFlyCamera"}],
+         # Written by tools/characters/gen_climb_spots.py.
+         "children": [{"template": "templates/characters/SpeedLines.json", "name": "SpeedLines"}]},
         {"name": "Sun", "transform": {"rotation": {"euler": [50, -35, 0]}},
          "components": [{"$type": "Engine.Light", "type": "Directional", "intensity": 1.1}]},
         {"name": "RenderSettings",

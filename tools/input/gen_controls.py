@@ -169,7 +169,8 @@ def character_panel():
          button("Jab", "Jab", (-560, 360), size=110),
          button("Cross", "Cross", (-400, 520), size=110),
          button("Rope", "ShootRope", (-120, 740), size=110, text="ROPE"),
-         button("Fly", "Fly", (-300, 740), size=110)])
+         button("Fly", "Fly", (-300, 740), size=110),
+         button("Smash", "Smash", (-500, 740), size=130, text="SMASH")])
     fly_path = base + "/SuperFly"
     fly = obj("SuperFly", rect(stretch=True), [
         {"$type": "DunorGame.InputSystem.SubCharacterPanel", "ControlsType": "Character",

@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/camera/manager/CameraManager.h"
+#include "game/characters/obstacles/ClimbingSensors.h"
 #include "game/characters/player/Player.h"
 #include "game/characters/targeting/TargetManager.h"
 #include "game/weapons/controller/WeaponController.h"
@@ -69,6 +70,7 @@ void AnimationController::ComponentInitialize() {
     }
     rayHitComparer = RayHitComparer{};
     GenerateAnimatorHashes();
+    climbingSensors_ = GetComponentInChildren<ClimbingSensors>();
 }
 
 void AnimationController::SetUpAnimator() {
@@ -155,6 +157,7 @@ void AnimationController::Move(const Input& move) {
     }
     if (isPlayer) StartStopSuperFly();
     UpdateAnimState();
+    if (!IsSuperFlying) CheckForObstacles();
     lookPos = input.lookPos;
     velocity = rbody ? rbody->Velocity() : Vector3::Zero();
     ConvertMoveInput();
@@ -412,6 +415,7 @@ void AnimationController::OnAnimatorMove() {
     if (!a || isGetinOutState || !rbody) return;
     engine::Transform* t = GetTransform();
     const float dt = engine::Time::DeltaTime();
+    ClimbRootMotion(dt);
     if (animState == AnimState::MoveAim) {
         const Vector3 lookDelta = t->InverseTransformDirection(lookPos - t->Position());
         float yaw = std::atan2(lookDelta.x, lookDelta.z) * Mathf::Rad2Deg;
@@ -431,21 +435,6 @@ void AnimationController::OnAnimatorMove() {
         const Vector3 v{d.x * moveSpeedMultiplier / dt, 0, d.z * moveSpeedMultiplier / dt};
         rbody->SetVelocity(v);
     }
-}
-
-void AnimationController::OnAnimatorIK(int) {
-    engine::Animator* a = MainAnimator.Get();
-    if (!a) return;
-    if (!useIKLook) {
-        a->SetLookAtWeight(0);
-        return;
-    }
-    const bool aiming = animState == AnimState::MoveAim || animState == AnimState::FlyAim;
-    const LookAtWeights& w = animState == AnimState::FlyAim ? advancedSettings.FlyAimlookAtWeights
-                             : aiming                       ? advancedSettings.AimlookAtWeights
-                                                            : advancedSettings.IdlelookAtWeights;
-    a->SetLookAtWeight(w.weight, w.bodyWeight, w.headWeight, w.eyesWeight, w.clampWeight);
-    a->SetLookAtPosition(lookTarget_ ? lookTarget_->Position() : lookPos);
 }
 
 }  // namespace DunorGame::Character::CharacterController
@@ -519,6 +508,11 @@ void AnimationController::Register(engine::TypeRegistry& r) {
         .Field("superheroFastAirSpeed", &A::superheroFastAirSpeed)
         .Field("MaxHigh", &A::MaxHigh)
         .Field("OverHighDamagePerTic", &A::OverHighDamagePerTic)
+        .Field("ObstaclesLayerMask", &A::ObstaclesLayerMask)
+        .Field("ClimbingSpeed", &A::ClimbingSpeed)
+        .Field("ClimbingForwardSpeed", &A::ClimbingForwardSpeed)
+        .Field("JumpOffTheWallForce", &A::JumpOffTheWallForce)
+        .Field("climbDotParameter", &A::climbDotParameter)
         .Field("ShootRopeButtons", &A::ShootRopeButtons)
         .Field("SprintButton", &A::SprintButton)
         .Field("WallsLayerMask", &A::WallsLayerMask)
@@ -545,6 +539,13 @@ void AnimationController::Register(engine::TypeRegistry& r) {
         .Field("UseRopeWhileFlying", &A::UseRopeWhileFlying)
         .Field("FlyRotationLerpMult", &A::FlyRotationLerpMult)
         .Method("StartTweak", &A::StartTweak)
+        .Method("ClimbStart", &A::ClimbStart)
+        .Method("ClimbEnd", &A::ClimbEnd)
+        .Method("Smash", &A::Smash)
+        .Method("ExitAnimStart", &A::ExitAnimStart)
+        .Method("ExitAnimEnd", &A::ExitAnimEnd)
+        .Method("ExitAnimEndDelay", &A::ExitAnimEndDelay)
+        .Method("NotAnimatedGetInOutVehicle", &A::NotAnimatedGetInOutVehicle)
         .Method("RopeFlyReshoot", &A::RopeFlyReshoot);
 }
 

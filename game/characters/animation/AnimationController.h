@@ -11,6 +11,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/physics/Collision.h"
 #include "game/characters/animation/AnimationControllerTypes.h"
+#include "game/characters/obstacles/ObstacleHelper.h"
 #include "game/characters/animation/RopeAbility.h"
 #include "game/characters/animation/SuperFlyAbility.h"
 
@@ -31,7 +32,14 @@ namespace DunorGame::Character {
 class Player;
 }
 
+namespace DunorGame::Vehicle {
+class DrivableVehicle;
+enum class VehicleType;
+}  // namespace DunorGame::Vehicle
+
 namespace DunorGame::Character::CharacterController {
+
+class ClimbingSensors;
 
 // Moves the player's character: once per physics step its owner hands it an input record through Move;
 // between steps the animator's root motion becomes the body's velocity and rotation.
@@ -112,6 +120,20 @@ class AnimationController : public engine::Behaviour, public RopeAbility, public
     bool climbTrigger = false;
     int climbTriggerHash = 0;
 
+    // Vaulting and wall climbing.
+    engine::LayerMask ObstaclesLayerMask;
+    Obstacle obstacle;
+    engine::Vector3 obstacleVelocity;
+    float climbVelocity = 0;
+    bool startClimbEvent = false;
+    engine::Vector3 WallNormal;
+    bool tweening = false;
+    bool reverseTurn = false;
+    float ClimbingSpeed = 2;
+    float ClimbingForwardSpeed = 3;  // m/s into the wall
+    float JumpOffTheWallForce = 500;
+    float climbDotParameter = 0.5f;  // largest |normal . up| of a climbable surface
+
     // Set-up, in the order the player's start-up calls it.
     void Initialization();
     void InicializeWithoutDestroyChildAnimator();
@@ -148,7 +170,8 @@ class AnimationController : public engine::Behaviour, public RopeAbility, public
     void SetIsGliding(bool v) { _gliding = v; }
     bool FlyNearWalls() const { return flyNearWalls; }
     bool hasWall() const { return hasWall_; }
-    void SetHasWall(bool v) { hasWall_ = v; }
+    // Switches the camera's parameter set between "WallClimb" and "Default".
+    void SetHasWall(bool v);
     bool CanRotate() const;
     bool CanClimb() const;
     static bool LayerInLayerMask(int layer, engine::LayerMask mask) { return (mask.value >> layer) & 1u; }
@@ -168,8 +191,33 @@ class AnimationController : public engine::Behaviour, public RopeAbility, public
     bool HasRobotInFront() const;
     void PreventStandingInLowHeadroom();
 
+    // Vaulting and wall climbing.
+    void CheckForObstacles();
+    void WallClimbCheck();
+    void CheckClimbSensors();
+    void JumpOffTheWall();
+    bool IsClimbAngle(const engine::Vector3& normal) const;
+    void FaceWall(const engine::Collision& collision);
+    ClimbingSensors* climbingSensors() const;
+    RopeShootState RopeState() const { return ropeState; }
+
+    // The ground smash and the vehicle entry and exit animations.
+    void GetInOutVehicle(Vehicle::VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft,
+                         bool jump, bool jumpInAir);
+    void SetGetInTrigger(Vehicle::DrivableVehicle* vehicle);
+    void StartInCar(Vehicle::VehicleType vehicleType, bool force, bool driverDead);
+    void ExitAnimStart();
+    void ExitAnimEnd();
+    void ExitAnimEndDelay(float delay);
+
     // Clip events.
     void StartTweak() { tweakStart = true; }
+    void ClimbStart();
+    void ClimbEnd();
+    void Smash();
+    void NotAnimatedGetInOutVehicle(bool on, engine::GameObject* hidedObject);
+
+    void OnCollisionStay(const engine::Collision& collision) override;
 
     // The grapple rope (AnimationControllerRope.cpp, AnimationControllerDrag.cpp).
     void HandleRopeStage();
@@ -192,7 +240,6 @@ class AnimationController : public engine::Behaviour, public RopeAbility, public
     float targetDistance() const;
     // How far a shot along direction reaches: maxRopeXZDistance across the ground, never past farClip.
     float RopeLength(const engine::Vector3& direction, float farClip) const;
-    RopeShootState RopeState() const { return ropeState; }
     bool FlyCameraEnabled() const { return flyCameraEnabled; }
 
     // Super flight (AnimationControllerSuperFly.cpp).
@@ -201,10 +248,6 @@ class AnimationController : public engine::Behaviour, public RopeAbility, public
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
 
-    // What the rope needs of wall climbing (AnimationControllerWallSeam.cpp).
-    bool IsClimbAngle(const engine::Vector3& normal) const;
-    void JumpOffTheWall();
-    void WallClimbCheck();
 
     void OnAnimatorMove() override;
     void OnAnimatorIK(int layerIndex) override;
@@ -227,6 +270,10 @@ class AnimationController : public engine::Behaviour, public RopeAbility, public
     bool PlayerIsTransformer() const;
     void SetGravity(bool on);
     float Dt() const;
+    // Root motion of the vault (easing onto the top) and the climb (the clip's velocity on the wall).
+    void ClimbRootMotion(float dt);
+    void SetPlayerEnabled(bool on);
+    float CurrentClipLength() const;
     void SetRopeActive(bool active);
     void PlayRopeSound() const;
     bool NearGroundOrWater() const;
@@ -236,6 +283,7 @@ class AnimationController : public engine::Behaviour, public RopeAbility, public
     engine::Ref<engine::CapsuleCollider> capsule;
     engine::Ref<Weapon::WeaponController> weaponController;
     engine::Ref<Character::Player> player;
+    engine::Ref<ClimbingSensors> climbingSensors_;
     bool isPlayer = false;
     engine::Ref<engine::Transform> cameraTransform;
     engine::Ref<engine::Transform> lookTarget_;

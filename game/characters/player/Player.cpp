@@ -149,6 +149,7 @@ void Player::Register(engine::TypeRegistry& r) {
         .Field("DamagePerDrow", &Player::DamagePerDrow)
         .Field("StaminaPerJump", &Player::StaminaPerJump)
         .Field("LandingExplosionPrefab", &Player::LandingExplosionPrefab)
+        .Field("SmashPrefab", &Player::SmashPrefab)
         .Field("StartingWeaponName", &Player::StartingWeaponName)
         .Method("Footsteps", &Player::Footsteps)
         .Method("ResetMoveState", &Player::ResetMoveState)

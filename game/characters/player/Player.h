@@ -90,6 +90,8 @@ class Player : public Human {
     float StaminaPerJump = 5;
     float StaminaRefillDelay = 1.5f;
     engine::Ref<engine::GameObject> LandingExplosionPrefab;
+    // The ground smash the smash button plays (the animation controller's smash template meanwhile).
+    engine::Ref<engine::GameObject> SmashPrefab;
     std::string StartingWeaponName = "M4MB";
     PlayerGetInOutVehicle PlayerGetInOutVehicleEvent;
 

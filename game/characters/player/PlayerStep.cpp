@@ -111,7 +111,20 @@ void Player::FixedUpdate() {
         Resurrect();
     }
 
-    const bool fire = inputManager && inputManager->GetInput<bool>(InputType::Fire, false);
+    // The smash button strikes with the bare hands, whatever is held, and lends the controller the
+    // player's smash template, so that the blow is the ground smash; a blow of the fire button takes
+    // it back, so that the hands punch again.
+    const bool smash = InputSystem::Controls::GetButton("Smash") && controller && SmashPrefab;
+    const bool fireSlot = inputManager && inputManager->GetInput<bool>(InputType::Fire, false);
+    if (smash) {
+        if (WeaponController() && WeaponController()->CurrentWeapon() &&
+            WeaponController()->CurrentWeapon()->GetGameObject()->GetName() != "Fist")
+            WeaponController()->InitWeapon(std::string("Fist"));
+        controller->SmashPrefab = SmashPrefab;
+    } else if (fireSlot && controller && SmashPrefab && controller->SmashPrefab == SmashPrefab) {
+        controller->SmashPrefab = nullptr;
+    }
+    const bool fire = smash || fireSlot;
     const bool aimSlot = inputManager && inputManager->GetInput<bool>(InputType::Aim, false);
     const bool attack = fire && !Dead && controller && controller->CanShootInCurrentState();
     Weapon::WeaponController* wc = WeaponController();

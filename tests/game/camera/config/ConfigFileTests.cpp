@@ -126,7 +126,7 @@ TEST_F(ConfigFileTest, EntriesBeforeABrokenOneStand) {
 }
 
 // The committed files hold the built-in sets (the view collision's near plane, the on-foot shoulder
-// offset and the first-person eye height excepted) and load cleanly.
+// offset, the first-person eye height and the wall-climb distance excepted) and load cleanly.
 TEST_F(ConfigFileTest, TheCommittedFilesLoadWithoutComplaintAndHoldTheBuiltInSets) {
     engine::Assets::SetRoot(DUNOR_ASSETS_DIR);
     engine::LogCapture log;
@@ -155,6 +155,8 @@ TEST_F(ConfigFileTest, TheCommittedFilesLoadWithoutComplaintAndHoldTheBuiltInSet
                     expected[1] = engine::AnyValue(0.55f);  // x of the serialised vector
                 if (c->ClassName() == "FPSConfig" && name == "TargetOffset")
                     expected[2] = engine::AnyValue(set == "Crouch" ? 1.1f : 1.6f);  // the eye height
+                if (c->ClassName() == "ThirdPersonConfig" && name == "Distance" && set == "WallClimb")
+                    expected[1] = engine::AnyValue(3.5f);  // further back on a wall
                 EXPECT_EQ(param->Serialize(), expected)
                     << c->ClassName() << " " << c->Params.At(m).first << "/" << name;
             }
