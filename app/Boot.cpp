@@ -33,6 +33,7 @@
 #include "game/camera/CameraTypes.h"
 #include "game/characters/CharactersTypes.h"
 #include "game/characters/death/DeathTypes.h"
+#include "game/characters/abilities/rope/RopeTypes.h"
 #include "game/characters/sensing/SensingTypes.h"
 #include "game/characters/obstacles/ObstaclesTypes.h"
 #include "game/characters/helpers/HelpersTypes.h"
@@ -79,6 +80,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterCharactersTargetingTypes();
     DunorGame::RegisterCharactersObstaclesTypes();
     DunorGame::RegisterCharactersHelpersTypes();
+    DunorGame::RegisterCharactersAbilitiesTypes();
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterWeaponsTypes();
     DunorGame::Weapon::RegisterWeaponsVisualsTypes();

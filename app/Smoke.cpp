@@ -23,6 +23,7 @@
 #include "app/SmokePedestrians.h"
 #include "app/SmokePlayer.h"
 #include "app/SmokeRagdoll.h"
+#include "app/SmokeRope.h"
 #include "app/SmokeSensing.h"
 #include "app/SmokeTargeting.h"
 #include "engine/audio/AudioSource.h"
@@ -105,6 +106,8 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   steps of SmokeDeath.h (player-hit, death-watch, ...), the knock-down steps of SmokeRagdoll.h,
 //   the vault, climb and smash steps of SmokeClimb.h, and the combo steps of SmokeCombos.h
 //   (expect-combo, expect-boost, expect-player, expect-sky, ...)
+//   steps of SmokeDeath.h (player-hit, death-watch, ...), the vault, climb and smash steps of
+//   SmokeClimb.h, and the rope and flight steps of SmokeRope.h
 //   until STEP...                   repeats a combat or weapon step every frame until it comes true
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
@@ -565,6 +568,7 @@ class Runner {
         if (std::optional<bool> done = DeathStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = ClimbStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = ComboStep(w, Resolve, problem)) return *done;
+        if (std::optional<bool> done = RopeStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         problem = "unknown step";
         return false;
     }

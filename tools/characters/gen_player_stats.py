@@ -73,9 +73,13 @@ def player():
              "SmashPrefab": {"template": "templates/characters/SmashExplosion.json"}, **human_fields()},
             # A jump of 7 m/s lands below the fall-damage speed (9); 12 would hurt on every landing.
             {"$type": "DunorGame.Character.CharacterController.AnimationController", "jumpPower": 7,
-             "EnableClimbWalls": True, "useRope": False, "UseSuperFly": False, "useSuperheroLandings": False,
+             "EnableClimbWalls": True, "useRope": True, "UseSuperFly": True, "useSuperheroLandings": False,
              # What a jump vaults.
              "ObstaclesLayerMask": ["Default", "BigDynamic", "ComplexStaticObject", "SimpleStaticObject"],
+             # The rope flies to buildings and pulls people, bodies and the street's props; water stops it.
+             "WallsLayerMask": ["ComplexStaticObject"],
+             "DragLayerMask": ["Character", "BigDynamic", "SmallDynamic", "SimpleStaticObject"],
+             "DoNotShootThroughThisLayerMask": ["Water"], "StaminaCost": 10, "rope": "Rope",
              "advancedSettings": {
                  "zeroFrictionMaterial": "physics/ZeroFriction.json",
                  "highFrictionMaterial": "physics/HighFriction.json",
@@ -96,7 +100,11 @@ def player():
             {"template": "templates/characters/PlayerSensors.json", "name": "Sensors"},
             # The two rays that find a wall to climb, at knee and head height.
             {"template": "templates/characters/ClimbingSensors.json", "name": "ClimbingSensors"},
+            {"template": "templates/characters/abilities/Rope.json", "name": "Rope"},
         ],
+        # Where the rope leaves the body: the right hand (the rope looks the object up by this name).
+        "overrides": {"metarig/hips/spine/chest/shoulder.R/upper_arm.R/forearm.R/hand.R": {
+            "children": [{"name": "HookPlaceholder"}]}},
     }
 
 

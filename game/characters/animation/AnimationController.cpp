@@ -155,6 +155,7 @@ void AnimationController::Move(const Input& move) {
         noAttack_.Clear();
         input.AttackState = &noAttack_;
     }
+    if (isPlayer) StartStopSuperFly();
     UpdateAnimState();
     if (!IsSuperFlying) CheckForObstacles();
     lookPos = input.lookPos;
@@ -165,12 +166,18 @@ void AnimationController::Move(const Input& move) {
     ApplyExtraTurnRotation();
     AnimOnGroundCheck();
     SetFriction();
+    // The flyer's velocity comes from the root-motion callback alone.
+    const bool flyer = isPlayer && IsSuperFlying;
     if (!AnimOnGround && !PlayerSwims()) {
-        HandleAirborneVelocities();
+        if (!flyer) HandleAirborneVelocities();
     } else if (ShouldStickToTheGround()) {
-        HandleGroundedVelocities();
+        if (!flyer) HandleGroundedVelocities();
     }
-    if (isPlayer && EnableClimbWalls && !IsSuperFlying) WallClimbCheck();
+    if (isPlayer) {
+        if (EnableClimbWalls && !IsSuperFlying) WallClimbCheck();
+        const bool ropeOn = useRope || (IsSuperFlying && UseRopeWhileFlying);
+        if (ropeOn && !(animState == AnimState::Fly && input.sprint)) HandleRopeStage();
+    }
     UpdateAnimator();
     if (rbody) rbody->SetVelocity(velocity);
 }
@@ -288,8 +295,8 @@ bool AnimationController::NeedSpeedCheckInCurrentState() const {
 }
 
 bool AnimationController::NeedCollisionCheckInCurrentState() const {
-    // No flight protections exist on foot, so only the rope and the glide turn the check off.
-    return !(ropeIsActive || _gliding);
+    if (ropeIsActive || _gliding) return false;
+    return !(IsSuperFlying && RDCollInvulOnFly);
 }
 
 bool AnimationController::CanRotate() const {
@@ -417,7 +424,10 @@ void AnimationController::OnAnimatorMove() {
         t->SetRotation(r);
         rbody->SetRotation(r);
     }
-    if (IsSuperFlying) return;
+    if (IsSuperFlying) {
+        SuperFlyMovement(t->InverseTransformDirection(lookPos - t->Position()));
+        return;
+    }
     rbody->SetRotation(a->RootRotation());
     t->SetRotation(a->RootRotation());
     if ((AnimOnGround || PlayerSwims()) && dt > 0) {
@@ -503,6 +513,31 @@ void AnimationController::Register(engine::TypeRegistry& r) {
         .Field("ClimbingForwardSpeed", &A::ClimbingForwardSpeed)
         .Field("JumpOffTheWallForce", &A::JumpOffTheWallForce)
         .Field("climbDotParameter", &A::climbDotParameter)
+        .Field("ShootRopeButtons", &A::ShootRopeButtons)
+        .Field("SprintButton", &A::SprintButton)
+        .Field("WallsLayerMask", &A::WallsLayerMask)
+        .Field("DragLayerMask", &A::DragLayerMask)
+        .Field("DoNotShootThroughThisLayerMask", &A::DoNotShootThroughThisLayerMask)
+        .Field("maxRopeXZDistance", &A::maxRopeXZDistance)
+        .Field("ropeStartForce", &A::ropeStartForce)
+        .Field("ropeForce", &A::ropeForce)
+        .Field("flyStartDelay", &A::flyStartDelay)
+        .Field("dragDelay", &A::dragDelay)
+        .Field("rope", &A::rope)
+        .Field("ropeExpandTime", &A::ropeExpandTime)
+        .Field("ropeStraighteningTime", &A::ropeStraighteningTime)
+        .Field("dragVerticalSpeedComponent", &A::dragVerticalSpeedComponent)
+        .Field("targetOffset", &A::targetOffset)
+        .Field("cooldownTime", &A::cooldownTime)
+        .Field("StaminaCost", &A::StaminaCost)
+        .Field("MaxAngleNearTheGround", &A::MaxAngleNearTheGround)
+        .Field("SuperFlyDefaultSpeed", &A::SuperFlyDefaultSpeed)
+        .Field("SuperFlyDefaultSprintSpeed", &A::SuperFlyDefaultSprintSpeed)
+        .Field("KeepFlyingAfterRagdoll", &A::KeepFlyingAfterRagdoll)
+        .Field("RDExpInvulOnFly", &A::RDExpInvulOnFly)
+        .Field("RDCollInvulOnFly", &A::RDCollInvulOnFly)
+        .Field("UseRopeWhileFlying", &A::UseRopeWhileFlying)
+        .Field("FlyRotationLerpMult", &A::FlyRotationLerpMult)
         .Method("StartTweak", &A::StartTweak)
         .Method("ClimbStart", &A::ClimbStart)
         .Method("ClimbEnd", &A::ClimbEnd)
@@ -510,7 +545,8 @@ void AnimationController::Register(engine::TypeRegistry& r) {
         .Method("ExitAnimStart", &A::ExitAnimStart)
         .Method("ExitAnimEnd", &A::ExitAnimEnd)
         .Method("ExitAnimEndDelay", &A::ExitAnimEndDelay)
-        .Method("NotAnimatedGetInOutVehicle", &A::NotAnimatedGetInOutVehicle);
+        .Method("NotAnimatedGetInOutVehicle", &A::NotAnimatedGetInOutVehicle)
+        .Method("RopeFlyReshoot", &A::RopeFlyReshoot);
 }
 
 }  // namespace DunorGame::Character::CharacterController

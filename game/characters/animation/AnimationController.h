@@ -12,6 +12,8 @@
 #include "engine/physics/Collision.h"
 #include "game/characters/animation/AnimationControllerTypes.h"
 #include "game/characters/obstacles/ObstacleHelper.h"
+#include "game/characters/animation/RopeAbility.h"
+#include "game/characters/animation/SuperFlyAbility.h"
 
 namespace engine {
 class Animator;
@@ -41,7 +43,7 @@ class ClimbingSensors;
 
 // Moves the player's character: once per physics step its owner hands it an input record through Move;
 // between steps the animator's root motion becomes the body's velocity and rotation.
-class AnimationController : public engine::Behaviour {
+class AnimationController : public engine::Behaviour, public RopeAbility, public SuperFlyAbility {
   public:
     enum class RopeShootState { FlyStarting = 0, DragStarting = 1, Flying = 2, Default = 3 };
 
@@ -139,8 +141,8 @@ class AnimationController : public engine::Behaviour {
     void SetUpAnimator();
     void SetAnimator(engine::Animator* animator);
     void GenerateAnimatorHashes();
-    // The stat-driven flight speeds; nothing on foot depends on the stats.
-    void UpdatePlayerStats() {}
+    // The stat-driven flight and melee speeds.
+    void UpdatePlayerStats();
 
     void Move(const Input& move);
     void Reset();
@@ -217,6 +219,36 @@ class AnimationController : public engine::Behaviour {
 
     void OnCollisionStay(const engine::Collision& collision) override;
 
+    // The grapple rope (AnimationControllerRope.cpp, AnimationControllerDrag.cpp).
+    void HandleRopeStage();
+    void HideShowButtons();
+    void ActivateObjectWithDelay(engine::GameObject* object, float delay);
+    void ShootRope();
+    bool RopeAnimationsFinished() const;
+    void BeginRopeFlyStage();
+    void BeginDragStage();
+    void RopeFlyStart();
+    void RopeFlying();
+    void RopeFlyFinish();
+    void RopeFlyCancel();
+    void RopeFlyReshoot();
+    void Drag();
+    void Push(engine::Rigidbody* r, float directionMultiplier, float upMultiplier,
+              const engine::Vector3& offset);
+    static float ForceScale(float distance);
+    engine::Vector3 targetDirection() const;
+    float targetDistance() const;
+    // How far a shot along direction reaches: maxRopeXZDistance across the ground, never past farClip.
+    float RopeLength(const engine::Vector3& direction, float farClip) const;
+    bool FlyCameraEnabled() const { return flyCameraEnabled; }
+
+    // Super flight (AnimationControllerSuperFly.cpp).
+    void StartStopSuperFly();
+    void SuperFlyMovement(const engine::Vector3& lookDelta);
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
+
+
     void OnAnimatorMove() override;
     void OnAnimatorIK(int layerIndex) override;
 
@@ -242,6 +274,9 @@ class AnimationController : public engine::Behaviour {
     void ClimbRootMotion(float dt);
     void SetPlayerEnabled(bool on);
     float CurrentClipLength() const;
+    void SetRopeActive(bool active);
+    void PlayRopeSound() const;
+    bool NearGroundOrWater() const;
 
     engine::Ref<engine::Rigidbody> rbody;
     engine::Ref<engine::Collider> coll;
@@ -274,6 +309,10 @@ class AnimationController : public engine::Behaviour {
     bool gravityOn_ = true;
     float groundHeight_ = -1000;
     bool surfaceChecked_ = false;
+    // The rope's target outlives a frame: its transform is held weakly, not through target's raw pointers.
+    engine::Ref<engine::Transform> targetTransform_;
+    // What collisionNormal belongs to: a wall switched off or destroyed ends its contact without an exit.
+    engine::Ref<engine::Collider> touchedStatic_;
 
     int ForwardHash = 0, TurnHash = 0, CrouchHash = 0, OnGroundHash = 0, JumpHash = 0, JumpLegHash = 0,
         StrafeHash = 0, StrafeDirHash = 0, SprintHash = 0, ResetHash = 0, DieHash = 0, ClimbLowHash = 0,

@@ -128,7 +128,8 @@ bool AnimationController::CanJump() const {
 }
 
 void AnimationController::HandleAirborneVelocities() {
-    if (!ropeIsActive && animState != AnimState::WallClimb) SetGravity(true);
+    // A rope holds the body up (it pulls along its own line), and so does a wall being climbed.
+    SetGravity(!ropeIsActive && animState != AnimState::WallClimb);
     if (useGravityMults) {
         gravityMultiplier = animState == AnimState::Move ? fallGravityMultiplier : jumpGravityMultiplier;
     } else {

@@ -54,7 +54,9 @@ TEST_F(ControllerTest, TheStateFollowsTheInputFlagsByTheFirstRuleThatHolds) {
         {"die while aiming in flight", true, true, true, false, true, false, AnimState::Death},
     };
     for (const StateCase& c : cases) {
-        controller->IsSuperFlying = c.superFlying;
+        // Flight follows the player's fly state from the step's start.
+        player->defMoveState =
+            c.superFlying ? DunorGame::Character::MoveState::Fly : DunorGame::Character::MoveState::Default;
         In rest = Stick(Vector3::Zero());
         DunorGame::Character::CharacterController::AttackState attack;
         attack.Clear();
@@ -74,8 +76,9 @@ TEST_F(ControllerTest, TheStateFollowsTheInputFlagsByTheFirstRuleThatHolds) {
         in.reset = c.reset;
         Move(in);
         EXPECT_EQ(controller->CurAnimState(), c.expected) << c.name;
+        EXPECT_EQ(controller->IsSuperFlying, c.superFlying) << c.name;
     }
-    controller->IsSuperFlying = false;
+    player->defMoveState = DunorGame::Character::MoveState::Default;
 }
 
 TEST_F(ControllerTest, DeathLastsUntilAReset) {

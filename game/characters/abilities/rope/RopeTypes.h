@@ -1,0 +1,8 @@
+#pragma once
+
+namespace DunorGame {
+
+// Registers the rope's line.
+void RegisterCharactersAbilitiesTypes();
+
+}  // namespace DunorGame
