@@ -126,6 +126,7 @@ void AnimationController::CheckClimbSensors() {
         SetGravity(false);
         strafeAmount = input.inputMove.x;
         forwardAmount = input.inputMove.y;
+        if (rope && rope->RopeEnabled()) rope->Disable();  // a climber holds no rope
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "game/camera/manager/CameraManager.h"
 #include "game/camera/modes/EmptyCameraMode.h"
+#include "game/characters/abilities/rope/Rope.h"
 #include "game/characters/obstacles/ClimbingSensors.h"
 #include "tests/game/characters/MotionFixture.h"
 
@@ -164,6 +165,21 @@ TEST_F(WallTest, TouchingAWallInTheAirStartsAClimbThatFacesItAndLiftsOverTheTop)
     EXPECT_TRUE(controller->AnimOnGround);
     EXPECT_EQ(controller->CurAnimState(), AnimState::Move);
     EXPECT_EQ(mode->sets.back(), "Default") << "the camera's set goes back once the wall is left";
+}
+
+TEST_F(WallTest, AClimbLetsGoOfARopeLineStillShown) {
+    Stand();
+    DunorGame::RopeNamespace::Rope* line = controller->rope.Get();
+    ASSERT_NE(line, nullptr) << "the player carries its rope";
+    // A slow shot at a far point keeps the line out for seconds.
+    line->ShootTarget(Position() + Vector3(0, 30, -30), 5, 5);
+    ASSERT_TRUE(line->RopeEnabled());
+    Move(Stick(Vector3::Zero(), true), 5);
+    Until(
+        Stick({0, 0, 1}), [this] { return controller->CurAnimState() == AnimState::WallClimb; }, 50);
+    ASSERT_EQ(controller->CurAnimState(), AnimState::WallClimb);
+    EXPECT_FALSE(line->RopeEnabled());
+    EXPECT_EQ(line->state, DunorGame::RopeNamespace::State::disabled);
 }
 
 TEST_F(WallTest, AJumpOnTheWallPushesAwayAlongItsNormalAndBlindsTheSensorsForASecond) {
