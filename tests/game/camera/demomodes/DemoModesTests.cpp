@@ -109,8 +109,10 @@ TEST_F(DemoModesTest, WithInputOffOrWithoutAnInputManagerThePostUpdateLeavesTheC
             mode->disableInput = true;
         else
             engine::Runtime::Get().DestroyImmediate(InputManager::Instance()->GetGameObject());
+        const bool inputKept =
+            std::string(c.off) == "disableInput";  // the custom input goes with its manager
         for (int i = 0; i < 20; ++i) {
-            if (InputManager::HasInstance()) feed();
+            if (inputKept) feed();
             Tick();
             ASSERT_EQ(CamPos(), onPos) << "frame " << i;
             ASSERT_EQ(CamForward(), onForward) << "frame " << i;
