@@ -9,6 +9,7 @@ the failing input. The same --seed gives the same mutants.
 """
 import argparse
 import concurrent.futures
+import copy
 import json
 import os
 import random
@@ -110,7 +111,8 @@ def mutate_tree(tree, kind, path, rng, notes):
         return Raw(rng.choice(NUMBERS)) if m == "number" else deep(rng)
     container, key = target
     if m == "type":
-        container[key] = rng.choice(OTHER_TYPES)
+        # A copy: the shared sample, once inside a tree, would carry later mutants' edits (even itself).
+        container[key] = copy.deepcopy(rng.choice(OTHER_TYPES))
     elif m == "number":
         numeric = [(c, k) for c, k in choices if isinstance(c[k], (int, float)) and not isinstance(c[k], bool)]
         c, k = rng.choice(numeric) if numeric else target
@@ -124,7 +126,7 @@ def mutate_tree(tree, kind, path, rng, notes):
     elif m == "dangling":
         strings = [(c, k) for c, k in choices if isinstance(c[k], str)]
         c, k = rng.choice(strings) if strings else target
-        c[k] = rng.choice(DANGLING)
+        c[k] = copy.deepcopy(rng.choice(DANGLING))
     elif m == "cycle":
         if kind == "graph" and isinstance(tree, dict):
             tree["$id"] = "1"
