@@ -43,6 +43,7 @@
 #include "game/input/GameInputTypes.h"
 #include "game/missions/MissionsTypes.h"
 #include "game/npc/NpcTypes.h"
+#include "game/npc/weapons/NpcCombatBodyTypes.h"
 #include "game/progression/ProgressionTypes.h"
 #include "game/traffic/TrafficTypes.h"
 #include "game/vehicles/VehiclesTypes.h"
@@ -82,6 +83,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterCharactersHelpersTypes();
     DunorGame::RegisterCharactersAbilitiesTypes();
     DunorGame::RegisterNpcTypes();
+    DunorGame::RegisterNpcCombatBodyTypes();
     DunorGame::RegisterWeaponsTypes();
     DunorGame::Weapon::RegisterWeaponsVisualsTypes();
     DunorGame::Character::RegisterWeaponsMeleeTypes();

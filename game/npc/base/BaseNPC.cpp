@@ -14,6 +14,7 @@
 #include "game/core/pool/PoolManager.h"
 #include "game/core/world/SectorManager.h"
 #include "game/npc/base/BaseControllerNPC.h"
+#include "game/npc/base/NPCBodyDriver.h"
 #include "game/npc/status/BaseStatusNPC.h"
 #include "game/npc/status/SpecificNPCLinks.h"
 
@@ -117,7 +118,11 @@ void HumanoidNPC::DeInit() {
 }
 
 void HumanoidNPC::Smash() {
-    // Only the combat brain's animation controller smashes, and no controller of this game is one yet.
+    // Only the combat brain drives the body; the quiet controllers have no smash.
+    if (currentControllerType != NPCControllerType::Smart) return;
+    BaseControllerNPC* brain = currentNpcController.Get();
+    NPCBodyDriver* body = brain ? brain->GetComponent<NPCBodyDriver>() : nullptr;
+    if (body) body->Smash(StatusNpc.Get(), {GetGameObject()});
 }
 
 void HumanoidNPC::ResumeControl() {

@@ -89,7 +89,8 @@ class HumanoidNPC : public BaseNPC {
   public:
     void Init() override;
     void DeInit() override;
-    // Called by an animation event of the combat brain's attacks; the quiet controllers have none.
+    // Called by the smash clip's event: the combat brain's body smashes on behalf of the NPC's status,
+    // sparing the NPC itself. Nothing happens under any other controller.
     void Smash();
     // The hand-back after a knock-down: the character's root is active again where its ragdoll got up.
     // The controller that ran before goes on (the quiet one starts when none runs) and the sector check

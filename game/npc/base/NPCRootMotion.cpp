@@ -7,22 +7,43 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/npc/base/BaseNPC.h"
+#include "game/npc/base/NPCBodyDriver.h"
 
 namespace DunorGame::Enemy {
 
-void NPCRootMotion::OnAnimatorMove() {
+BaseNPC* NPCRootMotion::Npc() {
     if (!searched_) {
         npc_ = GetComponentInParent<BaseNPC>(true);
         searched_ = true;
     }
-    const engine::Animator* animator = GetComponent<engine::Animator>();
-    BaseNPC* npc = npc_.Get();
+    return npc_.Get();
+}
+
+NPCBodyDriver* NPCRootMotion::Driver() {
+    BaseNPC* npc = Npc();
+    BaseControllerNPC* controller = npc ? npc->CurrentController() : nullptr;
+    return controller ? controller->GetComponent<NPCBodyDriver>() : nullptr;
+}
+
+void NPCRootMotion::OnAnimatorMove() {
+    engine::Animator* animator = GetComponent<engine::Animator>();
+    if (NPCBodyDriver* driver = Driver(); driver && animator && driver->BodyAnimatorMove(*animator)) return;
+    BaseNPC* npc = Npc();
     engine::Rigidbody* body = npc ? npc->NPCRigidbody.Get() : nullptr;
     const float dt = engine::Time::DeltaTime();
     if (!animator || !body || dt <= 0) return;
     const engine::Vector3 d = animator->DeltaPosition();
     // Gravity keeps the vertical.
     body->SetVelocity({d.x / dt, body->Velocity().y, d.z / dt});
+}
+
+void NPCRootMotion::OnAnimatorIK(int layerIndex) {
+    engine::Animator* animator = GetComponent<engine::Animator>();
+    if (NPCBodyDriver* driver = Driver(); driver && animator) driver->BodyAnimatorIK(*animator, layerIndex);
+}
+
+void NPCRootMotion::Smash() {
+    if (auto* npc = dynamic_cast<HumanoidNPC*>(Npc())) npc->Smash();
 }
 
 void NPCRootMotion::Footsteps() {
@@ -36,7 +57,8 @@ void NPCRootMotion::Register(engine::TypeRegistry& r) {
     r.Type<NPCRootMotion>("DunorGame.Enemy.NPCRootMotion")
         .Base<engine::Behaviour>()
         .Field("FootstepClips", &NPCRootMotion::FootstepClips)
-        .Method("Footsteps", &NPCRootMotion::Footsteps);
+        .Method("Footsteps", &NPCRootMotion::Footsteps)
+        .Method("Smash", &NPCRootMotion::Smash);
 }
 
 }  // namespace DunorGame::Enemy

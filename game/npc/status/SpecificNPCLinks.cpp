@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/physics/Collider.h"
+#include "game/npc/weapons/WeaponForSmartHumanoidNPC.h"
 
 namespace DunorGame::Enemy {
 
@@ -16,6 +17,7 @@ void SpecificNPCLinks::Register(engine::TypeRegistry& r) {
         .Field("LeftHand", &SpecificNPCLinks::LeftHand)
         .Field("RightHand", &SpecificNPCLinks::RightHand)
         .Field("ModelColliders", &SpecificNPCLinks::ModelColliders)
+        .Field("UsingWeapons", &SpecificNPCLinks::UsingWeapons)
         .Field("SmartActionType", &SpecificNPCLinks::SmartActionType)
         .Field("SmartSprintTime", &SpecificNPCLinks::SmartSprintTime);
 }

@@ -12,6 +12,8 @@ class GameObject;
 
 namespace DunorGame::Enemy {
 
+class WeaponForSmartHumanoidNPC;
+
 enum class ActionType { Coward = 0, Neutral = 1, Agressive = 2 };
 
 // The links into an NPC's model that its controllers need.
@@ -22,6 +24,8 @@ class SpecificNPCLinks : public engine::Behaviour {
     engine::Ref<engine::GameObject> LeftHand;
     engine::Ref<engine::GameObject> RightHand;
     std::vector<engine::Ref<engine::Collider>> ModelColliders;
+    // The weapon case template the combat brain fits to the hands.
+    engine::Ref<WeaponForSmartHumanoidNPC> UsingWeapons;
     ActionType SmartActionType = ActionType::Neutral;
     // Seconds.
     float SmartSprintTime = 2;
