@@ -43,6 +43,7 @@
 #include "game/input/GameInputTypes.h"
 #include "game/missions/MissionsTypes.h"
 #include "game/npc/NpcTypes.h"
+#include "game/npc/brain/NpcBrainTypes.h"
 #include "game/npc/weapons/NpcCombatBodyTypes.h"
 #include "game/progression/ProgressionTypes.h"
 #include "game/traffic/TrafficTypes.h"
@@ -84,6 +85,7 @@ void RegisterAllTypes() {
     DunorGame::RegisterCharactersAbilitiesTypes();
     DunorGame::RegisterNpcTypes();
     DunorGame::RegisterNpcCombatBodyTypes();
+    DunorGame::RegisterNpcBrainTypes();
     DunorGame::RegisterWeaponsTypes();
     DunorGame::Weapon::RegisterWeaponsVisualsTypes();
     DunorGame::Character::RegisterWeaponsMeleeTypes();

@@ -16,6 +16,7 @@
 #include "app/SmokeCamera.h"
 #include "app/SmokeClimb.h"
 #include "app/SmokeCombat.h"
+#include "app/SmokeCombatNpc.h"
 #include "app/SmokeCombos.h"
 #include "app/SmokeDeath.h"
 #include "app/SmokeDemo.h"
@@ -562,6 +563,7 @@ class Runner {
         if (std::optional<bool> done = SensingStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = PlayerStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = NpcStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = CombatNpcStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = PedestrianStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = DemoStep(w, Resolve, [this](int n) { Ticks(n); }, problem)) return *done;
         if (std::optional<bool> done = RagdollStep(w, Resolve, [this] { Tick(); }, problem)) return *done;

@@ -4,6 +4,9 @@
 // A second case measures five knock-down episodes at once against five standing pedestrians.
 // The pedestrians case takes 20 walking pedestrians from the pool onto the sidewalks by the start (the
 // scene's own respawned NPCs walk on both sides); "ratio" is the median frame with them over without.
+// The combat case takes 20 armed gang members from the pool round the player, each on its combat brain
+// with the player as its target; "ratio" is the median frame of that fight over the same city frame
+// without them, "worst_ratio" the same for the worst frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,10 +28,13 @@
 #include "engine/data/ContentLoader.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneManager.h"
+#include "game/characters/interactions/PlayerInteractionsManager.h"
+#include "game/characters/player/Player.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/input/manager/InputManager.h"
-#include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/npc/base/BaseNPC.h"
+#include "game/npc/brain/SmartHumanoidController.h"
+#include "game/npc/status/HumanoidStatusNPC.h"
 
 using namespace engine;
 
@@ -263,6 +269,95 @@ void BM_GameFramesWithPedestrians(benchmark::State& state) {
     std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_GameFramesWithPedestrians)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int kFighters = 20;
+
+// The median and worst frame of the Game scene with the player standing, with or without the fighters
+// on it; `fighting` counts the brains whose target is the player once the frames are done.
+FrameCost CombatFrames(benchmark::State& state, bool fighters, int& fighting) {
+    Runtime runtime;
+    if (!LoadGame(runtime) || !DunorGame::Character::PlayerInteractionsManager::HasInstance()) {
+        state.SkipWithError("the Game scene did not load");
+        return {};
+    }
+    DunorGame::Character::Player* player =
+        DunorGame::Character::PlayerInteractionsManager::Instance().Player();
+    std::vector<Ref<DunorGame::Enemy::BaseNPC>> taken;
+    if (fighters && player) {
+        GameObject* prefab = ContentLoader::LoadTemplate("templates/npc/GangMember.json");
+        auto* pool = DunorGame::GlobalComponent::PoolManager::Instance();
+        const Vector3 centre = player->GetTransform()->Position();
+        for (int i = 0; prefab && i < kFighters; ++i) {
+            // A ring 8 to 14 m round the player, on the street.
+            const float a = 6.2832f * static_cast<float>(i) / kFighters;
+            const float r = i % 2 ? 8.0f : 14.0f;
+            const Vector3 at(centre.x + r * std::sin(a), 0.15f, centre.z + r * std::cos(a));
+            auto* npc = pool->GetFromPool<DunorGame::Enemy::BaseNPC>(prefab, at, Quaternion::Identity());
+            if (!npc) continue;
+            DunorGame::Enemy::BaseControllerNPC* controller = nullptr;
+            npc->ChangeController(DunorGame::Enemy::BaseNPC::NPCControllerType::Smart, controller);
+            if (auto* brain = dynamic_cast<DunorGame::Enemy::SmartHumanoidController*>(controller)) {
+                brain->IsAgressive = true;
+                brain->AddTarget(player);
+            }
+            taken.emplace_back(npc);
+        }
+    }
+    // The player is made immortal so that the fight lasts all the frames.
+    if (player) player->Immortal = true;
+    for (int i = 0; i < kWarmFrames; ++i) runtime.Tick(kFrame);
+    std::vector<double> us;
+    for (int i = 0; i < kFrames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        runtime.Tick(kFrame);
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    fighting = 0;
+    for (const auto& npc : taken) {
+        auto* brain = npc ? dynamic_cast<DunorGame::Enemy::SmartHumanoidController*>(npc->CurrentController())
+                          : nullptr;
+        if (brain && brain->EnemyTarget() == player) ++fighting;
+    }
+    runtime.Shutdown();
+    FrameCost cost;
+    cost.worstUs = *std::max_element(us.begin(), us.end());
+    std::nth_element(us.begin(), us.begin() + kFrames / 2, us.end());
+    cost.medianUs = us[kFrames / 2];
+    return cost;
+}
+
+void BM_GameFramesWithCombatNpcs(benchmark::State& state) {
+    const auto data =
+        std::filesystem::temp_directory_path() / ("dunor_combat_bench_" + std::to_string(::getpid()));
+    Log::SetStderrLevel(LogLevel::Error);
+    app::UseDataFolder(data.string());
+    RegisterOnce();
+    FrameCost without, with;
+    int fighting = 0, none = 0;
+    for (auto _ : state) {
+        without.medianUs = with.medianUs = without.worstUs = with.worstUs = 1e30;
+        for (int round = 0; round < 3; ++round) {
+            const FrameCost a = CombatFrames(state, false, none);
+            const FrameCost b = CombatFrames(state, true, fighting);
+            without.medianUs = std::min(without.medianUs, a.medianUs);
+            without.worstUs = std::min(without.worstUs, a.worstUs);
+            with.medianUs = std::min(with.medianUs, b.medianUs);
+            with.worstUs = std::min(with.worstUs, b.worstUs);
+        }
+        state.SetIterationTime((with.medianUs + without.medianUs) * 1e-6);
+    }
+    state.counters["frame_us"] = without.medianUs;
+    state.counters["with_fighters_frame_us"] = with.medianUs;
+    state.counters["worst_frame_us"] = without.worstUs;
+    state.counters["with_fighters_worst_frame_us"] = with.worstUs;
+    state.counters["fighting"] = fighting;
+    state.counters["ratio"] = without.medianUs > 0 ? with.medianUs / without.medianUs : 0;
+    state.counters["worst_ratio"] = without.worstUs > 0 ? with.worstUs / without.worstUs : 0;
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_GameFramesWithCombatNpcs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -23,6 +23,7 @@ RAGDOLL = {"template": "templates/characters/HumanRagdoll.json"}
 WAKE_UP = {"template": "templates/characters/HumanWakeUp.json"}
 SIMPLE = "templates/npc/controllers/SimpleController.json"
 PEDESTRIAN = "templates/npc/controllers/PedestrianController.json"
+SMART = "templates/npc/controllers/SmartController.json"  # written by tools/npc/gen_smart_npc.py
 PHRASES = [("Greeting", "phrase_greeting", 0.7), ("Alarm", "phrase_alarm", 1.0), ("RunOut", "phrase_run_out", 0.8),
            ("Attack", "phrase_attack", 0.5)]
 CURB = 0.15  # the sidewalk level of the city
@@ -94,6 +95,16 @@ def npc(name, wakes_up, destroy_time, controllers, quiet, health=100, ragdoll=Tr
             "children": [model]}
 
 
+def with_combat_brain(template):
+    """A hit or an alarm turns a civilian into a combat NPC: unarmed, it runs from the trouble."""
+    for c in template["components"]:
+        if c["$type"] == "DunorGame.Enemy.HumanoidNPC":
+            c["Controllers"] = c["Controllers"] + [link("Smart", SMART, "SmartHumanoidController")]
+        if c["$type"] == "DunorGame.Enemy.SpecificNPCLinks":
+            c["SmartActionType"] = "Coward"
+    return template
+
+
 def group():
     children = []
     for name, kind, (x, y, z), yaw in PLACES:
@@ -135,8 +146,8 @@ def main():
         ("controllers/PedestrianController",
          controller("PedestrianController", "PedestrianHumanoidController", {})),
         # A pedestrian a respawn point brings runs its simple slot, which walks the sidewalks too.
-        ("Pedestrian", npc("Pedestrian", True, 10, pedestrian_links, "Pedestrian")),
-        ("QuietNPC", npc("QuietNPC", False, 10, quiet_links, "Simple")),
+        ("Pedestrian", with_combat_brain(npc("Pedestrian", True, 10, pedestrian_links, "Pedestrian"))),
+        ("QuietNPC", with_combat_brain(npc("QuietNPC", False, 10, quiet_links, "Simple"))),
         ("Robot", npc("Robot", False, 0, quiet_links, "Simple", health=300, ragdoll=False, scale=1.3, mass=300)),
         ("Pedestrians", group()),
         ("NpcSpawns", spawns()),

@@ -9,6 +9,7 @@
 #include "game/npc/base/BaseNPC.h"
 #include "game/npc/base/NPCRootMotion.h"
 #include "game/npc/base/TalkingObject.h"
+#include "game/npc/brain/SmartHumanoidController.h"
 #include "game/npc/controllers/DummyNPCSensor.h"
 #include "game/npc/controllers/PedestrianHumanoidController.h"
 #include "game/npc/controllers/SimpleHumanoidController.h"
@@ -28,9 +29,10 @@ engine::Component* SetUpRespawnedEntity(engine::GameObject* object, bool spawnGu
     if (auto* npc = object->GetComponent<Enemy::BaseNPC>()) {
         using Type = Enemy::BaseNPC::NPCControllerType;
         npc->QuietControllerType = Type::Simple;
-        // A guard's combat brain would be made aggressive here; no NPC carries one yet, so a guard
-        // point whose NPC lacks it reports the missing controller.
-        npc->ChangeController(spawnGuardNpc ? Type::Smart : Type::Simple);
+        // A guard point whose NPC lacks a combat brain reports the missing controller.
+        Enemy::BaseControllerNPC* running = nullptr;
+        npc->ChangeController(spawnGuardNpc ? Type::Smart : Type::Simple, running);
+        if (auto* brain = dynamic_cast<Enemy::SmartHumanoidController*>(running)) brain->IsAgressive = true;
     }
     return entity;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/npc/base/BaseNPC.h"
+#include "game/npc/brain/SmartHumanoidController.h"
 #include "game/npc/controllers/DummyNPCSensor.h"
 #include "game/npc/status/BaseStatusNPC.h"
 
@@ -86,15 +87,26 @@ void SimpleHumanoidController::StayOnPosition() {
 }
 
 void SimpleHumanoidController::BecomeSmartOnHit() {
-    BaseNPC* npc = CurrentControlledNpc.Get();
-    // Until NPCs carry a combat brain, a hit leaves them to their quiet controller rather than to none.
-    if (!npc || !npc->HasController(BaseNPC::NPCControllerType::Smart)) return;
-    BaseControllerNPC* controller = nullptr;
-    npc->ChangeController(BaseNPC::NPCControllerType::Smart, controller);
+    BecomeSmart();
 }
 
-void SimpleHumanoidController::BecomeSmartOnAlarm(Character::HitEntity*) {
-    BecomeSmartOnHit();
+void SimpleHumanoidController::BecomeSmartOnAlarm(Character::HitEntity* disturber) {
+    if (SmartHumanoidController* brain = BecomeSmart()) {
+        brain->IsAgressive = true;
+        brain->AddTarget(disturber);
+    }
+}
+
+SmartHumanoidController* SimpleHumanoidController::BecomeSmart() {
+    BaseNPC* npc = CurrentControlledNpc.Get();
+    // An NPC without a combat brain (a bystander that only ever flinches) stays quiet.
+    if (!npc || !npc->HasController(BaseNPC::NPCControllerType::Smart)) return nullptr;
+    BaseControllerNPC* controller = nullptr;
+    npc->ChangeController(BaseNPC::NPCControllerType::Smart, controller);
+    auto* brain = dynamic_cast<SmartHumanoidController*>(controller);
+    // Started by a disturbance: back to quiet once it is over.
+    if (brain) brain->InitBackToDummyLogic();
+    return brain;
 }
 
 void SimpleHumanoidController::Register(engine::TypeRegistry& r) {

@@ -12,6 +12,7 @@ namespace DunorGame::Enemy {
 
 class BaseStatusNPC;
 class DummyNPCSensor;
+class SmartHumanoidController;
 
 // A quiet NPC that stands, or walks to a point. It only turns the NPC and tells the animator to walk:
 // the walk's root motion carries the body. A hit or an alarm turns it into a combat NPC.
@@ -38,6 +39,8 @@ class SimpleHumanoidController : public BaseControllerNPC {
     bool SensorCanMove() const;
     void BecomeSmartOnHit();
     void BecomeSmartOnAlarm(Character::HitEntity* disturber);
+    // Null when the NPC has no combat brain or the pool gave none.
+    SmartHumanoidController* BecomeSmart();
 
     bool isMoving = false;
 

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace DunorGame {
+
+// Registers the combat brain's component types.
+void RegisterNpcBrainTypes();
+
+}  // namespace DunorGame

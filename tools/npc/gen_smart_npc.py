@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Writes the combat NPCs under assets/templates/npc/ and their places in the Game scene.
+
+    controllers/SmartController.json  the pooled combat brain: the brain, its body and weapon drivers, a
+                                      steering-only navigation agent, the sight trigger, the three
+                                      obstacle triggers (front, right, left) and the auto-aim trigger
+    GangMember.json                   a street gang member (Gang): pistol and knife, fights to the end
+    GangBruiser.json                  a gang member with a bat
+    MafiaMember.json                  a mafia soldier (Mafia): a rifle; flees when badly hurt
+    PoliceOfficer.json                a police officer on foot (Police): pistol and knife; in quiet times
+                                      it walks the sidewalks
+    Gangs.json                        the respawn points of the Game scene: a gang and the mafia facing
+                                      each other across a side street east of the player's start, and a
+                                      police patrol on the sidewalks by the start
+and adds the root "Gangs" to scenes/Game.json when it lacks it.
+
+The NPC bodies come from tools/npc/gen_npc_templates.py, so that a gang member looks, falls and talks
+like everyone else. Run this after that tool, then `<build>/dunor_stash_update Game` so that the stash
+manager gathers the respawn points.
+"""
+import argparse
+import importlib.util
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location("gen_npc_templates", os.path.join(HERE, "gen_npc_templates.py"))
+base = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(base)
+
+SMART = "templates/npc/controllers/SmartController.json"
+PEDESTRIAN = "templates/npc/controllers/PedestrianController.json"
+SIMPLE = "templates/npc/controllers/SimpleController.json"
+# The weapon cases fitted to the hands when the brain starts (tools/npc/gen_npc_weapons.py).
+CASES = {"pistol_knife": "templates/npc/weapons/PistolKnife.json", "rifle": "templates/npc/weapons/Rifle.json",
+         "bat": "templates/npc/weapons/Bat.json"}
+GROUND = ["Default", "Terrain", "ComplexStaticObject", "SimpleStaticObject"]
+SIGHT_RADIUS = 30  # as far as a hit's alarm carries
+CURB = 0.15
+
+# (name, faction, temperament, case, quiet controller, health)
+KINDS = [
+    ("GangMember", "Gang", "Agressive", "pistol_knife", SIMPLE, 100),
+    ("GangBruiser", "Gang", "Agressive", "bat", SIMPLE, 140),
+    ("MafiaMember", "Mafia", "Neutral", "rifle", SIMPLE, 120),
+    ("PoliceOfficer", "Police", "Agressive", "pistol_knife", PEDESTRIAN, 120),
+]
+
+# Across the side street x = 100, east of the player's start (x 6, z -432): the gang in the mouth of the
+# alley between the last two buildings of Block_5_0 (x 11..93), the mafia in the one opposite in
+# Block_6_0 (x 106..193), 14 m apart. The patrol walks the sidewalks of the main street x = 0 by the start.
+GANG = [("GangMember", 91.5, -445, 270), ("GangMember", 92.5, -447, 250), ("GangMember", 90.5, -443.5, 290),
+        ("GangBruiser", 92.2, -443, 240)]
+MAFIA = [("MafiaMember", 105, -449, 80), ("MafiaMember", 106.5, -447.5, 100), ("MafiaMember", 105.5, -451, 60)]
+PATROL = [("PoliceOfficer", 9, -440, 180), ("PoliceOfficer", -9, -446, 0)]
+
+
+def smart_controller():
+    trigger = {"$type": "Engine.BoxCollider", "isTrigger": True, "size": [0.5, 1.2, 0.5]}
+
+    def side(name, kind, pos):
+        # Chest high, so that kerbs and the ground do not count; buildings, props and people do.
+        return {"name": name, "layer": "CollisionSensor", "transform": {"position": pos},
+                "components": [dict(trigger), {"$type": "DunorGame.Enemy.SmartHumanoidCollisionTrigger",
+                                               "SensorType": kind, "HumanoidController": "."}]}
+
+    comps = [
+        {"$type": "Engine.AudioSource", "playOnAwake": False, "spatialBlend": 1},
+        # Steering only: the body and its animator move the NPC, the agent only plans and steers.
+        {"$type": "Engine.NavMeshAgent", "updatePosition": False, "updateRotation": False, "speed": 0,
+         "radius": 0.3, "height": 1.8},
+        {"$type": "DunorGame.Enemy.SmartHumanoidAnimationController", "GroundLayerMask": GROUND},
+        {"$type": "DunorGame.Enemy.SmartHumanoidWeaponController", "WeaponAudio": "."},
+        {"$type": "DunorGame.Enemy.SmartHumanoidController", "WalkSpeed": 0.5, "RunSpeed": 1,
+         "RangeAttackDistance": 15, "MeleeWeaponDistance": 2, "MeleeAttackDistance": 3.4,
+         "AnimationController": ".", "WeaponController": ".", "AutoAimTrigger": "AutoAim", "NavMeshAgent": "."},
+    ]
+    children = [
+        {"name": "Sight", "layer": "CollisionSensor", "transform": {"position": [0, 1.2, 0]},
+         "components": [{"$type": "Engine.SphereCollider", "isTrigger": True, "radius": SIGHT_RADIUS},
+                        {"$type": "DunorGame.Character.NPCSensor", "SmartNpcController": "."}]},
+        side("Front", "Front", [0, 1.0, 0.6]),
+        side("Right", "Right", [0.55, 1.0, 0.1]),
+        side("Left", "Left", [-0.55, 1.0, 0.1]),
+        # Switched on while the brain runs; out of every query's way.
+        {"name": "AutoAim", "layer": "Ignore Raycast",
+         "components": [{"$type": "Engine.CapsuleCollider", "isTrigger": True, "center": [0, 0.9, 0],
+                         "height": 1.8, "radius": 0.6, "enabled": False}]},
+    ]
+    return {"name": "SmartController", "components": comps, "children": children}
+
+
+def fighter(name, faction, temper, case, quiet, health):
+    links = [base.link("Simple", quiet, "PedestrianHumanoidController" if quiet == PEDESTRIAN
+                       else "SimpleHumanoidController"),
+             base.link("Smart", SMART, "SmartHumanoidController")]
+    if quiet == PEDESTRIAN:
+        links.append(base.link("Pedestrian", PEDESTRIAN, "PedestrianHumanoidController"))
+    t = base.npc(name, True, 10, links, "Simple", health=health)
+    for c in t["components"]:
+        if c["$type"] == "DunorGame.Enemy.HumanoidStatusNPC":
+            c["Faction"] = faction
+        if c["$type"] == "DunorGame.Enemy.SpecificNPCLinks":
+            c.update({"SmartActionType": temper, "SmartSprintTime": 2,
+                      "UsingWeapons": {"template": CASES[case], "component": "DunorGame.Enemy.WeaponForSmartHumanoidNPC"}})
+    return t
+
+
+def point(name, template, x, z, yaw):
+    # Not guards: they stand quiet until a shot or a hit nearby, so that the street is calm until the
+    # player starts something. The first child is the preview the point removes.
+    return {"name": name, "transform": {"position": [x, CURB, z], "rotation": {"euler": [0, yaw, 0]}},
+            "components": [{"$type": "DunorGame.GlobalComponent.ObjectRespawner",
+                            "ObjectPrefab": {"template": "templates/npc/%s.json" % template},
+                            "ObjectType": "Entity", "RespawnTime": 60, "SpawnGuardNpc": False}],
+            "children": [{"name": "Preview"}]}
+
+
+def gangs():
+    def group(name, places):
+        return {"name": name, "children": [point("%s_%02d" % (name, i + 1), kind, x, z, yaw)
+                                           for i, (kind, x, z, yaw) in enumerate(places)]}
+    return {"name": "Gangs", "children": [group("Gang", GANG), group("Mafia", MAFIA), group("Patrol", PATROL)]}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--assets", default="assets")
+    args = ap.parse_args()
+    folder = os.path.join(args.assets, "templates", "npc")
+    outputs = [("controllers/SmartController", smart_controller())]
+    outputs += [(k[0], fighter(*k)) for k in KINDS]
+    outputs.append(("Gangs", gangs()))
+    for name, value in outputs:
+        path = os.path.join(folder, name + ".json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(value, f, indent=1)
+            f.write("\n")
+        print("wrote", path)
+    base.add_roots(os.path.join(args.assets, "scenes", "Game.json"), ["Gangs"])
+
+
+if __name__ == "__main__":
+    main()
