@@ -22,6 +22,7 @@
 #include "app/SmokeDemo.h"
 #include "app/SmokeNpc.h"
 #include "app/SmokePedestrians.h"
+#include "app/SmokePickups.h"
 #include "app/SmokePlayer.h"
 #include "app/SmokeRagdoll.h"
 #include "app/SmokeRope.h"
@@ -571,6 +572,7 @@ class Runner {
         if (std::optional<bool> done = ClimbStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = ComboStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = RopeStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = PickupStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         problem = "unknown step";
         return false;
     }

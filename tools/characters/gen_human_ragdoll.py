@@ -143,7 +143,7 @@ def wake_up():
             "children": [{"name": "GetUpAnimator", "components": [getup]}]}
 
 
-def sensors(name, sensor_type):
+def sensors(name, sensor_type, extra=()):
     ripples = {"$type": "Engine.ParticleSystem", "sharedMaterials": ["materials/Particle.json"],
                "main": {"duration": 1.0, "loop": False, "startLifetimeRange": [0.8, 1.2], "startSpeedRange": [0.2, 0.5],
                         "startSizeRange": [0.6, 0.9], "startColor": [0.85, 0.93, 1, 0.6], "gravityModifier": 0.0,
@@ -157,7 +157,7 @@ def sensors(name, sensor_type):
             "components": [{"$type": "Engine.Rigidbody", "isKinematic": True, "useGravity": False},
                            {"$type": "Engine.SphereCollider", "isTrigger": True, "radius": 0.25},
                            {"$type": sensor_type, "SurfaceLayerMask": SURFACE_LAYERS,
-                            "CheckingRayLenght": 3}],
+                            "CheckingRayLenght": 3}] + list(extra),
             "children": [{"name": "WaterRipples", "components": [ripples]}]}
 
 
@@ -190,7 +190,9 @@ def main():
     args = ap.parse_args()
     folder = os.path.join(args.assets, "templates", "characters")
     for name, value in [("HumanRagdoll", ragdoll()), ("HumanWakeUp", wake_up()), ("HumanSensors", sensors("HumanSensors", "DunorGame.Character.SurfaceSensor")),
-                        ("PlayerSensors", sensors("PlayerSensors", "DunorGame.Character.PlayerSurfaceSensor")),
+                        # The player's sensor is also how pick-ups and quest points know the player.
+                        ("PlayerSensors", sensors("PlayerSensors", "DunorGame.Character.PlayerSurfaceSensor",
+                                                  [{"$type": "DunorGame.Character.CharacterSensor"}])),
                         ("Bystander", bystander())]:
         path = os.path.join(folder, name + ".json")
         with open(path, "w", encoding="utf-8") as f:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Random.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/core/sound/PointSoundManager.h"
 
 namespace DunorGame::PickUps {
 
@@ -28,16 +30,6 @@ std::string NameOf(E value) {
 }
 
 }  // namespace
-
-void PickUp::TakePickUp() {
-    PickUpManager::Instance()->OnTakedPickup(this);
-    ReturnPickup();
-}
-
-void PickUp::ReturnPickup() {
-    if (PoolManager::HasInstance() && PoolManager::Instance()->ReturnToPool(GetGameObject())) return;
-    engine::Destroy(GetGameObject());
-}
 
 PickUpManager* PickUpManager::Instance() {
     if (PickUpManager* m = TheInstance().Get()) return m;
@@ -119,52 +111,79 @@ void PickUpManager::ControllPickupsCount() {
     while (static_cast<int>(dropedPickup_.size()) >= MaxPlacedPickups) {
         engine::Ref<PickUp> oldest = dropedPickup_.front();
         dropedPickup_.pop_front();
-        if (PickUp* p = oldest.Get()) p->ReturnPickup();
+        PickUp* p = oldest.Get();
+        if (!p) continue;  // destroyed meanwhile: nothing to send back or to mark
+        p->ReturnPickup();
         takedPickup_.insert(oldest);
     }
 }
 
 void PickUpManager::RegisterPickup(PickUp* pickUp) {
+    if (!pickUp) return;
     ControllPickupsCount();
+    Forget(pickUp);
     dropedPickup_.push_back(pickUp);
     takedPickup_.erase(pickUp);
 }
 
 void PickUpManager::OnTakedPickup(PickUp* pickUp) {
+    if (!pickUp) return;
+    PickupSound(pickUp);
     takedPickup_.insert(pickUp);
-    std::erase_if(dropedPickup_, [&](const engine::Ref<PickUp>& p) { return p.Get() == pickUp; });
+    Forget(pickUp);
+}
+
+void PickUpManager::PickupSound(PickUp* pickup) {
+    engine::AudioClip* clip = nullptr;
+    if (dynamic_cast<MoneyPickup*>(pickup))
+        clip = moneyPickupSound.Get();
+    else if (dynamic_cast<BulletsPickup*>(pickup))
+        clip = bulletsPickupSound.Get();
+    else if (dynamic_cast<HealthPickup*>(pickup))
+        clip = healthPackPickupSound.Get();
+    else if (dynamic_cast<QuestPickUp*>(pickup))
+        clip = questItemPickupSound.Get();
+    if (!clip) return;
+    if (GlobalComponent::PointSoundManager* sounds = GlobalComponent::PointSoundManager::Instance())
+        sounds->PlayCustomClipAtPoint(pickup->GetTransform()->Position(), clip);
+}
+
+void PickUpManager::Forget(const PickUp* pickUp) {
+    std::erase_if(dropedPickup_, [&](const engine::Ref<PickUp>& p) { return !p || p.Get() == pickUp; });
+}
+
+bool PickUpManager::IsPlaced(const PickUp* pickUp) const {
+    return std::any_of(dropedPickup_.begin(), dropedPickup_.end(),
+                       [&](const engine::Ref<PickUp>& p) { return p.Get() == pickUp; });
+}
+
+void PickUpManager::OnPickupReturned(PickUp* pickUp) {
+    if (PickUpManager* m = TheInstance().Get()) m->Forget(pickUp);
+}
+
+void PickUpManager::OnPickupReused(PickUp* pickUp) {
+    if (PickUpManager* m = TheInstance().Get()) m->takedPickup_.erase(pickUp);
 }
 
 bool PickUpManager::PickupWasTaked(PickUp* pickUp) const {
     return takedPickup_.count(pickUp) != 0;
 }
 
-void PickUp::Register(engine::TypeRegistry& r) {
-    r.Enum<HealthPackType>("DunorGame.PickUps.PickUpManager.HealthPackType",
-                           {{"Random", HealthPackType::Random},
-                            {"Small", HealthPackType::Small},
-                            {"Medium", HealthPackType::Medium},
-                            {"Large", HealthPackType::Large}});
-    r.Type<PickUp>("DunorGame.PickUps.PickUp")
-        .Base<engine::Behaviour>()
-        .Field("RotateCenter", &PickUp::RotateCenter);
-    r.Type<MoneyPickup>("DunorGame.PickUps.MoneyPickup").Base<PickUp>();
-    r.Type<BulletsPickup>("DunorGame.PickUps.BulletsPickup")
-        .Base<PickUp>()
-        .Field("BulletType", &BulletsPickup::BulletType);
-    r.Type<HealthPickup>("DunorGame.PickUps.HealthPickup")
-        .Base<PickUp>()
-        .Field("HealthPackType", &HealthPickup::HealthPackType);
-    r.Type<EnergyPickup>("DunorGame.PickUps.EnergyPickup")
-        .Base<PickUp>()
-        .Field("enegryCountInPickUp", &EnergyPickup::enegryCountInPickUp);
-}
-
 void PickUpManager::Register(engine::TypeRegistry& r) {
     PickUp::Register(r);
+    r.Enum<PickupType>("DunorGame.PickUps.PickUpManager.PickupType",
+                       {{"Money", PickupType::Money},
+                        {"Bullets", PickupType::Bullets},
+                        {"HealthPack", PickupType::HealthPack},
+                        {"QuestItem", PickupType::QuestItem},
+                        {"EnegryPack", PickupType::EnegryPack}});
     r.Type<PickUpManager>("DunorGame.PickUps.PickUpManager")
         .Base<engine::Behaviour>()
         .Field("Pickups", &PickUpManager::Pickups)
+        .Field("moneyPickupSound", &PickUpManager::moneyPickupSound)
+        .Field("bulletsPickupSound", &PickUpManager::bulletsPickupSound)
+        .Field("healthPackPickupSound", &PickUpManager::healthPackPickupSound)
+        .Field("questItemPickupSound", &PickUpManager::questItemPickupSound)
         .ExecutionOrder(-80);
 }
 

@@ -9,6 +9,10 @@
 #include "engine/core/Vector3.h"
 #include "game/progression/pickups/PickUp.h"
 
+namespace engine {
+class AudioClip;
+}
+
 namespace DunorGame::PickUps {
 
 // The scene's registry of pick-up templates and of placed items. At most MaxPlacedPickups are
@@ -16,11 +20,19 @@ namespace DunorGame::PickUps {
 class PickUpManager : public engine::Behaviour {
   public:
     using HealthPackType = PickUps::HealthPackType;
+    enum class PickupType { Money = 0, Bullets = 1, HealthPack = 2, QuestItem = 3, EnegryPack = 4 };
 
     static constexpr int MaxPlacedPickups = 20;
+    // Both ends included.
+    static inline int MinMoney = 80;
+    static inline int MaxMoney = 120;
 
     // Templates of money, ammunition, health and energy pick-ups.
     std::vector<engine::Ref<PickUp>> Pickups;
+    engine::Ref<engine::AudioClip> moneyPickupSound;
+    engine::Ref<engine::AudioClip> bulletsPickupSound;
+    engine::Ref<engine::AudioClip> healthPackPickupSound;
+    engine::Ref<engine::AudioClip> questItemPickupSound;
 
     // Never null: without a recorded manager a bare one is made, whose requests all fail.
     static PickUpManager* Instance();
@@ -34,7 +46,16 @@ class PickUpManager : public engine::Behaviour {
     PickUp* PlacePickupPrefab(PickUp* pickupPrefab, const engine::Vector3& position);
     void RegisterPickup(PickUp* pickUp);
     void OnTakedPickup(PickUp* pickUp);
+    // The clip of the pick-up's kind at its position; energy and other kinds play nothing.
+    void PickupSound(PickUp* pickup);
     size_t PlacedCount() const { return dropedPickup_.size(); }
+    bool IsPlaced(const PickUp* pickUp) const;
+
+    // Told by every pick-up that goes back, for whatever reason: a listed entry must never outlive the
+    // copy it stands for, or the cap would later send back whoever holds that copy next.
+    static void OnPickupReturned(PickUp* pickUp);
+    // Told by a copy the pool hands out again.
+    static void OnPickupReused(PickUp* pickUp);
 
     void Awake() override;
     void OnDestroy() override;
@@ -43,6 +64,7 @@ class PickUpManager : public engine::Behaviour {
 
   private:
     void ControllPickupsCount();
+    void Forget(const PickUp* pickUp);
 
     std::vector<engine::Ref<MoneyPickup>> moneyPickupPrefabs_;
     std::vector<engine::Ref<BulletsPickup>> bulletsPickupPrefabs_;

@@ -2,6 +2,7 @@
 // on placed items, and a recording stand-in reached through the same accessor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ using engine::Vector3;
 
 class PickUpTest : public testing_support::RuntimeTest {
   protected:
+    static int MaxPlaced() { return PickUpManager::MaxPlacedPickups; }
     void SetUp() override {
         RuntimeTest::SetUp();
         DunorGame::RegisterGameCoreTypes();
@@ -74,9 +76,18 @@ TEST_F(PickUpTest, PlacedItemsComeFromThePoolAndTheOldestGivesWayAtTwenty) {
     host->SetActive(true);
     ASSERT_EQ(PickUpManager::Instance(), manager);
 
-    for (int i = 0; i < 21; ++i) manager->GenerateMoneyOnPoint(Vector3(static_cast<float>(i), 0, 0));
+    manager->GenerateMoneyOnPoint(Vector3::Zero());
+    PickUp* first = nullptr;
+    for (PickUp* p : engine::FindObjectsOfType<PickUp>(true))
+        if (p->GetGameObject()->GetScene() != Rt().AssetScene()) first = p;
+    ASSERT_NE(first, nullptr);
+    for (int i = 1; i < 20; ++i) manager->GenerateMoneyOnPoint(Vector3(static_cast<float>(i), 0, 0));
+    EXPECT_TRUE(pool->IsInUse(first->GetGameObject())) << "twenty fit";
+    manager->GenerateMoneyOnPoint(Vector3(20, 0, 0));
     EXPECT_EQ(manager->PlacedCount(), 20u);
     // The first one placed went back to the pool and counts as taken.
+    EXPECT_FALSE(pool->IsInUse(first->GetGameObject()));
+    EXPECT_TRUE(manager->PickupWasTaked(first));
     int taken = 0, inUse = 0;
     for (PickUp* p : engine::FindObjectsOfType<PickUp>(true)) {
         if (p->GetGameObject()->GetScene() == Rt().AssetScene()) continue;
@@ -90,18 +101,39 @@ TEST_F(PickUpTest, PlacedItemsComeFromThePoolAndTheOldestGivesWayAtTwenty) {
     EXPECT_EQ(inUse, 20);
 }
 
-TEST_F(PickUpTest, TakingAnItemListsItAsTakenUntilItIsPlacedAgain) {
+TEST_F(PickUpTest, ACopySentBackAndHandedOutAgainIsListedOnceSoTheCapNeverTakesALiveOne) {
     engine::GameObject* tpl = engine::GameObject::Create("Money", Rt().AssetScene());
     auto* money = tpl->AddComponent<MoneyPickup>();
     auto* manager = engine::GameObject::Create("PickUps")->AddComponent<PickUpManager>();
-    PickUp* item = manager->PlacePickupPrefab(money, Vector3(1, 2, 3));
+    PickUp* cleared = manager->PlacePickupPrefab(money, Vector3::Zero());
+    cleared->ReturnPickup();  // cleared away, as the sector check does: not taken
+    EXPECT_FALSE(manager->PickupWasTaked(cleared));
+    EXPECT_EQ(manager->PlacedCount(), 0u);
+    std::vector<PickUp*> placed;
+    for (int i = 0; i < MaxPlaced(); ++i)
+        placed.push_back(manager->PlacePickupPrefab(money, Vector3::Zero()));
+    ASSERT_NE(std::find(placed.begin(), placed.end(), cleared), placed.end())
+        << "the pool handed the copy out again";
+    EXPECT_EQ(manager->PlacedCount(), static_cast<size_t>(MaxPlaced()));
+    for (PickUp* p : placed) {
+        EXPECT_TRUE(pool->IsInUse(p->GetGameObject()));
+        EXPECT_FALSE(manager->PickupWasTaked(p));
+    }
+}
+
+TEST_F(PickUpTest, TakingAnItemListsItAsTakenUntilItIsPlacedAgain) {
+    // The base step alone: the kinds need a player to give to.
+    engine::GameObject* tpl = engine::GameObject::Create("Item", Rt().AssetScene());
+    auto* base = tpl->AddComponent<PickUp>();
+    auto* manager = engine::GameObject::Create("PickUps")->AddComponent<PickUpManager>();
+    PickUp* item = manager->PlacePickupPrefab(base, Vector3(1, 2, 3));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetTransform()->Position(), Vector3(1, 2, 3));
     item->TakePickUp();
     EXPECT_TRUE(manager->PickupWasTaked(item));
     EXPECT_FALSE(pool->IsInUse(item->GetGameObject()));
     EXPECT_EQ(manager->PlacedCount(), 0u);
-    PickUp* again = manager->PlacePickupPrefab(money, Vector3::Zero());
+    PickUp* again = manager->PlacePickupPrefab(base, Vector3::Zero());
     EXPECT_EQ(again, item);
     EXPECT_FALSE(manager->PickupWasTaked(item));
 }
