@@ -82,6 +82,7 @@ std::optional<bool> CombatNpcStep(const std::vector<std::string>& w, SmokeResolv
                                                         {"expect-brain-target", 3},
                                                         {"expect-quiet", 2},
                                                         {"npc-kill", 2},
+                                                        {"expect-npc-health", 4},
                                                         {"expect-npc-faction", 3},
                                                         {"expect-drops", 3},
                                                         {"expect-player-relation", 4},
@@ -242,6 +243,15 @@ std::optional<bool> CombatNpcStep(const std::vector<std::string>& w, SmokeResolv
         return false;
     }
     BaseNPC* npc = picked.npc.Get();
+    if (cmd == "expect-npc-health") {
+        // Read from the status, which outlives the NPC's trip back to its pool.
+        const HitEntity* status = npc ? npc->StatusNpc.Get() : nullptr;
+        const float lo = static_cast<float>(std::atof(w[2].c_str()));
+        const float hi = static_cast<float>(std::atof(w[3].c_str()));
+        if (status && status->Health.Current >= lo && status->Health.Current <= hi) return true;
+        problem = status ? "its health is " + std::to_string(status->Health.Current) : "the NPC is gone";
+        return false;
+    }
     if (cmd == "expect-npc-faction") {
         Faction faction{};
         if (npc && npc->StatusNpc && ParseFaction(w[2], faction) && npc->StatusNpc->Faction == faction)

@@ -17,6 +17,7 @@ namespace app {
 //   expect-quiet NAME               within 20 s the NPC runs its quiet controller again
 //   npc-kill NAME                   the player's bullet kills the NPC; its place is noted
 //   expect-npc-faction NAME FACTION
+//   expect-npc-health NAME MIN MAX  the NPC's health lies in [MIN, MAX]
 //   expect-drops NAME MIN           at least MIN pick-ups lie within 3 m of where the NPC died
 //   expect-player-relation FACTION MIN MAX  the player's standing with the faction lies in [MIN, MAX]
 //   expect-faction-fight A B        within 20 s a combat brain of faction A has one of faction B as its

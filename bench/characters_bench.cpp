@@ -282,6 +282,14 @@ FrameCost CombatFrames(benchmark::State& state, bool fighters, int& fighting) {
     }
     DunorGame::Character::Player* player =
         DunorGame::Character::PlayerInteractionsManager::Instance().Player();
+    // Both sides on a junction of two main streets, away from the start's ranges, barrels and
+    // bystanders, which aggressive fighters would take on first.
+    if (player) {
+        player->GetGameObject()->SetActive(false);
+        player->GetTransform()->SetPosition({-200, 0.15f, 100});
+        player->GetGameObject()->SetActive(true);
+        for (int i = 0; i < kWarmFrames; ++i) runtime.Tick(kFrame);
+    }
     std::vector<Ref<DunorGame::Enemy::BaseNPC>> taken;
     if (fighters && player) {
         GameObject* prefab = ContentLoader::LoadTemplate("templates/npc/GangMember.json");
