@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the combat NPCs under assets/templates/npc/ and their places in the Game scene.
 
+    controllers/LookoutController.json the gangs' quiet stand on their corners
+    controllers/PatrolController.json the police patrol's walk along the sidewalks
     controllers/SmartController.json  the pooled combat brain: the brain, its body and weapon drivers, a
                                       steering-only navigation agent, the sight trigger, the three
                                       obstacle triggers (front, right, left) and the auto-aim trigger
@@ -11,7 +13,7 @@
                                       it walks the sidewalks
     Gangs.json                        the respawn points of the Game scene: a gang and the mafia facing
                                       each other across a side street east of the player's start, and a
-                                      police patrol on the sidewalks by the start
+                                      police patrol on the sidewalks of the street north of them
 and adds the root "Gangs" to scenes/Game.json when it lacks it.
 
 The NPC bodies come from tools/npc/gen_npc_templates.py, so that a gang member looks, falls and talks
@@ -29,8 +31,10 @@ base = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(base)
 
 SMART = "templates/npc/controllers/SmartController.json"
-PEDESTRIAN = "templates/npc/controllers/PedestrianController.json"
-SIMPLE = "templates/npc/controllers/SimpleController.json"
+# The patrol's walk: the pedestrians' controller, in a pool of its own.
+PATROL_WALK = "templates/npc/controllers/PatrolController.json"
+# The gangs' quiet stand on their corner: the quiet NPCs' controller, in a pool of its own.
+LOOKOUT = "templates/npc/controllers/LookoutController.json"
 # The weapon cases fitted to the hands when the brain starts (tools/npc/gen_npc_weapons.py).
 CASES = {"pistol_knife": "templates/npc/weapons/PistolKnife.json", "rifle": "templates/npc/weapons/Rifle.json",
          "bat": "templates/npc/weapons/Bat.json"}
@@ -40,19 +44,20 @@ CURB = 0.15
 
 # (name, faction, temperament, case, quiet controller, health)
 KINDS = [
-    ("GangMember", "Gang", "Agressive", "pistol_knife", SIMPLE, 100),
-    ("GangBruiser", "Gang", "Agressive", "bat", SIMPLE, 140),
-    ("MafiaMember", "Mafia", "Neutral", "rifle", SIMPLE, 120),
-    ("PoliceOfficer", "Police", "Agressive", "pistol_knife", PEDESTRIAN, 120),
+    ("GangMember", "Gang", "Agressive", "pistol_knife", LOOKOUT, 100),
+    ("GangBruiser", "Gang", "Agressive", "bat", LOOKOUT, 140),
+    ("MafiaMember", "Mafia", "Neutral", "rifle", LOOKOUT, 120),
+    ("PoliceOfficer", "Police", "Agressive", "pistol_knife", PATROL_WALK, 120),
 ]
 
 # Across the side street x = 100, east of the player's start (x 6, z -432): the gang in the mouth of the
 # alley between the last two buildings of Block_5_0 (x 11..93), the mafia in the one opposite in
-# Block_6_0 (x 106..193), 14 m apart. The patrol walks the sidewalks of the main street x = 0 by the start.
+# Block_6_0 (x 106..193), 14 m apart. The patrol starts from two sidewalk corners of the street z = -400
+# (where the walkway graph has its points, free of the pedestrians' points), one of them by the gangs.
 GANG = [("GangMember", 91.5, -445, 270), ("GangMember", 92.5, -447, 250), ("GangMember", 90.5, -443.5, 290),
         ("GangBruiser", 92.2, -443, 240)]
 MAFIA = [("MafiaMember", 105, -449, 80), ("MafiaMember", 106.5, -447.5, 100), ("MafiaMember", 105.5, -451, 60)]
-PATROL = [("PoliceOfficer", 9, -440, 180), ("PoliceOfficer", -9, -446, 0)]
+PATROL = [("PoliceOfficer", 105, -391, 180), ("PoliceOfficer", -105, -391, 180)]
 
 
 def smart_controller():
@@ -91,11 +96,11 @@ def smart_controller():
 
 
 def fighter(name, faction, temper, case, quiet, health):
-    links = [base.link("Simple", quiet, "PedestrianHumanoidController" if quiet == PEDESTRIAN
-                       else "SimpleHumanoidController"),
+    walker = quiet == PATROL_WALK
+    links = [base.link("Simple", quiet, "PedestrianHumanoidController" if walker else "SimpleHumanoidController"),
              base.link("Smart", SMART, "SmartHumanoidController")]
-    if quiet == PEDESTRIAN:
-        links.append(base.link("Pedestrian", PEDESTRIAN, "PedestrianHumanoidController"))
+    if walker:
+        links.append(base.link("Pedestrian", quiet, "PedestrianHumanoidController"))
     t = base.npc(name, True, 10, links, "Simple", health=health)
     for c in t["components"]:
         if c["$type"] == "DunorGame.Enemy.HumanoidStatusNPC":
@@ -128,7 +133,11 @@ def main():
     ap.add_argument("--assets", default="assets")
     args = ap.parse_args()
     folder = os.path.join(args.assets, "templates", "npc")
-    outputs = [("controllers/SmartController", smart_controller())]
+    outputs = [("controllers/SmartController", smart_controller()),
+               ("controllers/LookoutController",
+                base.controller("LookoutController", "SimpleHumanoidController", {})),
+               ("controllers/PatrolController",
+                base.controller("PatrolController", "PedestrianHumanoidController", {}))]
     outputs += [(k[0], fighter(*k)) for k in KINDS]
     outputs.append(("Gangs", gangs()))
     for name, value in outputs:

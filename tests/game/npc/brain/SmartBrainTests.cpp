@@ -5,6 +5,8 @@
 
 #include "engine/core/Time.h"
 #include "game/core/respawn/ObjectRespawner.h"
+#include "game/vehicles/status/VehicleStatus.h"
+#include "tests/game/fakes/TestVehicle.h"
 #include "tests/game/npc/brain/BrainFixture.h"
 
 namespace npc_brain_test {
@@ -98,6 +100,28 @@ TEST_F(BrainTest, ADeadOrVanishedTargetIsDroppedAtTheNextSearchAndThatFrameHasNo
     Tick();
     EXPECT_TRUE(brain->TargetsInSight().empty());
     EXPECT_EQ(brain->EnemyTarget(), nullptr);
+}
+
+TEST_F(BrainTest, ATargetSeatedInAVehicleIsFoughtThroughTheVehicleAtItsAimPoint) {
+    SmartHumanoidController* brain = Fighter(Faction::Gang, ActionType::Agressive);
+    engine::GameObject* car = GameObject("Car");
+    car->GetTransform()->SetPosition({0, 0, 10});
+    car->AddComponent<fakes::TestVehicle>();
+    auto* carStatus = car->AddComponent<DunorGame::Vehicle::VehicleStatus>();
+    carStatus->Faction = Faction::Civilian;
+    carStatus->NpcShootVectorOffset = {0, 1, -2};  // the aim point sits 2 m nearer, at the back
+    HitEntity* driver = Target("Driver", Faction::Police, {0, 0, 11});
+    driver->GetTransform()->SetParent(car->GetTransform(), true);
+    brain->AddTarget(driver);
+    Tick();
+    ASSERT_EQ(brain->EnemyTarget(), driver) << "on foot, or not yet seated, the driver itself";
+    // Seated, the driver's entity is switched off; its collider and its place in the list stay.
+    driver->SetEnabled(false);
+    Tick();
+    EXPECT_EQ(brain->EnemyTarget(), carStatus);
+    EXPECT_EQ(brain->CurrentActionState(), ActionState::Enemy);
+    // The car was chosen through its driver's faction, though the car itself is civilian.
+    EXPECT_EQ(brain->TargetsInSight().size(), 1u);
 }
 
 struct TemperCase {
