@@ -81,6 +81,7 @@ std::optional<bool> CombatNpcStep(const std::vector<std::string>& w, SmokeResolv
                                                         {"expect-brain", 2},
                                                         {"expect-brain-target", 3},
                                                         {"expect-quiet", 2},
+                                                        {"expect-brain-attack", 2},
                                                         {"npc-kill", 2},
                                                         {"expect-npc-health", 4},
                                                         {"expect-npc-faction", 3},
@@ -269,6 +270,17 @@ std::optional<bool> CombatNpcStep(const std::vector<std::string>& w, SmokeResolv
                 tick))
             return true;
         problem = "the NPC does not run an aggressive combat brain";
+        return false;
+    }
+    if (cmd == "expect-brain-attack") {
+        if (Wait(
+                [&] {
+                    SmartHumanoidController* brain = BrainOf(picked.npc.Get());
+                    return brain && brain->AttackEnemy();
+                },
+                tick))
+            return true;
+        problem = "the brain never attacks";
         return false;
     }
     if (cmd == "expect-quiet") {

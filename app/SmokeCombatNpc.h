@@ -14,6 +14,7 @@ namespace app {
 //   player-shoot X Y Z              the player's current gun fires once towards the point
 //   expect-brain NAME [aggressive]  within 20 s the NPC runs its combat brain (aggressive, if asked)
 //   expect-brain-target NAME PATH   within 20 s the brain's target is the entity on PATH
+//   expect-brain-attack NAME        within 20 s the brain attacks its target (in range, on a straight path)
 //   expect-quiet NAME               within 20 s the NPC runs its quiet controller again
 //   npc-kill NAME                   the player's bullet kills the NPC; its place is noted
 //   expect-npc-faction NAME FACTION
