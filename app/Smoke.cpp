@@ -21,6 +21,7 @@
 #include "app/SmokeDeath.h"
 #include "app/SmokeDemo.h"
 #include "app/SmokeNpc.h"
+#include "app/SmokeNpcCombat.h"
 #include "app/SmokePedestrians.h"
 #include "app/SmokePickups.h"
 #include "app/SmokePlayer.h"
@@ -565,6 +566,7 @@ class Runner {
         if (std::optional<bool> done = PlayerStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = NpcStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = CombatNpcStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = NpcCombatStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = PedestrianStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = DemoStep(w, Resolve, [this](int n) { Ticks(n); }, problem)) return *done;
         if (std::optional<bool> done = RagdollStep(w, Resolve, [this] { Tick(); }, problem)) return *done;

@@ -219,6 +219,40 @@ TEST_F(CharacterAnimTest, PlayerBlowAndShotStatesCarryTheHooksThatAttack) {
     EXPECT_GT(shots, 0);
 }
 
+// The same for the combat NPCs, whose hooks fire the brain's weapons; the smash state plays the clip
+// whose event blasts.
+TEST_F(CharacterAnimTest, NpcBlowAndShotStatesCarryTheHooksThatFireTheBrainsWeapons) {
+    AnimatorController* c = Load(kNpc);
+    ASSERT_NE(c, nullptr);
+    int blows = 0, shots = 0;
+    for (const AnimatorLayer& layer : c->layers)
+        for (const AnimatorState& s : layer.states) {
+            std::vector<std::string> hooks;
+            for (const StateHookDef& h : s.hooks) hooks.push_back(h.type ? h.type->FullName() : "?");
+            const bool blow = s.fullPath.rfind("Base Layer.Melee.", 0) == 0 && s.name != "FightIdle";
+            const bool shot = s.name.rfind("Shoot", 0) == 0;
+            if (blow) {
+                ++blows;
+                EXPECT_EQ(hooks, std::vector<std::string>{"DunorGame.Enemy.NPCMeleeHitAssistant"}) << s.fullPath;
+            } else if (shot) {
+                ++shots;
+                EXPECT_EQ(hooks, std::vector<std::string>{"DunorGame.Enemy.NPCShootingAssistant"}) << s.fullPath;
+                ASSERT_GE(s.speedParameter, 0) << s.fullPath;
+                EXPECT_EQ(c->parameters[static_cast<size_t>(s.speedParameter)].name, "ShootSpeed") << s.fullPath;
+            } else {
+                EXPECT_TRUE(hooks.empty()) << s.fullPath;
+            }
+            if (s.name == "GroundSmash") {
+                const AnimationClip* clip = s.motion.clip.Get();
+                ASSERT_NE(clip, nullptr);
+                ASSERT_EQ(clip->events.size(), 1u);
+                EXPECT_EQ(clip->events.front().functionName, "Smash");
+            }
+        }
+    EXPECT_EQ(blows, 21);
+    EXPECT_EQ(shots, 5) << "one shooting state per weapon group";
+}
+
 // Forward values the player's stick gives: walk (the walk button halves the move), run, sprint.
 TEST_F(CharacterAnimTest, PlayerLocomotionCarriesTheBodyAtOrderedGroundSpeeds) {
     struct Gait {

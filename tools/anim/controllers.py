@@ -10,11 +10,12 @@ that the registry does not know is an error when the controller loads.
 
 CLIPS = "anim/clips/humanoid/"
 
-# Tag -> hook type names for the states carrying that tag; tags without an entry carry no hook, e.g.
-#   "NPCShoot": ["DunorGame.Enemy.NPCShootingAssistant"]       (NPC controller)
-#   "NPCMelee": ["DunorGame.Enemy.NPCMeleeHitAssistant"]       (NPC controller)
+# Tag -> hook type names for the states carrying that tag; tags without an entry carry no hook. The
+# player's states fire its weapon controller, the NPCs' states the combat brain's weapon controller.
 STATE_HOOKS = {"Shoot": ["DunorGame.Character.ShootingAssistant"],
-               "Melee": ["DunorGame.Character.MeleeHitAssistant"]}
+               "Melee": ["DunorGame.Character.MeleeHitAssistant"],
+               "NPCShoot": ["DunorGame.Enemy.NPCShootingAssistant"],
+               "NPCMelee": ["DunorGame.Enemy.NPCMeleeHitAssistant"]}
 
 # Ground speeds (m/s) of the locomotion clips, by the "Forward" value that plays each alone. The
 # player's stick gives 0.8 at a run and 1 at a sprint (the walk button halves the move: 0.4); the

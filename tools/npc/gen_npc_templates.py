@@ -27,6 +27,8 @@ SMART = "templates/npc/controllers/SmartController.json"  # written by tools/npc
 PHRASES = [("Greeting", "phrase_greeting", 0.7), ("Alarm", "phrase_alarm", 1.0), ("RunOut", "phrase_run_out", 0.8),
            ("Attack", "phrase_attack", 0.5)]
 CURB = 0.15  # the sidewalk level of the city
+# The model's hand bones, where a combat NPC's weapon case hangs its placeholders.
+HANDS = "Model/metarig/hips/spine/chest/shoulder.{0}/upper_arm.{0}/forearm.{0}/hand.{0}"
 
 # Near the player's start, clear of the practice range and the obstacle course.
 PLACES = [
@@ -87,7 +89,7 @@ def npc(name, wakes_up, destroy_time, controllers, quiet, health=100, ragdoll=Tr
                            {"$type": "Engine.AudioSource", "playOnAwake": False, "spatialBlend": 1},
                            status,
                            {"$type": "DunorGame.Enemy.SpecificNPCLinks", "SmartActionType": "Neutral",
-                            "SmartSprintTime": 2},
+                            "SmartSprintTime": 2, "RightHand": HANDS.format("R"), "LeftHand": HANDS.format("L")},
                            {"$type": "DunorGame.Enemy.TalkingObject", "Phrases": phrases},
                            {"$type": "DunorGame.Enemy.HumanoidNPC", "Controllers": controllers,
                             "QuietControllerType": quiet, "NPCRigidbody": ".", "NPCAnimator": "Model",

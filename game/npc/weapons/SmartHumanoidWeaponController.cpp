@@ -24,6 +24,8 @@ using Weapon::RangedWeapon;
 using Weapon::WeaponType;
 
 void SmartHumanoidWeaponController::Init(BaseNPC* controlledNPC) {
+    // A second start without an end would leave the first case on the NPC for good.
+    if (currentInitedWeapons) DeInit();
     controllerOwner = controlledNPC ? controlledNPC->StatusNpc.Get() : nullptr;
     SpecificNPCLinks* links = controlledNPC ? controlledNPC->SpecificNpcLinks.Get() : nullptr;
     usingWeapons = links ? links->UsingWeapons.Get() : nullptr;
