@@ -149,7 +149,8 @@ def main():
          controller("PedestrianController", "PedestrianHumanoidController", {})),
         # A pedestrian a respawn point brings runs its simple slot, which walks the sidewalks too.
         ("Pedestrian", with_combat_brain(npc("Pedestrian", True, 10, pedestrian_links, "Pedestrian"))),
-        ("QuietNPC", with_combat_brain(npc("QuietNPC", False, 10, quiet_links, "Simple"))),
+        # The park's bystanders only flinch: no combat slot.
+        ("QuietNPC", npc("QuietNPC", False, 10, quiet_links, "Simple")),
         ("Robot", npc("Robot", False, 0, quiet_links, "Simple", health=300, ragdoll=False, scale=1.3, mass=300)),
         ("Pedestrians", group()),
         ("NpcSpawns", spawns()),
