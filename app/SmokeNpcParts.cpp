@@ -84,10 +84,10 @@ bool ShootPart(HumanoidStatusNPC* npc, const std::vector<std::string>& w, std::s
 std::optional<bool> NpcPartsStep(const std::vector<std::string>& w, SmokeResolve resolve,
                                  const std::function<void()>& tick, std::string& problem) {
     const std::string& cmd = w[0];
-    const size_t want = cmd == "shoot-part" || cmd == "expect-greeting" || cmd == "expect-floating" ? 4
-                        : cmd == "knock-into"                                                       ? 5
-                        : cmd == "expect-drowned"                                                   ? 2
-                                                                                                    : 0;
+    size_t want = 0;
+    if (cmd == "expect-drowned") want = 2;
+    if (cmd == "shoot-part" || cmd == "expect-greeting") want = 4;
+    if (cmd == "knock-into" || cmd == "expect-floating") want = 5;
     if (want == 0) return std::nullopt;
     if (w.size() < want) {
         problem = "the step needs " + std::to_string(want - 1) + " argument(s)";
