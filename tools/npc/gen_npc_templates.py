@@ -3,7 +3,8 @@
 
     Pedestrian.json         a civilian that walks the sidewalks; knocked down into the human ragdoll, it
                             gets up again
-    QuietNPC.json           a civilian that stands; it never gets up once down
+    QuietNPC.json           a civilian that stands; knocked down alive it gets up again (without a
+                            wake-up its body would lie for good and the NPC never return to its pool)
     Robot.json              a heavy machine that stands; no ragdoll; its head is a body part that takes
                             shots harder
     controllers/*.json      the pooled controllers the NPCs swap: SimpleController (stands or walks to a
@@ -168,7 +169,7 @@ def main():
          controller("PedestrianController", "PedestrianHumanoidController", {})),
         # A pedestrian a respawn point brings runs its simple slot, which walks the sidewalks too.
         ("Pedestrian", with_water_sensor(npc("Pedestrian", True, 10, pedestrian_links, "Pedestrian"))),
-        ("QuietNPC", with_water_sensor(npc("QuietNPC", False, 10, quiet_links, "Simple"))),
+        ("QuietNPC", with_water_sensor(npc("QuietNPC", True, 10, quiet_links, "Simple"))),
         ("Robot", with_head_part(with_water_sensor(
             npc("Robot", False, 0, quiet_links, "Simple", health=300, ragdoll=False, scale=1.3, mass=300)), 1.3, 2)),
         ("Pedestrians", group()),
