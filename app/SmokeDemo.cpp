@@ -32,6 +32,7 @@ std::optional<bool> DemoStep(const std::vector<std::string>& w, SmokeResolve,
                         : cmd == "expect-marker" ? 4
                         : cmd == "expect-kills"  ? 3
                         : cmd == "load-scene"    ? 2
+                        : cmd == "expect-scene"  ? 2
                                                  : 0;
     if (want == 0) return std::nullopt;
     if (w.size() < want) {
@@ -46,6 +47,11 @@ std::optional<bool> DemoStep(const std::vector<std::string>& w, SmokeResolve,
         engine::SceneManager::LoadScene(w[1]);
         ticks(1);
         return true;
+    }
+    if (cmd == "expect-scene") {
+        if (engine::SceneManager::ActiveSceneName() == w[1]) return true;
+        problem = "the active scene is " + engine::SceneManager::ActiveSceneName();
+        return false;
     }
     if (cmd == "click-world") {
         using DunorGame::CameraSystem::CameraManager;

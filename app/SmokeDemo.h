@@ -11,6 +11,7 @@ namespace app {
 
 // The smoke steps of the click-to-move demo:
 //   load-scene NAME          loads a scene of the project's list (the demo is reached from no menu)
+//   expect-scene NAME        NAME is the active scene now (no waiting)
 //   click-world X Y Z        the mouse goes to where the game camera shows the world point and clicks
 //                            there (a click on the ground is a destination)
 //   expect-marker X Z TOL    the waypoint marker is shown within TOL metres of (X, 0, Z)
