@@ -71,7 +71,12 @@ TEST_F(GuiTest, TheMouseIsOverTheGuiOnlyWhereTheLastPassDrewAWindowOrAControl) {
     bool drawing = true;
     user_->draw = [&] {
         if (!drawing) return;
-        GUI::Window(7, {500, 50, 200, 120}, [](int) { GUI::Label({10, 30, 100, 20}, "inside"); }, "Panel");
+        GUI::Window(
+            7, {500, 50, 200, 120},
+            [](int) {
+                GUI::Label({10, 30, 100, 20}, "inside");
+            },
+            "Panel");
         GUI::Button({100, 100, 80, 30}, "Go");
         GUI::HorizontalSlider({100, 200, 120, 20}, 0.5f, 0.0f, 1.0f);
         GUI::Label({100, 300, 200, 30}, "just words");
