@@ -286,8 +286,9 @@ class PanelButton : public engine::Behaviour {
     void OnGUI() override {
         clicks += engine::GUI::Button({kWidth / 2 - 60, kHeight / 2 - 20, 120, 40}, "Go");
     }
-    static constexpr float kWidth = testing_support::UiTest::kWidth;
-    static constexpr float kHeight = testing_support::UiTest::kHeight;
+    // The test screen's size (see UiTest).
+    static constexpr float kWidth = 800;
+    static constexpr float kHeight = 600;
 };
 
 // The click that presses a panel's button is the panel's: the strategy source writes no waypoint for
