@@ -148,7 +148,8 @@ void AIController::UpdateMove() {
     const Vector3 position = t->Position();
     Character::Human* h = human.Get();
     engine::NavMeshAgent* a = agent.Get();
-    const bool attacking = attackEnemy && h && enemyTarget;
+    // The dead shoot no more.
+    const bool attacking = attackEnemy && h && !h->IsDead() && enemyTarget;
     attackState_ = h ? h->UpdateAttackState(attacking) : Character::CharacterController::AttackState{};
     next.AttackState = &attackState_;
     if (attacking) {
@@ -187,7 +188,7 @@ void AIController::UpdateMove() {
 
 void AIController::FixedUpdate() {
     // The gun fires from the hand: a shooter turned away would shoot through its own body.
-    if (attackEnemy && enemyTarget) {
+    if (attackEnemy && enemyTarget && human && !human->IsDead()) {
         const Vector3 to = Flat(enemyTarget->GetTransform()->Position() - GetTransform()->Position());
         if (to.SqrMagnitude() > 1e-4f) {
             const engine::Quaternion facing = engine::Quaternion::LookRotation(to.Normalized());

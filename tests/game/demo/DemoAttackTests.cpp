@@ -89,5 +89,15 @@ TEST_F(DemoAttackTest, AnEnemyOutOfReachIsWalkedToNotShot) {
     EXPECT_FLOAT_EQ(Lost(enemy), 0);
 }
 
+TEST_F(DemoAttackTest, ADeadAvatarNeitherTurnsNorShoots) {
+    HitEntity* enemy = Fighter<HitEntity>("Enemy", Faction::Gang, {0, 0, -4});
+    controller->enemyTarget = enemy;
+    avatar->Die();
+    Ticks(3);
+    EXPECT_FALSE(controller->PendingAttack().CanAttack);
+    EXPECT_EQ(weapons->PendingAttack().AttackMethod, AttackMethod::None);
+    EXPECT_GT(Vector3::Dot(avatar->GetTransform()->Forward(), Vector3::Forward()), 0.99f);
+}
+
 }  // namespace
 }  // namespace demo_attack_test
