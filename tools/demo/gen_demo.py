@@ -348,7 +348,15 @@ def hud():
     }
 
 
-def scene():
+def point_sounds(assets):
+    """The game's point sound manager alone (without its radio), so that shots and hits are heard."""
+    with open(os.path.join(assets, "templates/audio/GameAudio.json")) as f:
+        audio = json.load(f)
+    part = next(c for c in audio["children"] if c["name"] == "PointSoundManager")
+    return {"name": "PointSounds", "components": copy.deepcopy(part["components"])}
+
+
+def scene(assets):
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 12, -24]},
          "components": [{"$type": "Engine.Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300,
@@ -360,6 +368,9 @@ def scene():
         # The shot rays and the muzzle flashes of the avatar's gun.
         {"template": "templates/characters/TargetManager.json", "name": "TargetManager"},
         {"template": "templates/weapons/WeaponManager.json", "name": "WeaponManager"},
+        # The point sounds come out of the pool.
+        {"name": "PoolManager", "components": [{"$type": "DunorGame.GlobalComponent.PoolManager"}]},
+        point_sounds(assets),
         {"name": "Sounds", "components": [{"$type": "DunorGame.Character.CharacterController.SoundManager",
                                            "HealthPickUpClip": "sounds/pickups/pickup_health.wav"}]},
         {"template": "templates/camera/GameCamera.json", "name": "GameCamera",
@@ -439,7 +450,7 @@ def main():
     for name, data in (("DemoAvatar", avatar()), ("Zombie", zombie()), ("CaveWorm", worm()), ("MedKit", med_kit()),
                        ("WaypointMarker", marker()), ("DemoHUD", hud()), ("Dummy", dummy())):
         write_json(os.path.join(root, TPL, name + ".json"), data)
-    write_json(os.path.join(root, "scenes/Demo.json"), scene())
+    write_json(os.path.join(root, "scenes/Demo.json"), scene(root))
     tex = os.path.join(root, "textures/demo")
     os.makedirs(tex, exist_ok=True)
     write_png(os.path.join(tex, "HealthBarFull.png"), 32, 128, bar((200, 40, 40)))
