@@ -20,6 +20,7 @@
 #include "app/SmokeDeath.h"
 #include "app/SmokeDemo.h"
 #include "app/SmokeNpc.h"
+#include "app/SmokeNpcParts.h"
 #include "app/SmokePedestrians.h"
 #include "app/SmokePlayer.h"
 #include "app/SmokeRagdoll.h"
@@ -102,7 +103,8 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   weapon-fire, ...), the water and knock-down steps of SmokeSensing.h, the player steps of
 //   SmokePlayer.h (set-pose, expect-near, expect-anim-state...), and the weapon steps of
 //   SmokeWeapons.h (weapon-take, gun-fire, melee-swing, expect-gun-ammo, place-in-crosshair, ...),
-//   and the NPC steps of SmokeNpc.h, the walking and respawn steps of SmokePedestrians.h, the death
+//   and the NPC steps of SmokeNpc.h, the body-part, drowning and greeting steps of SmokeNpcParts.h,
+//   the walking and respawn steps of SmokePedestrians.h, the death
 //   steps of SmokeDeath.h (player-hit, death-watch, ...), the knock-down steps of SmokeRagdoll.h,
 //   the vault, climb and smash steps of SmokeClimb.h, and the combo steps of SmokeCombos.h
 //   (expect-combo, expect-boost, expect-player, expect-sky, ...)
@@ -564,6 +566,7 @@ class Runner {
         if (std::optional<bool> done = SensingStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = PlayerStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = NpcStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = NpcPartsStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = PedestrianStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = DemoStep(w, Resolve, [this](int n) { Ticks(n); }, problem)) return *done;
         if (std::optional<bool> done = RagdollStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
