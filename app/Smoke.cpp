@@ -167,6 +167,8 @@ struct Args {
     std::string dataDir;
     std::string shotsDir;
     std::string seed;
+    // Loaded after the first scene, as the game's own --scene does.
+    std::string scene;
     bool window = false;
 };
 
@@ -658,6 +660,8 @@ bool RunSmokeIfAsked(int argc, char** argv, int& exitCode) {
             args.window = true;
         } else if (a == "--seed") {
             args.seed = value();
+        } else if (a == "--scene") {
+            args.scene = value();
         }
     }
     if (!asked) return false;
@@ -687,6 +691,12 @@ bool RunSmokeIfAsked(int argc, char** argv, int& exitCode) {
     RegisterAllTypes();
     engine::TypeRegistry::Instance().Freeze();
     ApplyProjectSettings();
+    if (!args.scene.empty() && !engine::ProjectSettings::FindScene(args.scene)) {
+        std::fprintf(stderr, "dunor: --scene: no scene \"%s\" in the project's scene list\n",
+                     args.scene.c_str());
+        exitCode = 2;
+        return true;
+    }
 
     bool passed = false;
     {
@@ -699,8 +709,14 @@ bool RunSmokeIfAsked(int argc, char** argv, int& exitCode) {
         const engine::SceneEntry* first = engine::ProjectSettings::FirstScene();
         if (first && engine::SceneManager::LoadImmediately(first->name)) {
             std::printf("smoke: first scene %s\n", first->name.c_str());
-            Runner runner(runtime, args);
-            passed = runner.Run(script);
+            if (!args.scene.empty() && args.scene != first->name &&
+                !engine::SceneManager::LoadImmediately(args.scene)) {
+                std::printf("smoke: the scene %s could not be loaded\n", args.scene.c_str());
+            } else {
+                if (!args.scene.empty()) std::printf("smoke: scene %s\n", args.scene.c_str());
+                Runner runner(runtime, args);
+                passed = runner.Run(script);
+            }
         } else {
             std::printf("smoke: the first scene could not be loaded\n");
         }
