@@ -155,14 +155,14 @@ def bone_source():
     return {"name": "BoneSource", "layer": "Ignore Raycast"}
 
 
-def sensors(name, sensor_type, extra=()):
+def sensors(name, sensor_type, extra=(), components=()):
     # The sensor rides on a kinematic body of its own so that its trigger pairs with the static water
     # volumes, and sits on "Ignore Raycast" so that no shot or camera ray stops at it.
     return {"name": name, "layer": "Ignore Raycast", "transform": {"position": [0, 1.0, 0]},
             "components": [{"$type": "Engine.Rigidbody", "isKinematic": True, "useGravity": False},
                            {"$type": "Engine.SphereCollider", "isTrigger": True, "radius": 0.25},
                            {"$type": sensor_type, "SurfaceLayerMask": SURFACE_LAYERS,
-                            "CheckingRayLenght": 3}],
+                            "CheckingRayLenght": 3}] + list(components),
             "children": [{"name": "WaterRipples", "components": [ripples()]}] + list(extra)}
 
 
@@ -174,15 +174,6 @@ def proximity():
             "components": [{"$type": "Engine.Rigidbody", "isKinematic": True, "useGravity": False},
                            {"$type": "Engine.SphereCollider", "isTrigger": True, "radius": 2.5},
                            {"$type": "DunorGame.Character.CharacterSensor"}]}
-
-
-def player_sensors():
-    """The player's surface sensor with the proximity trigger on it. Pick-ups and quest points lie on
-    "Ignore Raycast", which the proximity trigger's layer does not meet: they know the player by the
-    sensor it rides on, which carries a proximity mark as well."""
-    s = sensors("PlayerSensors", "DunorGame.Character.PlayerSurfaceSensor", [proximity()])
-    s["components"].append({"$type": "DunorGame.Character.CharacterSensor"})
-    return s
 
 
 def ripples():
@@ -236,7 +227,10 @@ def main():
     args = ap.parse_args()
     folder = os.path.join(args.assets, "templates", "characters")
     for name, value in [("HumanRagdoll", ragdoll()), ("HumanWakeUp", wake_up()), ("HumanSensors", sensors("HumanSensors", "DunorGame.Character.SurfaceSensor")),
-                        ("PlayerSensors", player_sensors()),
+                        # Pick-ups know the player by the small sensor at its chest: they are taken
+                        # when walked into, not from the greeting distance of the proximity trigger.
+                        ("PlayerSensors", sensors("PlayerSensors", "DunorGame.Character.PlayerSurfaceSensor", [proximity()],
+                                                  [{"$type": "DunorGame.Character.CharacterSensor"}])),
                         ("Bystander", bystander()), ("BoneSource", bone_source()),
                         ("CharacterWaterSensor", character_water_sensor())]:
         path = os.path.join(folder, name + ".json")
