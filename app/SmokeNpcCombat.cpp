@@ -18,6 +18,7 @@
 #include "game/core/pool/PoolManager.h"
 #include "game/npc/animation/SmartHumanoidAnimationController.h"
 #include "game/npc/base/BaseNPC.h"
+#include "game/npc/brain/SmartHumanoidController.h"
 #include "game/npc/status/SpecificNPCLinks.h"
 #include "game/npc/weapons/SmartHumanoidWeaponController.h"
 #include "game/npc/weapons/WeaponForSmartHumanoidNPC.h"
@@ -111,6 +112,8 @@ bool Arm(const std::vector<std::string>& w, std::string& problem) {
         standIn->GetComponent<SmartHumanoidAnimationController>()->Init(npc);
         standIn->GetComponent<SmartHumanoidWeaponController>()->Init(npc);
     } else {
+        // A fighter, so that the brain attacks what the steps point it at rather than running away.
+        npc->SpecificNpcLinks->SmartActionType = DunorGame::Enemy::ActionType::Agressive;
         npc->ChangeController(Type::Smart);
     }
     SmartHumanoidWeaponController* weapons = WeaponsOf(npc);
@@ -137,6 +140,18 @@ bool Attack(Armed& armed, engine::GameObject* target, float seconds, const std::
         return false;
     }
     const float until = engine::Time::GameTime() + seconds;
+    if (auto* brain = dynamic_cast<DunorGame::Enemy::SmartHumanoidController*>(c)) {
+        // The NPC's own brain fights: it is only shown the target.
+        brain->IsAgressive = true;
+        brain->AddTarget(victim);
+        while (engine::Time::GameTime() < until) {
+            tick();
+            if (InShootingState(npc->NPCAnimator.Get())) armed.sawShootingState = true;
+        }
+        DunorGame::Character::HitEntity* fought = brain->EnemyTarget();
+        std::printf("smoke:   %s's brain fights %s\n", npc->GetGameObject()->GetName().c_str(),
+                    fought ? fought->GetGameObject()->GetName().c_str() : "nobody");
+    }
     while (engine::Time::GameTime() < until) {
         DunorGame::Character::CharacterController::AttackState state = weapons->UpdateAttackState(true);
         if (state.CanAttack) weapons->Attack(victim);

@@ -360,6 +360,30 @@ TEST_F(BodyTest, TheSmashClipsEventBlastsAheadOnBehalfOfTheNpcAndSparesItOnlyUnd
     EXPECT_FLOAT_EQ(victim->Health.Current, after) << "a quiet NPC has no smash";
 }
 
+TEST_F(BodyTest, TheModelsLookAtPassAimsTheHeadAtTheLookPointOrTheLookTarget) {
+    auto* relay = npc->RootModel->GetComponent<DunorGame::Enemy::NPCRootMotion>();
+    body->LookAtWeights.weight = 0.8f;
+    Input in;
+    in.LookPos = Vector3(3, 1.4f, 7);
+    body->Move(in);
+    relay->OnAnimatorIK(0);
+    EXPECT_FLOAT_EQ(Anim()->GetLookAtWeight(), 0.8f);
+    EXPECT_LT(Vector3::Distance(Anim()->GetLookAtPosition(), in.LookPos), 1e-5f);
+
+    engine::GameObject* mark = GameObject("Mark");
+    mark->GetTransform()->SetPosition({-4, 2, 5});
+    body->LookTarget = mark->GetTransform();
+    relay->OnAnimatorIK(0);
+    EXPECT_LT(Vector3::Distance(Anim()->GetLookAtPosition(), {-4, 2, 5}), 1e-5f) << "the target wins";
+
+    // The quiet controller drives no look-at: the last one stays.
+    body->LookTarget = nullptr;
+    npc->ChangeController(Type::Simple);
+    Anim()->SetLookAtWeight(0.1f);
+    relay->OnAnimatorIK(0);
+    EXPECT_FLOAT_EQ(Anim()->GetLookAtWeight(), 0.1f);
+}
+
 TEST_F(BodyTest, ASeatedDriverStartsInItsSeatAndEndingTheBrainHandsTheBodyBack) {
     body->StartInCar(DunorGame::Vehicle::VehicleType::Motorbike, true, true);
     EXPECT_EQ(Anim()->GetInteger("VehicleType"), 2);
