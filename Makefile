@@ -42,7 +42,7 @@ fuzz: setup
 
 tsan: setup
 	@cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNOR_SANITIZE=thread -DDUNOR_BENCH=OFF >/dev/null
-	@cmake --build build/tsan -j $(JOBS)
+	@cmake --build build/tsan -j $(JOBS) --target dunor_thread_tests
 	ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -L threads --no-tests=ignore
 
 bench: setup

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/SmokeNames.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Runtime.h"
@@ -48,13 +50,6 @@ const std::map<std::string, MoveState>& MoveStates() {
         {"Sprint", MoveState::Sprint},   {"Fly", MoveState::Fly}, {"FlySprint", MoveState::FlySprint},
         {"FlyAim", MoveState::FlyAim}};
     return names;
-}
-
-template <class E>
-std::string NameOf(const std::map<std::string, E>& names, E value) {
-    for (const auto& [name, v] : names)
-        if (v == value) return name;
-    return "?";
 }
 
 Player* ThePlayer() {

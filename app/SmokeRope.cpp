@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/SmokeNames.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Runtime.h"
@@ -54,13 +56,6 @@ const std::map<std::string, LineState>& LineStates() {
                                                            {"dragDecreasing", LineState::dragDecreasing},
                                                            {"fail", LineState::fail}};
     return names;
-}
-
-template <class E>
-std::string NameOf(const std::map<std::string, E>& names, E value) {
-    for (const auto& [name, v] : names)
-        if (v == value) return name;
-    return "?";
 }
 
 // Turns the camera in place so that the ray through the rope's aiming point meets the target.

@@ -330,27 +330,36 @@ def main():
 
 
 def place_roots(scene_path, ours):
-    """Puts our root objects into the scene, one line each, replacing their earlier lines and leaving
-    every other line as it is."""
+    """Puts our root objects into the scene, one line each: an earlier line of ours is replaced where it
+    stands, so that rerunning a tool leaves the scene's order alone; new ones go at the end."""
     with open(scene_path, encoding="utf-8") as f:
         lines = f.read().split("\n")
-    names = {o["name"] for o in ours}
+    by_name = {o["name"]: o for o in ours}
+    placed = set()
     end = max(i for i, line in enumerate(lines) if line.strip() == "]")
     kept = []
-    for i, line in enumerate(lines[:end]):
+    for line in lines[:end]:
         stripped = line.strip().rstrip(",")
         if stripped.startswith("{") and stripped.endswith("}"):
             try:
-                if json.loads(stripped).get("name") in names:
-                    continue
+                name = json.loads(stripped).get("name")
             except ValueError:
-                pass
+                name = None
+            if name in by_name:
+                if name in placed:
+                    continue
+                placed.add(name)
+                line = "  " + gen_city.compact(by_name[name]) + ","
         kept.append(line)
     while kept and not kept[-1].strip():
         kept.pop()
-    kept[-1] = kept[-1].rstrip(",") + ","
-    body = ",\n".join("  " + gen_city.compact(o) for o in ours)
-    text = "\n".join(kept + [body] + lines[end:])
+    fresh = [o for o in ours if o["name"] not in placed]
+    if fresh:
+        kept[-1] = kept[-1].rstrip(",") + ","
+        kept.append(",\n".join("  " + gen_city.compact(o) for o in fresh))
+    else:
+        kept[-1] = kept[-1].rstrip(",")
+    text = "\n".join(kept + lines[end:])
     json.loads(text)
     with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
