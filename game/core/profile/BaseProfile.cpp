@@ -58,16 +58,6 @@ std::vector<std::string> KeyList::Take() {
     return out;
 }
 
-std::vector<std::string> KeyList::Take(std::unordered_multiset<std::string>& set) {
-    std::vector<std::string> out = std::move(items_);
-    items_.clear();
-    if (set.empty())
-        set = std::exchange(set_, {});
-    else
-        set.merge(set_);  // moves the nodes: nothing is freed here
-    return out;
-}
-
 void KeyList::Clear() {
     items_.clear();
     set_.clear();
@@ -380,7 +370,7 @@ void BaseProfile::ProceedOnFixedUpdate() {
 void BaseProfile::Put(const std::string& key, AnyValue value) {
     profile_detail::State& s = TheState();
     s.Put(key, std::move(value));
-    if (s.listOfKeys.AddOnce(key)) s.listOfNewKeys.Add(key);
+    if (s.listOfKeys.AddOnce(key)) s.listOfNewKeys.push_back(key);
 }
 
 const AnyValue* BaseProfile::Find(const std::string& key) {
@@ -457,7 +447,7 @@ void BaseProfile::ClearProfile() {
     // The table keeps its values for the running game. Forgetting the key lists makes every later write
     // register its key again, so that the next start finds it; the new epoch drops writes still queued.
     s.listOfKeys.Clear();
-    s.listOfNewKeys.Clear();
+    s.listOfNewKeys.clear();
     s.ClearChanges();
     ++s.epoch;
 }
@@ -468,7 +458,7 @@ void BaseProfile::Reset() {
     s.ClearChanges();
     s.tempPrefs.clear();
     s.listOfKeys.Clear();
-    s.listOfNewKeys.Clear();
+    s.listOfNewKeys.clear();
     s.slowUpdate.reset();
     s.loaded = false;
     s.unwritten.clear();
@@ -486,7 +476,7 @@ std::vector<std::string> BaseProfile::ListOfKeys() {
     return TheState().listOfKeys.Items();
 }
 std::vector<std::string> BaseProfile::ListOfNewKeys() {
-    return TheState().listOfNewKeys.Items();
+    return TheState().listOfNewKeys;
 }
 
 // ---- accessors ----

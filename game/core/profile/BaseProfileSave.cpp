@@ -63,8 +63,6 @@ struct SaveJob {
     std::vector<SaveItem> items;
     std::vector<Prepared> prepared;    // in item order
     std::vector<std::string> newKeys;  // to register, in order
-    std::unordered_multiset<std::string>
-        retired;  // the new-key list's set, freed here rather than on the main thread
 };
 
 struct FailedKey {
@@ -256,7 +254,6 @@ class SaveWorker {
             FailedRegistration unregistered;
             std::vector<FailedKey> failed = Serialize(job, unregistered);
             job.items.clear();
-            job.retired.clear();
             lock.lock();
             failed_.insert(failed_.end(), std::make_move_iterator(failed.begin()),
                            std::make_move_iterator(failed.end()));
@@ -288,9 +285,8 @@ void FormCheckList(std::vector<SaveItem>& items, std::vector<SaveItem> room = {}
     items.clear();
     for (FailedRegistration& r : SaveWorker::Get().TakeUnregistered()) {
         if (r.epoch != s.epoch) continue;  // the cleared registry takes its keys again as they are written
-        profile_detail::KeyList keys;
-        for (const std::string& key : r.keys) keys.Add(key);
-        for (const std::string& key : s.listOfNewKeys.Items()) keys.Add(key);
+        std::vector<std::string> keys = std::move(r.keys);
+        keys.insert(keys.end(), s.listOfNewKeys.begin(), s.listOfNewKeys.end());
         s.listOfNewKeys = std::move(keys);
     }
     std::vector<FailedKey> back = SaveWorker::Get().TakeFailed();
@@ -346,7 +342,7 @@ void FormCheckList(std::vector<SaveItem>& items, std::vector<SaveItem> room = {}
 
 // The registry of new keys, committed at once (the main-thread save).
 void PushNewKeys() {
-    std::vector<std::string> keys = TheState().listOfNewKeys.Take();
+    std::vector<std::string> keys = std::exchange(TheState().listOfNewKeys, {});
     if (keys.empty()) return;
     RegisterKeys(keys);
     PreferenceStore::Instance().Save();
@@ -387,7 +383,7 @@ void BaseProfile::SlowUpdate() {
         item.value.reset();
     }
     // Registered by the worker's posts, ahead of the cycle's writes and committed with them.
-    job.newKeys = s.listOfNewKeys.Take(job.retired);
+    job.newKeys = std::exchange(s.listOfNewKeys, {});
     SaveWorker::Get().Enqueue(std::move(job));
 }
 

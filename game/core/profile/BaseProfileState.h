@@ -25,8 +25,6 @@ class KeyList {
     void Add(const std::string& key);
     void Remove(const std::string& key);
     std::vector<std::string> Take();
-    // The same, handing the membership set's nodes over to `set`, so that whoever holds it frees them.
-    std::vector<std::string> Take(std::unordered_multiset<std::string>& set);
     void Clear();
     const std::vector<std::string>& Items() const { return items_; }
     bool Empty() const { return items_.empty(); }
@@ -68,7 +66,8 @@ struct State {
     uint64_t changeRound = 1;  // moves on whenever the change list starts afresh
     size_t changesWithoutEntry = 0;
     KeyList listOfKeys;
-    KeyList listOfNewKeys;
+    // Keys to add to the stored registry, in order; listOfKeys already answers membership.
+    std::vector<std::string> listOfNewKeys;
     std::optional<SlowUpdateProc> slowUpdate;
     bool loaded = false;
     // A write posted by a save cycle lands only when its key has not been withdrawn since the snapshot
