@@ -5,6 +5,7 @@
 #include "game/characters/damage/HitEntity.h"
 #include "game/characters/factions/FactionsManager.h"
 #include "game/characters/human/Human.h"
+#include "game/characters/interactions/CharacterSensor.h"
 #include "game/characters/interactions/PlayerInteractionsManager.h"
 #include "game/characters/player/DontGoThroughThings.h"
 #include "game/characters/player/Player.h"
@@ -29,6 +30,7 @@ void RegisterCharactersTypes() {
     Character::PlayerInitializer::Register(r);
     Character::CharacterController::SoundManager::Register(r);
     Character::PlayerInteractionsManager::Register(r);
+    Character::CharacterSensor::Register(r);
     // The music, the radio and the ambient zones hear the world from the player.
     GlobalComponent::AudioSeams::PlayerTransform = []() -> engine::Transform* {
         Character::Player* player = Character::PlayerInteractionsManager::Instance().Player();
