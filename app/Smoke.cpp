@@ -22,6 +22,7 @@
 #include "app/SmokeDemo.h"
 #include "app/SmokeNpc.h"
 #include "app/SmokeNpcCombat.h"
+#include "app/SmokeNpcParts.h"
 #include "app/SmokePedestrians.h"
 #include "app/SmokePickups.h"
 #include "app/SmokePlayer.h"
@@ -105,7 +106,8 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   weapon-fire, ...), the water and knock-down steps of SmokeSensing.h, the player steps of
 //   SmokePlayer.h (set-pose, expect-near, expect-anim-state...), and the weapon steps of
 //   SmokeWeapons.h (weapon-take, gun-fire, melee-swing, expect-gun-ammo, place-in-crosshair, ...),
-//   and the NPC steps of SmokeNpc.h, the walking and respawn steps of SmokePedestrians.h, the death
+//   and the NPC steps of SmokeNpc.h, the body-part, drowning and greeting steps of SmokeNpcParts.h,
+//   the walking and respawn steps of SmokePedestrians.h, the death
 //   steps of SmokeDeath.h (player-hit, death-watch, ...), the knock-down steps of SmokeRagdoll.h,
 //   the vault, climb and smash steps of SmokeClimb.h, and the combo steps of SmokeCombos.h
 //   (expect-combo, expect-boost, expect-player, expect-sky, ...)
@@ -165,6 +167,8 @@ struct Args {
     std::string dataDir;
     std::string shotsDir;
     std::string seed;
+    // Loaded after the first scene, as the game's own --scene does.
+    std::string scene;
     bool window = false;
 };
 
@@ -567,6 +571,7 @@ class Runner {
         if (std::optional<bool> done = NpcStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = CombatNpcStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = NpcCombatStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = NpcPartsStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = PedestrianStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = DemoStep(w, Resolve, [this](int n) { Ticks(n); }, problem)) return *done;
         if (std::optional<bool> done = RagdollStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
@@ -655,6 +660,8 @@ bool RunSmokeIfAsked(int argc, char** argv, int& exitCode) {
             args.window = true;
         } else if (a == "--seed") {
             args.seed = value();
+        } else if (a == "--scene") {
+            args.scene = value();
         }
     }
     if (!asked) return false;
@@ -684,6 +691,12 @@ bool RunSmokeIfAsked(int argc, char** argv, int& exitCode) {
     RegisterAllTypes();
     engine::TypeRegistry::Instance().Freeze();
     ApplyProjectSettings();
+    if (!args.scene.empty() && !engine::ProjectSettings::FindScene(args.scene)) {
+        std::fprintf(stderr, "dunor: --scene: no scene \"%s\" in the project's scene list\n",
+                     args.scene.c_str());
+        exitCode = 2;
+        return true;
+    }
 
     bool passed = false;
     {
@@ -696,8 +709,14 @@ bool RunSmokeIfAsked(int argc, char** argv, int& exitCode) {
         const engine::SceneEntry* first = engine::ProjectSettings::FirstScene();
         if (first && engine::SceneManager::LoadImmediately(first->name)) {
             std::printf("smoke: first scene %s\n", first->name.c_str());
-            Runner runner(runtime, args);
-            passed = runner.Run(script);
+            if (!args.scene.empty() && args.scene != first->name &&
+                !engine::SceneManager::LoadImmediately(args.scene)) {
+                std::printf("smoke: the scene %s could not be loaded\n", args.scene.c_str());
+            } else {
+                if (!args.scene.empty()) std::printf("smoke: scene %s\n", args.scene.c_str());
+                Runner runner(runtime, args);
+                passed = runner.Run(script);
+            }
         } else {
             std::printf("smoke: the first scene could not be loaded\n");
         }

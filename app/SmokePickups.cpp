@@ -5,6 +5,8 @@
 #include <map>
 
 #include "app/SmokePlayer.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -125,9 +127,9 @@ bool Drop(const std::string& kind, const engine::Vector3& at, std::string& probl
 
 std::optional<bool> PickupStep(const std::vector<std::string>& w, SmokeResolve resolve,
                                const std::function<void()>& tick, std::string& problem) {
-    static const std::map<std::string, size_t> arity = {{"find-pickup", 7},    {"drop-pickup", 6},
-                                                        {"expect-pickup", 3},  {"pose-north-of", 3},
-                                                        {"remember-money", 1}, {"expect-money-gain", 3}};
+    static const std::map<std::string, size_t> arity = {
+        {"find-pickup", 7},    {"drop-pickup", 6},       {"expect-pickup", 3}, {"pose-north-of", 3},
+        {"remember-money", 1}, {"expect-money-gain", 3}, {"expect-sound", 2}};
     const std::string& cmd = w[0];
     const auto found = arity.find(cmd);
     if (found == arity.end()) return std::nullopt;
@@ -151,6 +153,22 @@ std::optional<bool> PickupStep(const std::vector<std::string>& w, SmokeResolve r
         std::printf("smoke:   money %.0f, up %.0f\n", money, gain);
         if (gain >= Number(w[1]) && gain <= Number(w[2])) return true;
         problem = "the money rose by " + std::to_string(gain);
+        return false;
+    }
+    if (cmd == "expect-sound") {
+        bool playing = false;
+        for (engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
+            const engine::AudioClip* clip = source->Clip();
+            const std::string path = clip ? clip->Path() : std::string();
+            if (source->IsPlaying() && path.size() >= w[1].size() &&
+                path.compare(path.size() - w[1].size(), w[1].size(), w[1]) == 0) {
+                const engine::Vector3 at = source->GetTransform()->Position();
+                std::printf("smoke:   %s plays at (%.2f, %.2f, %.2f)\n", path.c_str(), at.x, at.y, at.z);
+                playing = true;
+            }
+        }
+        if (playing) return true;
+        problem = "no source plays " + w[1];
         return false;
     }
     if (cmd == "find-pickup" || cmd == "drop-pickup") {

@@ -17,6 +17,7 @@ namespace app {
 //   expect-pickup NAME STATE        "placed" (out of its pool, not taken) now; "taken" (back in its pool and
 //                                   taken) or "cleared" (back, not taken) within 20 s
 //   pose-north-of NAME D            the player stands D metres north of the pick-up, facing south
+//   expect-sound CLIP               an audio source plays the clip (a path ending)
 //   remember-money                  notes the player's money
 //   expect-money-gain MIN MAX       the player's money rose by MIN to MAX since it was noted
 // Empty when `w` is none of these; otherwise whether the step came true.

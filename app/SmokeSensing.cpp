@@ -14,12 +14,15 @@
 #include "game/camera/effects/UnderwaterEffect.h"
 #include "game/characters/human/Human.h"
 #include "game/characters/sensing/WaterSensor.h"
+#include "game/core/pool/PoolManager.h"
 
 namespace app {
 
 namespace {
 
 constexpr int kWaitFrames = 1200;
+
+using DunorGame::GlobalComponent::PoolManager;
 
 float Number(const std::string& s) {
     return static_cast<float>(std::atof(s.c_str()));
@@ -35,6 +38,8 @@ float PoseGap(engine::Transform* model, engine::Transform* ragdoll, const std::s
               int& total) {
     float worst = 0;
     for (engine::Transform* child : ragdoll->Children()) {
+        // What the pool lends to a lying body (the bones' markers, the wake-up) is not a bone.
+        if (PoolManager::HasInstance() && PoolManager::Instance()->PrefabOf(child->GetGameObject())) continue;
         const std::string p =
             path.empty() ? child->GetGameObject()->GetName() : path + "/" + child->GetGameObject()->GetName();
         ++total;

@@ -28,6 +28,7 @@ bool PressItem(GuiState& s, const ImRect& bb, Press& out, ImGuiButtonFlags flags
     ImGuiWindow* w = ImGui::GetCurrentWindow();
     w->DC.CursorMaxPos = ImMax(w->DC.CursorMaxPos, bb.Max);
     if (!ImGui::ItemAdd(bb, id)) return false;
+    TakeMouse(s, bb);
     out.pressed = ImGui::ButtonBehavior(bb, id, &out.hovered, &out.held, flags);
     return true;
 }
@@ -63,6 +64,7 @@ float DoScrollbar(const Rect& r, float value, float size, float lo, float hi, bo
     constexpr double kScale = 1000.0;
     const double span = std::fabs(static_cast<double>(hi) - lo);
     const double dir = hi >= lo ? 1.0 : -1.0;
+    TakeMouse(*s, bb);
     const ImS64 contents = std::max<ImS64>(1, std::llround(span * kScale));
     const ImS64 avail = std::clamp<ImS64>(std::llround(size * kScale), 1, contents);
     ImS64 scroll = std::clamp<ImS64>(std::llround((value - lo) * dir * kScale), 0, contents - avail);
@@ -85,6 +87,7 @@ float DoSlider(const Rect& r, float value, float a, float b, bool vertical) {
     const GUIStyle& thumb = vertical ? skin.verticalSliderThumb : skin.horizontalSliderThumb;
     const ImRect bb = ScreenRect(*s, r);
     s->lastRect = r;
+    TakeMouse(*s, bb);
     ImGui::PushID(static_cast<int>(NextId(*s)));
     ImGui::SetCursorScreenPos(bb.Min);
     const int pushed = PushColors(track, *s, &thumb);
@@ -116,6 +119,7 @@ std::string DoText(const Rect& r, const std::string& text, int maxLength, bool m
     const GUIStyle& style = multiline ? skin.textArea : skin.textField;
     const ImRect bb = ScreenRect(*s, r);
     s->lastRect = r;
+    TakeMouse(*s, bb);
     ImGui::PushID(static_cast<int>(NextId(*s)));
     ImGui::SetCursorScreenPos(bb.Min);
     const int pushed = PushColors(style, *s);
@@ -410,6 +414,7 @@ Rect GUI::Window(int id, const Rect& r, const std::function<void(int)>& fn, cons
     const bool open = ImGui::Begin(label.c_str(), nullptr, flags);
     ImGui::PopStyleColor(pushed);
     const ImVec2 pos = ImGui::GetWindowPos();
+    TakeMouse(*s, ImRect(pos, ImVec2(pos.x + r.width, pos.y + r.height)));
     if (open) {
         ++s->windowDepth;
         const size_t depth = OpenDepth(*s);

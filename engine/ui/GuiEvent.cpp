@@ -1,6 +1,7 @@
 #include "engine/ui/GuiEvent.h"
 
 #include "engine/core/Quaternion.h"
+#include "engine/input/Input.h"
 #include "engine/ui/GuiInternal.h"
 #include "engine/ui/UiModule.h"
 
@@ -41,6 +42,21 @@ int GUIUtility::HotControl() {
 
 void GUIUtility::SetHotControl(int id) {
     if (UiModule* m = UiModule::Instance()) m->Gui().hotControl = id;
+}
+
+bool GUIUtility::MouseOverGUI() {
+    return PointOverGUI(Input::MousePosition());
+}
+
+bool GUIUtility::PointOverGUI(const Vector2& point) {
+    UiModule* m = UiModule::Instance();
+    if (!m) return false;
+    const GuiState& s = m->Gui();
+    // The input module counts from the bottom, the GUI from the top.
+    const Vector2 p{point.x, s.lastScreen.y - point.y};
+    for (const Rect& r : s.lastMouseAreas)
+        if (p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height) return true;
+    return false;
 }
 
 int GUIUtility::KeyboardControl() {

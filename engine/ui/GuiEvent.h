@@ -56,6 +56,12 @@ class GUIUtility {
     // The control holding the mouse (0 = none); code sets and clears it.
     static int HotControl();
     static void SetHotControl(int id);
+    // Whether the mouse is over a window or a control (a button, toggle, slider, field) that the last
+    // GUI pass drew; a press there is the GUI's, not the world's. Labels, boxes and pictures let the
+    // mouse through.
+    static bool MouseOverGUI();
+    // The same for a point in the input module's pixels (bottom-left origin).
+    static bool PointOverGUI(const Vector2& point);
     static int KeyboardControl();
     static void SetKeyboardControl(int id);
     // Degrees clockwise on screen, around a point of the current group.

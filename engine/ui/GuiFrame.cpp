@@ -210,6 +210,10 @@ void PushOpen(GuiState& s, OpenKind kind) {
     s.opens.push_back(static_cast<int>(kind));
 }
 
+void TakeMouse(GuiState& s, const ImRect& bb) {
+    s.mouseAreas.push_back({bb.Min.x, bb.Min.y, bb.GetWidth(), bb.GetHeight()});
+}
+
 size_t OpenDepth(const GuiState& s) {
     return s.opens.size();
 }
@@ -301,6 +305,7 @@ void GuiBeginFrame(GuiState& s, const Vector2& screen) {
     s.enabled = true;
     s.skin = nullptr;
     s.lastRect = {};
+    s.mouseAreas.clear();
 
     GUIEvent& e = s.event;
     e = GUIEvent{};
@@ -371,6 +376,9 @@ void GuiEndFrame(GuiState& s) {
     if (!s.opens.empty()) Log::Error("GUI: a Begin call of this frame was not ended; it is closed now");
     UnwindTo(s, 0);
     ImGui::End();
+    s.lastMouseAreas.swap(s.mouseAreas);
+    s.mouseAreas.clear();
+    s.lastScreen = s.screen;
     s.inPass = false;
 }
 

@@ -19,6 +19,8 @@ ImVec2 ToScreen(const GuiState& s, const Vector2& p);
 ImRect ScreenRect(const GuiState& s, const Rect& r);
 Rect FromScreen(const GuiState& s, const ImRect& r);
 ImGuiID NextId(GuiState& s);
+// Records a screen box that takes the mouse (see GuiState::mouseAreas).
+void TakeMouse(GuiState& s, const ImRect& bb);
 ImU32 Col(const Color& c);
 float FontSize(const GUIStyle& style);
 ImFont* FontOf(const GUIStyle& style);

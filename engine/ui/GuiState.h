@@ -65,6 +65,11 @@ struct GuiState {
     // game stored back is told apart from one it changed.
     std::map<int, Rect> windows;
     std::map<int, Vector2> scrolls;
+    // Screen boxes (top-left origin) of the windows and controls that take the mouse: those of the pass
+    // running, and those of the last finished pass, which the world's input asks about between passes.
+    std::vector<Rect> mouseAreas;
+    std::vector<Rect> lastMouseAreas;
+    Vector2 lastScreen;
     // A press and a release in the same frame: the release is the next frame's event.
     bool pendingMouseUp = false;
     int pendingButton = 0;

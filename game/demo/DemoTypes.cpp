@@ -10,6 +10,9 @@
 #include "game/demo/hud/HealthBar.h"
 #include "game/demo/hud/ZombieHUD.h"
 #include "game/demo/panels/DemoMain.h"
+#include "game/demo/panels/DummyDemo.h"
+#include "game/demo/panels/MultiplayerDemo.h"
+#include "game/demo/panels/SpawnDespawn.h"
 #include "game/demo/panels/TestCustomInput.h"
 
 namespace DunorGame::Demo {
@@ -29,6 +32,9 @@ void RegisterDemoTypes() {
     DemoMain::Register(r);
     HelpScreen::Register(r);
     TestCustomInput::Register(r);
+    DummyDemo::Register(r);
+    MultiplayerDemo::Register(r);
+    SpawnDespawn::Register(r);
 }
 
 }  // namespace DunorGame::Demo

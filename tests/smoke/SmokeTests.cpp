@@ -93,6 +93,34 @@ TEST_F(Smoke, AStepThatDoesNotComeTrueFailsTheRun) {
     EXPECT_EQ(r.output.find("never reached"), std::string::npos) << r.output;
 }
 
+// A scripted run starts in the scene --scene names (after the first scene, as the game does) or
+// reaches one with the load-scene step; a scene the project does not list is refused before anything
+// runs.
+TEST_F(Smoke, ARunStartsInTheSceneAskedForOrLoadsItByStep) {
+    const fs::path arrive = dir_ / "arrive.smoke";
+    // Without a wait: the scene must already be the active one at the first step.
+    std::ofstream(arrive) << "expect-scene Demo\nprint arrived\n";
+    Result r = RunCommand(Game("--scene Demo --smoke '" + arrive.string() + "'"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("smoke: scene Demo"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("arrived"), std::string::npos) << r.output;
+
+    r = RunCommand(Game("--smoke '" + arrive.string() + "'"));
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("smoke: step 1 failed"), std::string::npos) << r.output;
+
+    const fs::path load = dir_ / "load.smoke";
+    std::ofstream(load) << "load-scene Demo\nwait-scene Demo\nexpect-scene Demo\nload-scene Nowhere\n";
+    r = RunCommand(Game("--smoke '" + load.string() + "'"));
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("smoke: step 4 failed: no scene \"Nowhere\""), std::string::npos) << r.output;
+
+    r = RunCommand(Game("--scene Nowhere --smoke '" + arrive.string() + "'"));
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("dunor: --scene: no scene \"Nowhere\""), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("smoke: first scene"), std::string::npos) << r.output;
+}
+
 // The camera root comes up with the Game scene: the start mode drives the game camera, the input
 // slots update every frame and the view collision answers in the city.
 // One follow report of the on-foot camera, as numbers.

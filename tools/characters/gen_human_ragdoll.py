@@ -9,7 +9,9 @@ Outputs, under assets/templates/characters/:
                         bones by name): eleven bodies joined by character joints, drawn as shaded limbs,
                         and an animator (off) that the get-up drives
     HumanWakeUp.json    the pooled wake-up and the ragdoll's status that stand a knocked-down human or NPC
-                        up again
+                        up again; its water sensor drowns a body that lands in deep water
+    BoneSource.json     the pooled marker the ragdoll's status puts on each of its receiving bones
+    CharacterWaterSensor.json  the water sensor of NPCs and lying bodies, with ripples
     HumanSensors.json   the surface sensor (ground and water below, water volumes around) with ripples
     PlayerSensors.json  the same for the player, whose sensor also drives the underwater camera effect
     Bystander.json      a human standing on the lake shore: a body, the humanoid model, the sensors
@@ -137,28 +139,63 @@ def wake_up():
     wake = {"$type": "DunorGame.Enemy.RagdollWakeUper", "BlendTime": 0.5, "RayLayerMask": GROUND_LAYERS,
             "WakeUpAnimController": {"object": "GetUpAnimator", "component": "Engine.Animator"},
             "WakeUpFromBackAnimationLength": 2.0, "WakeUpFromChestAnimLength": 1.6}
-    status = {"$type": "DunorGame.Enemy.RagdollStatus", "Faction": "Civilian", "HitEffect": "Blood"}
+    status = {"$type": "DunorGame.Enemy.RagdollStatus", "Faction": "Civilian", "HitEffect": "Blood",
+              "BoneSource": {"template": "templates/characters/BoneSource.json"},
+              "WaterSensor": {"object": "WaterSensor", "component": "DunorGame.Character.CharacterWaterSensor"}}
     getup = {"$type": "Engine.Animator", "controller": "anim/controllers/HumanoidGetUp.json", "enabled": False}
+    # The wake-up rides on the hips, so the sensor measures the water over the hips.
     return {"name": "HumanWakeUp", "components": [wake, status],
-            "children": [{"name": "GetUpAnimator", "components": [getup]}]}
+            "children": [{"name": "GetUpAnimator", "components": [getup]},
+                         {"template": "templates/characters/CharacterWaterSensor.json", "name": "WaterSensor"}]}
 
 
-def sensors(name, sensor_type, extra=()):
-    ripples = {"$type": "Engine.ParticleSystem", "sharedMaterials": ["materials/Particle.json"],
-               "main": {"duration": 1.0, "loop": False, "startLifetimeRange": [0.8, 1.2], "startSpeedRange": [0.2, 0.5],
-                        "startSizeRange": [0.6, 0.9], "startColor": [0.85, 0.93, 1, 0.6], "gravityModifier": 0.0,
-                        "simulationSpace": "World", "playOnAwake": False, "maxParticles": 60},
-               "emission": {"rateOverTime": 0.0}, "shape": {"shapeType": "Circle", "radius": 0.4},
-               "sizeOverLifetime": {"enabled": True, "start": 0.6, "end": 1.6},
-               "colorOverLifetime": {"enabled": True, "start": [1, 1, 1, 1], "end": [1, 1, 1, 0]}}
+def bone_source():
+    """A copy lies on each receiving bone for one knock-down and goes back to the pool after it. Nothing
+    needs it to collide: it carries no collider, so shots, blasts and sensors meet the bone itself."""
+    return {"name": "BoneSource", "layer": "Ignore Raycast"}
+
+
+def sensors(name, sensor_type, extra=(), components=()):
     # The sensor rides on a kinematic body of its own so that its trigger pairs with the static water
     # volumes, and sits on "Ignore Raycast" so that no shot or camera ray stops at it.
     return {"name": name, "layer": "Ignore Raycast", "transform": {"position": [0, 1.0, 0]},
             "components": [{"$type": "Engine.Rigidbody", "isKinematic": True, "useGravity": False},
                            {"$type": "Engine.SphereCollider", "isTrigger": True, "radius": 0.25},
                            {"$type": sensor_type, "SurfaceLayerMask": SURFACE_LAYERS,
-                            "CheckingRayLenght": 3}] + list(extra),
-            "children": [{"name": "WaterRipples", "components": [ripples]}]}
+                            "CheckingRayLenght": 3}] + list(components),
+            "children": [{"name": "WaterRipples", "components": [ripples()]}] + list(extra)}
+
+
+def proximity():
+    """The player's proximity trigger: quiet NPCs that come this near greet the player. On its own
+    kinematic body, so that what it meets reaches it alone and not the surface sensor it rides on; on
+    "CollisionSensor", which meets characters and props but no other sensor and no shot."""
+    return {"name": "Proximity", "layer": "CollisionSensor",
+            "components": [{"$type": "Engine.Rigidbody", "isKinematic": True, "useGravity": False},
+                           {"$type": "Engine.SphereCollider", "isTrigger": True, "radius": 2.5},
+                           {"$type": "DunorGame.Character.CharacterSensor"}]}
+
+
+def ripples():
+    return {"$type": "Engine.ParticleSystem", "sharedMaterials": ["materials/Particle.json"],
+            "main": {"duration": 1.0, "loop": False, "startLifetimeRange": [0.8, 1.2], "startSpeedRange": [0.2, 0.5],
+                     "startSizeRange": [0.6, 0.9], "startColor": [0.85, 0.93, 1, 0.6], "gravityModifier": 0.0,
+                     "simulationSpace": "World", "playOnAwake": False, "maxParticles": 60},
+            "emission": {"rateOverTime": 0.0}, "shape": {"shapeType": "Circle", "radius": 0.4},
+            "sizeOverLifetime": {"enabled": True, "start": 0.6, "end": 1.6},
+            "colorOverLifetime": {"enabled": True, "start": [1, 1, 1, 1], "end": [1, 1, 1, 0]}}
+
+
+def character_water_sensor():
+    """Drowns its entity once the surface lies 1.6 m above the entity. As the surface sensor, it rides on a
+    kinematic body of its own (so that its trigger pairs with the static water volumes) on "Ignore
+    Raycast"; its owner places it."""
+    return {"name": "CharacterWaterSensor", "layer": "Ignore Raycast",
+            "components": [{"$type": "Engine.Rigidbody", "isKinematic": True, "useGravity": False},
+                           {"$type": "Engine.SphereCollider", "isTrigger": True, "radius": 0.25},
+                           {"$type": "DunorGame.Character.CharacterWaterSensor", "DepthForDrowning": 1.6,
+                            "DrowningDamage": 10}],
+            "children": [{"name": "WaterRipples", "components": [ripples()]}]}
 
 
 FOOTSTEPS = ["sounds/character/footstep_%d.wav" % i for i in range(1, 5)]
@@ -190,10 +227,12 @@ def main():
     args = ap.parse_args()
     folder = os.path.join(args.assets, "templates", "characters")
     for name, value in [("HumanRagdoll", ragdoll()), ("HumanWakeUp", wake_up()), ("HumanSensors", sensors("HumanSensors", "DunorGame.Character.SurfaceSensor")),
-                        # The player's sensor is also how pick-ups and quest points know the player.
-                        ("PlayerSensors", sensors("PlayerSensors", "DunorGame.Character.PlayerSurfaceSensor",
+                        # Pick-ups know the player by the small sensor at its chest: they are taken
+                        # when walked into, not from the greeting distance of the proximity trigger.
+                        ("PlayerSensors", sensors("PlayerSensors", "DunorGame.Character.PlayerSurfaceSensor", [proximity()],
                                                   [{"$type": "DunorGame.Character.CharacterSensor"}])),
-                        ("Bystander", bystander())]:
+                        ("Bystander", bystander()), ("BoneSource", bone_source()),
+                        ("CharacterWaterSensor", character_water_sensor())]:
         path = os.path.join(folder, name + ".json")
         with open(path, "w", encoding="utf-8") as f:
             json.dump(value, f, indent=1)

@@ -45,7 +45,9 @@ WALL_HEIGHT = 2.0
 BLOCKS = [("BlockNorth", (0, 1, 8), (10, 2, 1.5)), ("BlockWest", (-9, 1, -3), (1.5, 2, 9)),
           ("BlockEast", (9, 1, -6), (6, 2, 1.5)), ("Pillar", (4, 1.5, 2), (1.5, 3, 1.5))]
 AVATAR_START = (0, 0, -12)
+AVATAR_RESERVE = 9999
 DUMMY_START = (4, 0, -14)
+VISITOR_AT = (-4, 0, -9)
 # The enemies start in the far corners, so a visitor has a while to look round before they arrive.
 ZOMBIES = [(-16, 0, 16), (16, 0, 17)]
 WORMS = [(16, 0, 12)]
@@ -231,10 +233,16 @@ def avatar():
                                   "GroundLayerMask": ["Default"]}},
             {"$type": "Engine.NavMeshAgent", "radius": 0.3, "height": 1.8, "speed": 4, "updatePosition": False,
              "updateRotation": False},
+            {"$type": "DunorGame.Weapon.WeaponController", "AudioSource": "."},
             {"$type": "DunorGame.Demo.AIController"},
         ],
         # What the on-foot and death cameras follow, as on the game's player.
-        "children": [{"name": "CameraTarget", "transform": {"position": [0, 1.4, 0]}}],
+        "children": [{"name": "CameraTarget", "transform": {"position": [0, 1.4, 0]}},
+                     # The gun a clicked enemy is shot with; the arena has no ammunition to pick up.
+                     {"name": "Weapons", "children": [
+                         {"template": "templates/weapons/Pistol.json", "name": "Pistol",
+                          "components": [{"$type": "DunorGame.Weapon.RangedWeapon",
+                                          "AmmoOutOfCartridgeCount": AVATAR_RESERVE}]}]}],
     }
 
 
@@ -332,13 +340,23 @@ def hud():
             {"$type": "DunorGame.Demo.ZombieHUD", "HUD": "textures/demo/ZombieHUD.png", "Position": [10, 10],
              "Size": [64, 64], "Pos2": [82, 30], "Size2": [240, 30]},
             {"$type": "DunorGame.Demo.DemoMain"},
+            {"$type": "DunorGame.Demo.DummyDemo"},
+            {"$type": "DunorGame.Demo.MultiplayerDemo"},
             {"$type": "DunorGame.Demo.HelpScreen"},
             {"$type": "DunorGame.Demo.TestCustomInput"},
         ],
     }
 
 
-def scene():
+def point_sounds(assets):
+    """The game's point sound manager alone (without its radio), so that shots and hits are heard."""
+    with open(os.path.join(assets, "templates/audio/GameAudio.json")) as f:
+        audio = json.load(f)
+    part = next(c for c in audio["children"] if c["name"] == "PointSoundManager")
+    return {"name": "PointSounds", "components": copy.deepcopy(part["components"])}
+
+
+def scene(assets):
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 12, -24]},
          "components": [{"$type": "Engine.Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300,
@@ -347,6 +365,12 @@ def scene():
         {"name": "Sun", "transform": {"rotation": {"euler": [50, -35, 0]}},
          "components": [{"$type": "Engine.Light", "type": "Directional", "intensity": 1.1}]},
         {"template": "templates/characters/CharacterManagers.json", "name": "CharacterManagers"},
+        # The shot rays and the muzzle flashes of the avatar's gun.
+        {"template": "templates/characters/TargetManager.json", "name": "TargetManager"},
+        {"template": "templates/weapons/WeaponManager.json", "name": "WeaponManager"},
+        # The point sounds come out of the pool.
+        {"name": "PoolManager", "components": [{"$type": "DunorGame.GlobalComponent.PoolManager"}]},
+        point_sounds(assets),
         {"name": "Sounds", "components": [{"$type": "DunorGame.Character.CharacterController.SoundManager",
                                            "HealthPickUpClip": "sounds/pickups/pickup_health.wav"}]},
         {"template": "templates/camera/GameCamera.json", "name": "GameCamera",
@@ -371,6 +395,9 @@ def scene():
         {"name": "Spawner", "transform": {"position": [-15, 0, 16]},
          "components": [{"$type": "DunorGame.Demo.ZombieSpawner", "ZombiePrefab": {"template": TPL + "Zombie.json"},
                          "WormPrefab": {"template": TPL + "CaveWorm.json"}}]},
+        # A visitor the camera follows until its mode changes.
+        {"name": "Visitor", "transform": {"position": vec(*VISITOR_AT), "rotation": {"euler": [0, 180, 0]}},
+         "components": [{"$type": "DunorGame.Demo.SpawnDespawn", "Prefab": {"template": TPL + "Dummy.json"}}]},
         {"template": TPL + "DemoHUD.json", "name": "DemoHUD",
          "components": [{"$type": "DunorGame.Demo.DemoMain", "Avatar": "Avatar", "Dummy": "Dummy"}]},
     ]
@@ -423,7 +450,7 @@ def main():
     for name, data in (("DemoAvatar", avatar()), ("Zombie", zombie()), ("CaveWorm", worm()), ("MedKit", med_kit()),
                        ("WaypointMarker", marker()), ("DemoHUD", hud()), ("Dummy", dummy())):
         write_json(os.path.join(root, TPL, name + ".json"), data)
-    write_json(os.path.join(root, "scenes/Demo.json"), scene())
+    write_json(os.path.join(root, "scenes/Demo.json"), scene(root))
     tex = os.path.join(root, "textures/demo")
     os.makedirs(tex, exist_ok=True)
     write_png(os.path.join(tex, "HealthBarFull.png"), 32, 128, bar((200, 40, 40)))

@@ -3,8 +3,10 @@
 
     Pedestrian.json         a civilian that walks the sidewalks; knocked down into the human ragdoll, it
                             gets up again
-    QuietNPC.json           a civilian that stands; it never gets up once down
-    Robot.json              a heavy machine that stands; no ragdoll
+    QuietNPC.json           a civilian that stands; knocked down alive it gets up again (without a
+                            wake-up its body would lie for good and the NPC never return to its pool)
+    Robot.json              a heavy machine that stands; no ragdoll; its head is a body part that takes
+                            shots harder
     controllers/*.json      the pooled controllers the NPCs swap: SimpleController (stands or walks to a
                             point), PedestrianController (walks the sidewalk lanes)
     Pedestrians.json        the group of NPCs the Game scene holds by the player's start (one root object)
@@ -107,6 +109,37 @@ def with_combat_brain(template):
     return template
 
 
+HEAD_BONE = "metarig/hips/spine/chest/neck/head"
+NECK_HEIGHT = 1.55  # of the humanoid skeleton, unscaled
+
+
+def with_water_sensor(template):
+    """Every NPC carries a water sensor at hip height: deep water drowns it (its status finds the sensor)."""
+    template["children"].append({"template": "templates/characters/CharacterWaterSensor.json", "name": "WaterSensor",
+                                 "transform": {"position": [0, 1.0, 0]}})
+    return template
+
+
+def with_head_part(template, scale, damage_counter):
+    """The head as a body part: a trigger on the head bone, so that it follows the animated head without
+    rebuilding the body's shape, passing its hits to the NPC's status scaled by `damage_counter`. Shots
+    hit triggers; the body's capsule ends at the neck so that a shot at the head meets the part first."""
+    model = next(c for c in template["children"] if c.get("name") == "Model")
+    part = {"name": "HeadPart", "layer": "Character",
+            "components": [{"$type": "Engine.SphereCollider", "isTrigger": True, "center": [0, 0.1, 0], "radius": 0.15},
+                           {"$type": "DunorGame.Enemy.BodyPartDamageReciever", "Faction": "Civilian",
+                            "RerouteEntity": {"object": ".", "component": "DunorGame.Enemy.HumanoidStatusNPC"},
+                            "DamageCounter": damage_counter}]}
+    model.setdefault("overrides", {})[HEAD_BONE] = {"children": [part]}
+    for c in template["components"]:
+        if c["$type"] == "Engine.CapsuleCollider":
+            height = round(NECK_HEIGHT * scale, 3)
+            c["height"], c["center"] = height, [0, round(height / 2, 3), 0]
+        if c["$type"] == "DunorGame.Enemy.SpecificNPCLinks":
+            c["ModelColliders"] = [{"object": "Model/" + HEAD_BONE + "/HeadPart", "component": "Engine.SphereCollider"}]
+    return template
+
+
 def group():
     children = []
     for name, kind, (x, y, z), yaw in PLACES:
@@ -148,10 +181,11 @@ def main():
         ("controllers/PedestrianController",
          controller("PedestrianController", "PedestrianHumanoidController", {})),
         # A pedestrian a respawn point brings runs its simple slot, which walks the sidewalks too.
-        ("Pedestrian", with_combat_brain(npc("Pedestrian", True, 10, pedestrian_links, "Pedestrian"))),
+        ("Pedestrian", with_combat_brain(with_water_sensor(npc("Pedestrian", True, 10, pedestrian_links, "Pedestrian")))),
         # The park's bystanders only flinch: no combat slot.
-        ("QuietNPC", npc("QuietNPC", False, 10, quiet_links, "Simple")),
-        ("Robot", npc("Robot", False, 0, quiet_links, "Simple", health=300, ragdoll=False, scale=1.3, mass=300)),
+        ("QuietNPC", with_water_sensor(npc("QuietNPC", True, 10, quiet_links, "Simple"))),
+        ("Robot", with_head_part(with_water_sensor(
+            npc("Robot", False, 0, quiet_links, "Simple", health=300, ragdoll=False, scale=1.3, mass=300)), 1.3, 2)),
         ("Pedestrians", group()),
         ("NpcSpawns", spawns()),
         ("Sidewalks", {"name": "Sidewalks",

@@ -268,19 +268,6 @@ def weapons():
             "FireEyes": fire_eyes}
 
 
-def bystander():
-    return {"name": "Bystander", "layer": "Character",
-            "components": [{"$type": "Engine.Rigidbody", "mass": 70},
-                           {"$type": "Engine.CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3,
-                            "height": 1.8},
-                           {"$type": "DunorGame.Character.Human", "Faction": "Civilian",
-                            "Health": {"Name": "Health", "Max": 100, "Current": 100},
-                            # A blast throws the ragdoll that takes the bystander's place.
-                            "Ragdoll": {"template": "templates/characters/HumanRagdoll.json"},
-                            "RagdollWakeUper": {"template": "templates/characters/HumanWakeUp.json"}}],
-            "children": [{"template": "templates/characters/Humanoid.json", "name": "Model"}]}
-
-
 def write(path, obj):
     gen_city.write(path, gen_city.dump_objects(obj))
 
@@ -301,8 +288,7 @@ def main():
                  "FireBombExplosion": explosion("FireBombExplosion", 15, 3, 150),
                  "RocketSmokeTrail": smoke_trail("RocketSmokeTrail", (0.35, 0.6), 70),
                  "GrenadeSmokeTrail": smoke_trail("GrenadeSmokeTrail", (0.15, 0.3), 40),
-                 "Rocket": rocket(), "Grenade": grenade(), "FireBomb": fire_bomb(), "FireArea": fire_area(),
-                 "Bystander": bystander()}
+                 "Rocket": rocket(), "Grenade": grenade(), "FireBomb": fire_bomb(), "FireArea": fire_area()}
     templates.update(weapons())
     for name, t in templates.items():
         write(os.path.join(out, name + ".json"), t)
@@ -315,7 +301,8 @@ def main():
     weapon_range = [{"template": "templates/weapons/%s.json" % name, "name": name,
                      "transform": {"position": list(at), "rotation": {"euler": [0, LAUNCHER_YAW, 0]}}}
                     for name, at in LAUNCHERS]
-    weapon_range += [{"template": "templates/weapons/Bystander.json", "name": name,
+    # The lake shore's bystander (tools/characters/gen_human_ragdoll.py): one civilian template for the city.
+    weapon_range += [{"template": "templates/characters/Bystander.json", "name": name,
                       "transform": {"position": [x, GROUND, z], "rotation": {"euler": [0, 20, 0]}}}
                      for name, (x, z) in BYSTANDERS]
     name, (x, z) = RANGE_BARREL

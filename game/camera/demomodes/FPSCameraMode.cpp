@@ -16,11 +16,6 @@ using engine::Vector3;
 using InputSystem::InputType;
 namespace S = DemoModeSteps;
 
-void FPSCameraMode::Init() {
-    CameraMode::Init();
-    config = GetComponent<FPSConfig>();
-}
-
 Vector3 FPSCameraMode::Eye() const {
     if (!Target) return cameraTarget;
     const Config* c = config.Get();
@@ -42,9 +37,7 @@ void FPSCameraMode::PlaceAtEye() {
     LookAlongTarget();
 }
 
-void FPSCameraMode::OnActivate() {
-    if (Config* c = config.Get()) c->Awake();
-    SetCameraConfigMode(DefaultConfiguration);
+void FPSCameraMode::Activated() {
     PlaceAtEye();
     activateTimeout = 1;
     targetHide = false;
@@ -66,11 +59,7 @@ void FPSCameraMode::OnDeactivate() {
     targetHide = false;
 }
 
-void FPSCameraMode::PostUpdate() {
-    if (disableInput) return;
-    InputSystem::InputManager* input = InputManager.Get();
-    engine::Camera* camera = KandroCamera.Get();
-    if (!input || !camera) return;
+void FPSCameraMode::UpdateView(InputSystem::InputManager& input, engine::Camera& camera) {
     // The blend into the view runs during the activation time; the body vanishes only after it.
     if (activateTimeout < 0 && Target) {
         const bool hide = S::Flag(config.Get(), "HideTarget");
@@ -79,13 +68,13 @@ void FPSCameraMode::PostUpdate() {
             targetHide = hide;
         }
     }
-    S::UpdateFOV(config.Get(), camera);
-    if (const auto& rotate = input->GetInput(InputType::Rotate); rotate.Valid)
+    S::UpdateFOV(config.Get(), &camera);
+    if (const auto& rotate = input.GetInput(InputType::Rotate); rotate.Valid)
         RotateCamera(rotate.As<Vector2>({}));
     Vector3 forward;
     Math::ToCartesian(rotX, rotY, forward);
-    camera->GetTransform()->SetForward(forward);
-    camera->GetTransform()->SetPosition(Eye());
+    camera.GetTransform()->SetForward(forward);
+    camera.GetTransform()->SetPosition(Eye());
     activateTimeout -= engine::Time::DeltaTime();
     if (activateTimeout > 0) LookAlongTarget();
 }

@@ -28,14 +28,7 @@ constexpr float kMinDistance = 0.1f;
 constexpr float kMinOrthoSize = 0.01f;
 }  // namespace
 
-void OrbitCameraMode::Init() {
-    CameraMode::Init();
-    config = GetComponent<OrbitConfig>();
-}
-
-void OrbitCameraMode::OnActivate() {
-    if (Config* c = config.Get()) c->Awake();
-    SetCameraConfigMode(DefaultConfiguration);
+void OrbitCameraMode::Activated() {
     interpolateTime = -1;
     panValid = false;
     const engine::Camera* camera = KandroCamera.Get();
@@ -54,11 +47,7 @@ void OrbitCameraMode::OnActivate() {
     Math::ToSpherical(toTarget.SqrMagnitude() > 0 ? toTarget.Normalized() : t->Forward(), rotX, rotY);
 }
 
-void OrbitCameraMode::PostUpdate() {
-    if (disableInput) return;
-    InputSystem::InputManager* input = InputManager.Get();
-    engine::Camera* camera = KandroCamera.Get();
-    if (!input || !camera) return;
+void OrbitCameraMode::UpdateView(InputSystem::InputManager& input, engine::Camera& camera) {
     const float dt = engine::Time::DeltaTime();
     if (interpolateTime >= 0) {
         // A re-centring owns the camera until it ends: no pan, zoom or turn fights it.
@@ -68,32 +57,32 @@ void OrbitCameraMode::PostUpdate() {
         return;
     }
     const Config* c = config.Get();
-    S::UpdateFOV(c, camera);
+    S::UpdateFOV(c, &camera);
     if (!S::Flag(c, "DisablePan")) {
-        if (const auto& pan = input->GetInput(InputType::Pan); pan.Valid) {
+        if (const auto& pan = input.GetInput(InputType::Pan); pan.Valid) {
             Pan(pan.As<Vector2>({}));
         } else {
             panValid = false;
-            if (const auto& move = input->GetInput(InputType::Move); move.Valid)
+            if (const auto& move = input.GetInput(InputType::Move); move.Valid)
                 MoveFlat(move.As<Vector2>({}));
         }
         ApplyDragLimits();
     }
-    if (const auto& zoom = input->GetInput(InputType::Zoom); zoom.Valid && !S::Flag(c, "DisableZoom")) {
+    if (const auto& zoom = input.GetInput(InputType::Zoom); zoom.Valid && !S::Flag(c, "DisableZoom")) {
         const float a = zoom.As<float>(0.0f) * S::Float(c, "ZoomSpeed") * GetZoomFactor();
-        if (camera->orthographic)
-            camera->orthographicSize = std::max(camera->orthographicSize - a, kMinOrthoSize);
+        if (camera.orthographic)
+            camera.orthographicSize = std::max(camera.orthographicSize - a, kMinOrthoSize);
         else
             targetDistance = std::max(targetDistance - a, kMinDistance);
     }
-    if (const auto& rotate = input->GetInput(InputType::Rotate);
+    if (const auto& rotate = input.GetInput(InputType::Rotate);
         rotate.Valid && !S::Flag(c, "DisableRotation")) {
         const Vector2 v = rotate.As<Vector2>({});
         rotX += S::Float(c, "RotationSpeedX") * v.x * 0.01f;
         rotY = S::ClampPitch(rotY + S::Float(c, "RotationSpeedY") * v.y * 0.01f, S::Float(c, "RotationYMin"),
                              S::Float(c, "RotationYMax"));
     }
-    if (input->GetInput<bool>(InputType::Reset, false)) Recentre(engine::Input::MousePosition());
+    if (input.GetInput<bool>(InputType::Reset, false)) Recentre(engine::Input::MousePosition());
     Place();
 }
 

@@ -31,8 +31,7 @@ constexpr float kRotationScale = 0.2f;
 }  // namespace
 
 void RPGCameraMode::Init() {
-    CameraMode::Init();
-    config = GetComponent<RPGConfig>();
+    DemoCameraMode::Init();
     const Vector3 at = Target ? Target->Position() : cameraTarget;
     targetPos = at;
     targetFilter = InputSystem::PositionFilter(10, 1);
@@ -44,9 +43,7 @@ void RPGCameraMode::Init() {
     }
 }
 
-void RPGCameraMode::OnActivate() {
-    if (Config* c = config.Get()) c->Awake();
-    SetCameraConfigMode(DefaultConfiguration);
+void RPGCameraMode::Activated() {
     const Vector3 at = Target ? Target->Position() : cameraTarget;
     targetPos = at;
     targetFilter.Reset(at);
@@ -73,18 +70,15 @@ void RPGCameraMode::FixedStepUpdate() {
     targetPos.y = filtered.y;
 }
 
-void RPGCameraMode::PostUpdate() {
-    if (disableInput) return;
-    InputSystem::InputManager* input = InputManager.Get();
-    if (!input || !KandroCamera) return;
-    S::UpdateFOV(config.Get(), KandroCamera.Get());
-    if (const auto& zoom = input->GetInput(InputType::Zoom); zoom.Valid) targetZoom = zoom.As<float>(0.0f);
+void RPGCameraMode::UpdateView(InputSystem::InputManager& input, engine::Camera& camera) {
+    S::UpdateFOV(config.Get(), &camera);
+    if (const auto& zoom = input.GetInput(InputType::Zoom); zoom.Valid) targetZoom = zoom.As<float>(0.0f);
     UpdateZoom();
     UpdateYAngle();
     UpdateXAngle();
-    if (const auto& rotate = input->GetInput(InputType::Rotate); rotate.Valid)
+    if (const auto& rotate = input.GetInput(InputType::Rotate); rotate.Valid)
         RotateCamera(rotate.As<Vector2>({}));
-    cameraTarget = targetPos + FollowSteps::OffsetPos(config.Get(), KandroCamera.Get());
+    cameraTarget = targetPos + FollowSteps::OffsetPos(config.Get(), &camera);
     UpdateDir();
     activateTimeout -= engine::Time::DeltaTime();
 }

@@ -2,14 +2,15 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
-#include "game/camera/manager/CameraMode.h"
+#include "game/camera/config/ConfigClasses.h"
+#include "game/camera/demomodes/DemoCameraMode.h"
 #include "game/input/manager/InputFilter.h"
 
 namespace DunorGame::CameraSystem {
 
 // The role-play camera: above and behind its target at a fixed heading, pitched by the zoom, following
 // the target through the on-foot camera's filter, spring and dead zone.
-class RPGCameraMode : public CameraMode {
+class RPGCameraMode : public DemoCameraMode<RPGConfig> {
   public:
     bool dbgRing = false;
     float rotX = 0;
@@ -25,10 +26,8 @@ class RPGCameraMode : public CameraMode {
 
     CameraSystem::Type Type() const override { return CameraSystem::Type::RPG; }
     void Init() override;
-    void OnActivate() override;
     void GameUpdate() override;
     void FixedStepUpdate() override;
-    void PostUpdate() override;
 
     void UpdateZoom();
     void Zoom(float amount);
@@ -39,6 +38,10 @@ class RPGCameraMode : public CameraMode {
     float TargetDistance() const { return targetDistance; }
 
     static void Register(engine::TypeRegistry& r);
+
+  protected:
+    void Activated() override;
+    void UpdateView(InputSystem::InputManager& input, engine::Camera& camera) override;
 };
 
 }  // namespace DunorGame::CameraSystem

@@ -30,14 +30,7 @@ constexpr float kMinSlide = 0.01f;
 constexpr float kCollisionLift = 0.5f;
 }  // namespace
 
-void RTSCameraMode::Init() {
-    CameraMode::Init();
-    config = GetComponent<RTSConfig>();
-}
-
-void RTSCameraMode::OnActivate() {
-    if (Config* c = config.Get()) c->Awake();
-    SetCameraConfigMode(DefaultConfiguration);
+void RTSCameraMode::Activated() {
     const Config* c = config.Get();
     if (Target) cameraTarget = Target->Position();
     targetDistance =
@@ -66,23 +59,19 @@ void RTSCameraMode::FixedStepUpdate() {
                            collisionDistance);
 }
 
-void RTSCameraMode::PostUpdate() {
-    if (disableInput) return;
-    InputSystem::InputManager* input = InputManager.Get();
-    engine::Camera* camera = KandroCamera.Get();
-    if (!input || !camera) return;
+void RTSCameraMode::UpdateView(InputSystem::InputManager& input, engine::Camera& camera) {
     const float dt = engine::Time::DeltaTime();
     const Config* c = config.Get();
     UpdateDistance();
-    S::UpdateFOV(c, camera);
-    if (const auto& zoom = input->GetInput(InputType::Zoom); zoom.Valid) UpdateZoom(zoom.As<float>(0.0f));
+    S::UpdateFOV(c, &camera);
+    if (const auto& zoom = input.GetInput(InputType::Zoom); zoom.Valid) UpdateZoom(zoom.As<float>(0.0f));
     UpdateYAngle();
     UpdateXAngle();
-    const auto& rotate = input->GetInput(InputType::Rotate);
+    const auto& rotate = input.GetInput(InputType::Rotate);
     // A turn owns the frame: panning while the view swings would throw the point about.
     const bool turned = rotate.Valid && Rotate(rotate.As<Vector2>({}));
     if (!turned) {
-        const auto& pan = input->GetInput(InputType::Pan);
+        const auto& pan = input.GetInput(InputType::Pan);
         if (S::Flag(c, "DraggingMove") && pan.Valid) {
             Drag(pan.As<Vector2>({}), dt);
         } else {
@@ -95,9 +84,9 @@ void RTSCameraMode::PostUpdate() {
                 dragVelocity = {};
             }
         }
-        if (const auto& move = input->GetInput(InputType::Move); move.Valid && S::Flag(c, "KeyMove")) {
+        if (const auto& move = input.GetInput(InputType::Move); move.Valid && S::Flag(c, "KeyMove")) {
             const Vector2 m = move.As<Vector2>({});
-            const engine::Transform* t = camera->GetTransform();
+            const engine::Transform* t = camera.GetTransform();
             MoveLookAt((Math::VectorXZ(t->Right()).Normalized() * m.x +
                         Math::VectorXZ(t->Forward()).Normalized() * m.y) *
                        S::Float(c, "MoveSpeed") * targetDistance * dt);

@@ -2,14 +2,15 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
-#include "game/camera/manager/CameraMode.h"
+#include "game/camera/config/ConfigClasses.h"
+#include "game/camera/demomodes/DemoCameraMode.h"
 
 namespace DunorGame::CameraSystem {
 
 // The strategy camera over a bounded map: looks down at the look-at point from a heading, pitched by
 // the zoom; pans by dragging the ground (which keeps sliding after the release), by the move keys and
 // at the screen border, always keeping the look-at point on the map.
-class RTSCameraMode : public CameraMode {
+class RTSCameraMode : public DemoCameraMode<RTSConfig> {
   public:
     float rotX = 0;
     float rotY = 0;
@@ -21,10 +22,7 @@ class RTSCameraMode : public CameraMode {
     float collisionDistance = 0;
 
     CameraSystem::Type Type() const override { return CameraSystem::Type::RTS; }
-    void Init() override;
-    void OnActivate() override;
     void FixedStepUpdate() override;
-    void PostUpdate() override;
 
     void UpdateZoom(float amount);
     // Moves the look-at point by a ground offset, within the map and the locked axes.
@@ -34,6 +32,10 @@ class RTSCameraMode : public CameraMode {
     float Distance() const { return targetDistance; }
 
     static void Register(engine::TypeRegistry& r);
+
+  protected:
+    void Activated() override;
+    void UpdateView(InputSystem::InputManager& input, engine::Camera& camera) override;
 
   private:
     void UpdateDistance();

@@ -52,6 +52,9 @@ void AnimationController::Drag() {
     engine::Transform* caught = targetTransform_.Get();
     if (!caught) return;
     engine::GameObject* go = caught->GetGameObject();
+    // A rope caught on a body part (a robot's head) is caught on the character the part belongs to.
+    if (auto* entity = go->GetComponent<HitEntity>())
+        if (HitEntity* owner = entity->HitOwner(); owner && owner != entity) go = owner->GetGameObject();
 
     if (auto* prop = go->GetComponent<GlobalComponent::PseudoDynamicObject>()) {
         prop->ReplaceOnDynamic(Vector3::Zero(), Vector3::Zero());

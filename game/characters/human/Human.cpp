@@ -86,6 +86,9 @@ void Human::Initialization(bool setUpHealth) {
     engine::Animator* own = GetComponent<engine::Animator>();
     for (engine::Animator* a : GetComponentsInChildren<engine::Animator>(true))
         if (a != own) rootModel = a->GetGameObject();
+    // The player's skeleton hangs under its own animated object: it is its own model, or its ragdoll
+    // would take the template's pose instead of the player's.
+    if (!rootModel && own && GetTransform()->Find("metarig")) rootModel = GetGameObject();
     InitializationWithoutHPAndAnimator();
     AudioSource = GetComponent<engine::AudioSource>();
     if (!AudioSource) AudioSource = GetGameObject()->AddComponent<engine::AudioSource>();

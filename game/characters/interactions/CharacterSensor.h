@@ -4,10 +4,12 @@
 
 namespace DunorGame::Character {
 
-// The player's proximity trigger. Pick-ups and quest points recognise the player by this component on
-// the collider that enters them.
+// The player's proximity trigger, on a child of the player. A quiet NPC that comes into it greets the
+// player. Other code recognises the player by a collider that carries it.
 class CharacterSensor : public engine::Behaviour {
   public:
+    void OnTriggerEnter(engine::Collider* other) override;
+
     static void Register(engine::TypeRegistry& registry);
 };
 

@@ -9,6 +9,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/camera/manager/CameraManager.h"
 #include "game/camera/utils/Math.h"
 #include "game/characters/human/Human.h"
@@ -16,6 +17,8 @@
 #include "game/demo/control/RTSProjector.h"
 #include "game/demo/hud/HealthBar.h"
 #include "game/input/manager/InputManager.h"
+#include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/kinds/RangedWeapon.h"
 
 namespace DunorGame::Demo {
 
@@ -145,9 +148,14 @@ void AIController::UpdateMove() {
     const Vector3 position = t->Position();
     Character::Human* h = human.Get();
     engine::NavMeshAgent* a = agent.Get();
-    if (attackEnemy && h && enemyTarget) {
+    // The dead shoot no more.
+    const bool attacking = attackEnemy && h && !h->IsDead() && enemyTarget;
+    attackState_ = h ? h->UpdateAttackState(attacking) : Character::CharacterController::AttackState{};
+    next.AttackState = &attackState_;
+    if (attacking) {
         if (a && a->IsOnNavMesh()) a->SetIsStopped(true);
-        h->Attack(enemyTarget.Get());
+        // The weapon says when a shot is ready; the shooting animation then fires it at the target.
+        if (attackState_.CanAttack) h->Attack(enemyTarget.Get());
         next.lookPos = enemyTarget->GetTransform()->Position() + Vector3::Up() * kAimHeight;
     } else {
         Vector3 dir;
@@ -179,6 +187,15 @@ void AIController::UpdateMove() {
 }
 
 void AIController::FixedUpdate() {
+    // The gun fires from the hand: a shooter turned away would shoot through its own body.
+    if (attackEnemy && enemyTarget && human && !human->IsDead()) {
+        const Vector3 to = Flat(enemyTarget->GetTransform()->Position() - GetTransform()->Position());
+        if (to.SqrMagnitude() > 1e-4f) {
+            const engine::Quaternion facing = engine::Quaternion::LookRotation(to.Normalized());
+            GetTransform()->SetRotation(facing);
+            if (auto* body = GetComponent<engine::Rigidbody>()) body->SetRotation(facing);
+        }
+    }
     if (auto* controller = animController.Get()) controller->Move(move_);
 }
 
@@ -196,7 +213,22 @@ void AIController::ReportAvatar() {
         p.x, p.y, p.z, targetPos.x, targetPos.y, targetPos.z, d.x, d.y, d.z, on ? "yes" : "no",
         on && a->HasPath() ? "yes" : "no", s.x, s.y, s.z, move_.camMove.x, move_.camMove.y, move_.camMove.z,
         enemyTarget ? ", attacking" : "");
-    engine::Log::Info(line, this);
+    std::string text = line;
+    if (enemyTarget) {
+        Character::Human* h = human.Get();
+        Weapon::WeaponController* weapons = h ? h->weaponController.Get() : nullptr;
+        const Weapon::Weapon* w = weapons ? weapons->CurrentWeapon() : nullptr;
+        text += std::string(" with ") + (w ? w->GetGameObject()->GetName() : "no weapon") +
+                (attackState_.CanAttack ? ", a shot ready" : ", no shot ready");
+        if (const auto* gun = dynamic_cast<const Weapon::RangedWeapon*>(w)) {
+            char more[128];
+            std::snprintf(more, sizeof more, " (%d in the cartridge, last hit at (%.2f, %.2f, %.2f))",
+                          gun->AmmoInCartridgeCount(), gun->LastHitPosition.x, gun->LastHitPosition.y,
+                          gun->LastHitPosition.z);
+            text += more;
+        }
+    }
+    engine::Log::Info(text, this);
 }
 
 void AIController::Register(engine::TypeRegistry& r) {

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 #include "game/characters/animation/AnimationController.h"
+#include "game/characters/animation/AttackState.h"
 #include "game/input/manager/InputFilter.h"
 
 namespace engine {
@@ -51,6 +52,7 @@ class AIController : public engine::Behaviour {
     bool SetTarget(const engine::Vector3& target, bool groundClick);
     // What the character controller is handed on the next physics step.
     const Character::CharacterController::AnimationController::Input& PendingMove() const { return move_; }
+    const Character::CharacterController::AttackState& PendingAttack() const { return attackState_; }
     // Logs where the avatar is and where it goes (a diagnostic for scripted runs).
     void ReportAvatar();
 
@@ -62,6 +64,8 @@ class AIController : public engine::Behaviour {
     void UpdateMove();
 
     Character::CharacterController::AnimationController::Input move_;
+    // What the weapon can do this frame; the animation's shooting state fires the shot it allows.
+    Character::CharacterController::AttackState attackState_;
     bool wasDead_ = false;
 };
 

@@ -32,6 +32,16 @@ void DummyPlayer::Start() {
     targetPos = GetTransform()->Position();
 }
 
+void DummyPlayer::Update() {
+    // A click stays in the slots for one frame, and a fast frame may have no physics step to see it.
+    InputSystem::InputManager* input = inputManager.Get();
+    if (!input || !input->IsValid || !CameraManager::HasInstance()) return;
+    const CameraSystem::CameraMode* mode = CameraManager::Instance()->GetCameraMode();
+    if (!mode || (mode->Type() != CameraSystem::Type::RTS && mode->Type() != CameraSystem::Type::RPG)) return;
+    if (const auto& waypoint = input->GetInput(InputType::WaypointPos); waypoint.Valid)
+        targetPos = waypoint.As<Vector3>(targetPos);
+}
+
 void DummyPlayer::FixedUpdate() {
     InputSystem::InputManager* input = inputManager.Get();
     if (!input || !input->IsValid || !CameraManager::HasInstance()) return;

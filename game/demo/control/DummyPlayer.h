@@ -20,6 +20,7 @@ class DummyPlayer : public engine::Behaviour {
     engine::Vector3 targetPos;
 
     void Start() override;
+    void Update() override;
     void FixedUpdate() override;
 
     static void Register(engine::TypeRegistry& r);

@@ -254,15 +254,6 @@ void DemoMain::EffectsWindow() {
     }
 }
 
-void DemoMain::PlayersWindow() {
-    if (engine::GUI::Button(engine::Rect{10, 22, kWindowWidth - 20, kButtonHeight - 4},
-                            engine::GUIContent(dummyInControl_ ? "Avatar" : "> Avatar")))
-        UseAvatar();
-    if (engine::GUI::Button(engine::Rect{10, 22 + kButtonHeight, kWindowWidth - 20, kButtonHeight - 4},
-                            engine::GUIContent(dummyInControl_ ? "> Dummy" : "Dummy")))
-        UseDummy();
-}
-
 void DemoMain::ArenaWindow() {
     struct Entry {
         const char* label;
@@ -285,9 +276,6 @@ void DemoMain::OnGUI() {
     if (!ShowPanels) return;
     const float right = static_cast<float>(engine::Screen::Width()) - kWindowWidth - 10;
     const float below = 22 + 10 * kButtonHeight + 16;
-    engine::GUI::Window(
-        0x0de303, engine::Rect{right, below, kWindowWidth, 22 + 2 * kButtonHeight + 6},
-        [this](int) { PlayersWindow(); }, "Switch players");
     engine::GUI::Window(
         0x0de304, engine::Rect{right - kWindowWidth - 10, below, kWindowWidth, 22 + 4 * kButtonHeight + 6},
         [this](int) { ArenaWindow(); }, "Arena");

@@ -11,8 +11,8 @@ namespace DunorGame::Demo {
 
 // The demo arena's panels: "Camera modes" switches the camera (with its target, input preset and
 // cursor lock), shows or hides the waypoint marker; "Camera effects" plays the camera effects by name;
-// "Switch players" hands the input to the click-to-move avatar or to the plain dummy; "Arena" sends in
-// more enemies.
+// "Arena" sends in more enemies. Which of the avatar and the plain dummy has the input is chosen here
+// too (the "Switch players" and "Game modes" windows ask for it).
 class DemoMain : public engine::Behaviour {
   public:
     // What the cameras follow: the click-to-move avatar or the dummy, whichever has the input; the
@@ -57,7 +57,6 @@ class DemoMain : public engine::Behaviour {
     bool Switch(CameraSystem::Type type, InputSystem::InputPreset preset, bool lockCursor, bool head = false);
     void ModesWindow();
     void EffectsWindow();
-    void PlayersWindow();
     void ArenaWindow();
     void HandOver(bool dummy);
     engine::Transform* Player() const;

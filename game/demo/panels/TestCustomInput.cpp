@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/input/Input.h"
+#include "engine/ui/GuiEvent.h"
 #include "game/input/manager/InputManager.h"
 #include "game/input/manager/ThirdPersonInput.h"
 
@@ -15,7 +16,9 @@ void TestCustomInput::Update() {
     manager->ResetInputArray();
     const float wheel = engine::Input::MouseScrollDelta().y;
     if (wheel != 0) custom->OnZoom(wheel);
-    if (engine::Input::GetMouseButton(0)) custom->OnPan(engine::Input::MousePosition());
+    // A press on the GUI's panels is no drag of the view (the waypoint check skips it by itself).
+    if (engine::Input::GetMouseButton(0) && !engine::GUIUtility::MouseOverGUI())
+        custom->OnPan(engine::Input::MousePosition());
     if (engine::Input::GetMouseButtonUp(0)) custom->OnWaypoint({});
 }
 

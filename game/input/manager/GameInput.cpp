@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/GuiEvent.h"
 #include "game/input/manager/InputWrapper.h"
 
 namespace DunorGame::InputSystem {
@@ -54,6 +55,8 @@ void GameInput::SetInput(InputArray& inputs, InputType type, const InputValue& v
 
 bool GameInput::FindWaypointPosition(const engine::Vector2& screenPos, engine::Vector3& worldPos) {
     worldPos = engine::Vector3::Zero();
+    // A click on a window or button of the GUI is the GUI's: no world under it.
+    if (engine::GUIUtility::PointOverGUI(screenPos)) return false;
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) return false;
     const engine::Ray ray = camera->ScreenPointToRay({screenPos.x, screenPos.y, 0.0f});

@@ -22,7 +22,8 @@ class GameInput : public engine::Behaviour {
     // Stores the value in an enabled slot and marks it valid; a disabled slot is left alone.
     static void SetInput(InputArray& inputs, InputType type, const InputValue& value);
     // The nearest solid hit of a ray from the game camera through a screen point. False, with the
-    // zero vector, when nothing solid was hit (a ray through triggers or ignored objects only).
+    // zero vector, when nothing solid was hit (a ray through triggers or ignored objects only) or the
+    // point is on a window or button of the immediate GUI, which takes the click.
     static bool FindWaypointPosition(const engine::Vector2& screenPos, engine::Vector3& worldPos);
 
     // Every slot is made invalid before each update while set.

@@ -177,9 +177,11 @@ void SmartHumanoidController::SetNavMeshPath(const engine::NavMeshPath& path) {
 void SmartHumanoidController::Update() {
     BaseNPC* npc = CurrentControlledNpc.Get();
     if (!IsInited || !npc) return;
+    // Written only when off: every write moves the agent on this object anew.
     engine::Transform* own = GetTransform();
-    own->SetLocalPosition(Vector3::Zero());
-    own->SetLocalEulerAngles(Vector3::Zero());
+    if (own->LocalPosition() != Vector3::Zero()) own->SetLocalPosition(Vector3::Zero());
+    if (own->LocalRotation() != engine::Quaternion::Identity())
+        own->SetLocalRotation(engine::Quaternion::Identity());
     attackEnemy = moveToDestination = false;
     evadeLoweredThisFrame_ = false;
     framePath_.clear();

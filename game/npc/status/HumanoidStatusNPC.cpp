@@ -64,9 +64,10 @@ void HumanoidStatusNPC::OnHit(Character::DamageType damageType, HitEntity* owner
 
 void HumanoidStatusNPC::Drowning(float waterHight, float drowningDamageCounter) {
     IsInWater = true;
+    // Before the hit: a lethal one floats the body at this height, not at one from an earlier dip.
+    LastWaterHeight = waterHight;
     OnHit(Character::DamageType::Water, nullptr, drowningDamageCounter * DeductedHpForDrowning,
           Vector3::Zero(), Vector3::Zero());
-    LastWaterHeight = waterHight;
 }
 
 void HumanoidStatusNPC::OnCollisionSpecific(const engine::Collision*) {

@@ -86,6 +86,7 @@ void PickUp::TakePickUp() {
 }
 
 void PickUp::ReturnPickup() {
+    // Also for a copy that is destroyed rather than pooled.
     PickUpManager::OnPickupReturned(this);
     if (PoolManager::HasInstance() && PoolManager::Instance()->ReturnToPool(GetGameObject())) return;
     engine::Destroy(GetGameObject());
@@ -93,6 +94,15 @@ void PickUp::ReturnPickup() {
 
 void PickUp::Init() {
     PickUpManager::OnPickupReused(this);
+}
+
+void PickUp::DeInit() {
+    PickUpManager::OnPickupReturned(this);
+}
+
+void QuestPickUp::DeInit() {
+    RelatedTask = nullptr;
+    PickUp::DeInit();
 }
 
 void MoneyPickup::TakePickUp() {

@@ -42,7 +42,8 @@ class PickUp : public engine::Behaviour, public GlobalComponent::IInitable {
 
     // A copy handed out again by the pool is no longer a taken one, whoever placed it.
     void Init() override;
-    void DeInit() override {}
+    // However it went back, the manager no longer lists the copy.
+    void DeInit() override;
 
     void Awake() override;
     void Update() override;
@@ -96,7 +97,7 @@ class QuestPickUp : public PickUp {
     GlobalComponent::Qwest::BaseTask* RelatedTask = nullptr;
 
     void TakePickUp() override;
-    void DeInit() override { RelatedTask = nullptr; }
+    void DeInit() override;
 };
 
 }  // namespace DunorGame::PickUps

@@ -64,6 +64,53 @@ TEST_F(GuiTest, ButtonIsTrueInTheFrameTheClickEndsOnIt) {
     EXPECT_TRUE(missFrames.empty());
 }
 
+// The world's input asks between passes whether a press is the GUI's: it is over a window or a
+// control of the last pass, not over a label, a box or the free screen, and no more once the GUI that
+// drew there stops drawing.
+TEST_F(GuiTest, TheMouseIsOverTheGuiOnlyWhereTheLastPassDrewAWindowOrAControl) {
+    bool drawing = true;
+    user_->draw = [&] {
+        if (!drawing) return;
+        GUI::Window(
+            7, {500, 50, 200, 120},
+            [](int) {
+                GUI::Label({10, 30, 100, 20}, "inside");
+            },
+            "Panel");
+        GUI::Button({100, 100, 80, 30}, "Go");
+        GUI::HorizontalSlider({100, 200, 120, 20}, 0.5f, 0.0f, 1.0f);
+        GUI::Label({100, 300, 200, 30}, "just words");
+        GUI::Box({100, 400, 200, 100}, "a box");
+    };
+    struct Case {
+        float x, y;
+        bool over;
+    };
+    const Case cases[] = {
+        {600, 100, true},   // in the window, on its label
+        {501, 51, true},    // the window's corner
+        {499, 100, false},  // just left of it
+        {140, 115, true},   // the button
+        {181, 115, false},  // just right of it
+        {160, 210, true},   // the slider
+        {150, 315, false},  // the label
+        {150, 450, false},  // the box
+        {10, 590, false},   // free screen
+    };
+    for (const Case& c : cases) {
+        InputScript s;
+        s.MouseMove(Time::FrameCount() + 1, Mouse(c.x, c.y));
+        Input::RunScript(s);
+        Ticks(2);
+        EXPECT_EQ(GUIUtility::MouseOverGUI(), c.over) << c.x << ", " << c.y;
+        EXPECT_EQ(GUIUtility::PointOverGUI(Mouse(c.x, c.y)), c.over) << c.x << ", " << c.y;
+    }
+    drawing = false;
+    Ticks(1);
+    EXPECT_FALSE(GUIUtility::PointOverGUI(Mouse(140, 115)));
+    EXPECT_FALSE(GUIUtility::PointOverGUI(Mouse(600, 100)));
+}
+
 TEST_F(GuiTest, PressAndReleaseInOneFrameStillClicks) {
     int clicks = 0;
     user_->draw = [&] { clicks += GUI::Button({100, 100, 80, 30}, "Go"); };

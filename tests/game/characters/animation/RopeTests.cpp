@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/camera/manager/CameraManager.h"
 #include "game/camera/modes/EmptyCameraMode.h"
@@ -185,6 +187,25 @@ TEST_F(RopeTest, AnNpcThatCannotFallSpendsTheStaminaAndStaysStanding) {
     EXPECT_FLOAT_EQ(Stamina(), 50 - controller->StaminaCost);
     EXPECT_TRUE(npc->ActiveSelf());
     EXPECT_EQ(status->CurrentRagdoll(), nullptr);
+}
+
+TEST_F(RopeTest, ARopeCaughtOnTheRobotsHeadIsCaughtOnTheRobot) {
+    engine::GameObject* tpl = engine::ContentLoader::LoadTemplate("templates/npc/Robot.json");
+    ASSERT_NE(tpl, nullptr);
+    engine::GameObject* robot = engine::Instantiate(tpl, Vector3(0, 0, 10), Quaternion::Identity());
+    engine::Transform* head =
+        robot->GetTransform()->Find("Model/metarig/hips/spine/chest/neck/head/HeadPart");
+    ASSERT_NE(head, nullptr);
+    Move(Rope(false), 10);
+    Aim(head->GetGameObject()->GetComponent<engine::Collider>()->GetBounds().center);
+    Move(Rope());
+    ASSERT_EQ(controller->RopeState(), RopeState::DragStarting);
+    Until(
+        Rope(false), [&] { return !controller->ropeIsActive; }, 60);
+    // As a rope on its body: a robot does not fall, and its body is not yanked either.
+    EXPECT_FLOAT_EQ(Stamina(), 50 - controller->StaminaCost);
+    EXPECT_TRUE(robot->ActiveSelf());
+    EXPECT_LT(robot->GetComponent<engine::Rigidbody>()->Velocity().Magnitude(), 0.5f);
 }
 
 TEST_F(RopeTest, AMissFallsBackAndTheNextShotWaitsForTheCooldown) {

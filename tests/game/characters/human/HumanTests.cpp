@@ -225,6 +225,33 @@ TEST_F(HumanTest, TheRagdollTakesThePoseOfTheModelBoneByBoneAndTheCappedStartSpe
     EXPECT_EQ(h->GetCurrentRagdoll(), nullptr) << "the pool's return forgets it";
 }
 
+TEST_F(HumanTest, AHumanWhoseOwnObjectCarriesTheSkeletonIsItsOwnModel) {
+    // The player's layout: the animator and "metarig" on the human's own object.
+    engine::GameObject* go = GameObject("Player");
+    go->GetTransform()->SetPosition({-2, 0, 1});
+    go->AddComponent<engine::Animator>();
+    engine::GameObject* metarig = Bone("metarig", go, {0, 0, 0});
+    engine::GameObject* hips = Bone("hips", metarig, {0, 0.9f, 0.1f});
+    hips->GetTransform()->SetLocalRotation(Quaternion::Euler({70, 0, 0}));
+    Bone("spine", hips, {0, 0.25f, 0});
+    auto* h = go->AddComponent<Human>();
+    h->Initialization(true);
+    EXPECT_EQ(h->rootModel.Get(), go);
+    EXPECT_EQ(h->GetHips(), hips->GetTransform());
+    h->Ragdoll = RagdollTemplate();
+    engine::GameObject* ragdoll = nullptr;
+    engine::LogCapture log;
+    h->ReplaceOnRagdoll(true, ragdoll, false);
+    ASSERT_NE(ragdoll, nullptr);
+    EXPECT_FALSE(log.Contains("no model"));
+    for (const char* bone : {"metarig/hips", "metarig/hips/spine"})
+        ExpectSamePose(ragdoll->GetTransform()->Find(bone), go->GetTransform()->Find(bone), bone);
+    // A human with no skeleton of its own and no model under it still has none.
+    auto* bare = GameObject("Bare")->AddComponent<Human>();
+    bare->Initialization(true);
+    EXPECT_EQ(bare->rootModel.Get(), nullptr);
+}
+
 TEST_F(HumanTest, AForceGoesToTheHipsAndATransformerIsNotKnockedDownButDiesIntoARagdoll) {
     auto* h = MakeHuman("Walker");
     h->Ragdoll = RagdollTemplate();

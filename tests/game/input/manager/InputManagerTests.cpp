@@ -12,6 +12,8 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/Gui.h"
+#include "game/input/manager/DemoInputs.h"
 #include "game/input/manager/InputManager.h"
 #include "game/input/manager/ThirdPersonInput.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -275,6 +277,48 @@ TEST_F(WaypointTest, TakesTheNearestSolidHitAndFailsWhenThereIsNone) {
     EXPECT_FALSE(GameInput::FindWaypointPosition({kWidth / 2, kHeight / 2}, pos))
         << "a ray through a trigger and the player finds no ground";
     EXPECT_EQ(pos, Vector3::Zero());
+}
+
+// A panel button in the middle of the screen, drawn every GUI pass.
+class PanelButton : public engine::Behaviour {
+  public:
+    int clicks = 0;
+    void OnGUI() override {
+        clicks += engine::GUI::Button({kWidth / 2 - 60, kHeight / 2 - 20, 120, 40}, "Go");
+    }
+    // The test screen's size (see UiTest).
+    static constexpr float kWidth = 800;
+    static constexpr float kHeight = 600;
+};
+
+// The click that presses a panel's button is the panel's: the strategy source writes no waypoint for
+// it, and the same click beside the button does.
+TEST_F(WaypointTest, AClickThatAGuiButtonTakesIsNoWaypoint) {
+    engine::GameObject* ground = Box("Ground", 12);
+    ground->GetComponent<engine::BoxCollider>()->SetSize({60, 60, 1});
+    InputManager* m = NewManager<RTSInput>(InputPreset::RTS);
+    auto* panel = engine::GameObject::Create("Panel")->AddComponent<PanelButton>();
+    struct Case {
+        Vector2 at;
+        bool onButton;
+    };
+    const Case cases[] = {{{kWidth / 2, kHeight / 2}, true},
+                          {{kWidth / 2 + 150, kHeight / 2}, false},
+                          {{kWidth / 2 - 55, kHeight / 2 + 15}, true}};
+    for (const Case& c : cases) {
+        const int before = panel->clicks;
+        engine::Input::SimulateMouseMove(c.at);
+        Tick();
+        engine::Input::SimulateMouseButton(0, true);
+        VirtualInput::SetButtonDown("Waypoint");
+        Tick();
+        engine::Input::SimulateMouseButton(0, false);
+        VirtualInput::SetButtonUp("Waypoint");
+        Tick();
+        EXPECT_EQ(m->GetInput(InputType::WaypointPos).Valid, !c.onButton) << c.at.x << ", " << c.at.y;
+        EXPECT_EQ(panel->clicks - before, c.onButton ? 1 : 0) << c.at.x << ", " << c.at.y;
+        Tick();
+    }
 }
 
 }  // namespace

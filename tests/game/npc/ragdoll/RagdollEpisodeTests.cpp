@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/Boot.h"
@@ -22,6 +23,7 @@
 #include "game/core/pool/PoolManager.h"
 #include "game/missions/quests/QwestManager.h"
 #include "game/npc/ragdoll/RagdollDamageReciever.h"
+#include "game/npc/ragdoll/RagdollDrowning.h"
 #include "game/npc/ragdoll/RagdollMark.h"
 #include "game/npc/ragdoll/RagdollStatus.h"
 #include "game/npc/ragdoll/RagdollWakeUper.h"
@@ -35,6 +37,7 @@ namespace {
 using DunorGame::Character::DamageType;
 using DunorGame::Enemy::HumanoidStatusNPC;
 using DunorGame::Enemy::RagdollDamageReciever;
+using DunorGame::Enemy::RagdollDrowning;
 using DunorGame::Enemy::RagdollMark;
 using DunorGame::Enemy::RagdollState;
 using DunorGame::Enemy::RagdollStatus;
@@ -275,6 +278,73 @@ TEST_F(EpisodeTest, AWakeUperReusedForAnotherRagdollBlendsOnlyThatRagdoll) {
     }
     EXPECT_EQ(under, Count(root));
     ASSERT_TRUE(TickUntil([&] { return second->GetGameObject()->ActiveSelf(); }, 600));
+}
+
+TEST_F(EpisodeTest, EachReceivingBoneCarriesAPooledBoneSourceForOneEpisode) {
+    HumanoidStatusNPC* first = KnockedDown({0, 0, 0}, -90);
+    auto* status = first->CurrentWakeUper()->GetComponent<RagdollStatus>();
+    GameObject* source = status->BoneSource.Get();
+    ASSERT_NE(source, nullptr);
+    std::set<GameObject*> lent;
+    for (const auto& ref : status->DamageRecievers()) {
+        RagdollDamageReciever* r = ref.Get();
+        ASSERT_NE(r, nullptr);
+        GameObject* copy = r->RecieverSensor.Get();
+        ASSERT_NE(copy, nullptr) << r->GetGameObject()->GetName();
+        EXPECT_EQ(pool->PrefabOf(copy), source);
+        EXPECT_TRUE(pool->IsInUse(copy));
+        EXPECT_EQ(copy->GetTransform()->Parent(), r->GetTransform()) << "on its bone";
+        EXPECT_LT(copy->GetTransform()->LocalPosition().Magnitude(), 1e-5f);
+        lent.insert(copy);
+    }
+    EXPECT_EQ(lent.size(), 7u);
+    first->OnHit(DamageType::Instant, nullptr, 1000, {}, {});
+    ASSERT_TRUE(first->IsDead());
+    for (GameObject* copy : lent) EXPECT_FALSE(pool->IsInUse(copy)) << "back with the episode's end";
+    const size_t idle = pool->IdleCount(source->GetName());
+    EXPECT_GE(idle, 7u);
+    // The next body takes its copies from those idle ones: none is made, none is lost.
+    HumanoidStatusNPC* second = KnockedDown({3, 0, 0}, 90);
+    for (const auto& ref : second->CurrentWakeUper()->GetComponent<RagdollStatus>()->DamageRecievers())
+        EXPECT_EQ(pool->PrefabOf(ref->RecieverSensor.Get()), source);
+    EXPECT_EQ(pool->IdleCount(source->GetName()), idle - 7);
+}
+
+TEST_F(EpisodeTest, ABodyThrownIntoDeepWaterDrownsThroughItsWakeUpAndFloats) {
+    // Beyond the floor: water from its surface at 0 down to a bed at -10.
+    GameObject* bed = GameObject::Create("Bed");
+    bed->SetLayer(engine::Layers::NameToLayer("Terrain"));
+    bed->GetTransform()->SetPosition({130, -10.5f, 0});
+    bed->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    GameObject* water = GameObject::Create("Water");
+    water->SetLayer(engine::Layers::NameToLayer("Water"));
+    water->GetTransform()->SetPosition({130, 0, 0});
+    auto* volume = water->AddComponent<engine::BoxCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetSize({40, 10, 40});
+    volume->SetCenter({0, -5, 0});
+
+    HumanoidStatusNPC* npc = KnockedDown({130, 2, 0}, -90);
+    RagdollWakeUper* w = npc->CurrentWakeUper();
+    GameObject* ragdoll = npc->CurrentRagdoll();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(npc->IsInWater) << "the NPC itself never stood in the water";
+    ASSERT_TRUE(TickUntil([&] { return npc->IsDead(); }, 400)) << "the body sinks and drowns";
+    EXPECT_EQ(npc->LastDamageType, DamageType::Instant) << "the drowned ragdoll's death";
+    EXPECT_FALSE(pool->IsInUse(npc->GetGameObject()));
+    EXPECT_FALSE(pool->IsInUse(w->GetGameObject()));
+    EXPECT_TRUE(pool->IsInUse(ragdoll)) << "the body stays";
+    Transform* hips = ragdoll->GetTransform()->FindDeep("hips");
+    auto* floating = hips->GetGameObject()->GetComponent<RagdollDrowning>();
+    ASSERT_NE(floating, nullptr);
+    EXPECT_NEAR(floating->WaterHight(), -1.6f, 1e-3f) << "the sensor's drowning depth under the surface";
+    // The hips float there; the limbs hang from them, so the body settles lower, well off the bed.
+    Tick(150);
+    const float settled = hips->Position().y;
+    EXPECT_LT(settled, -1.6f);
+    EXPECT_GT(settled, -7.0f) << "it sank towards the bed";
+    Tick(50);
+    EXPECT_NEAR(hips->Position().y, settled, 0.3f) << "it hangs steady";
 }
 
 }  // namespace

@@ -106,7 +106,9 @@ TEST_F(PickUpTest, ACopySentBackAndHandedOutAgainIsListedOnceSoTheCapNeverTakesA
     auto* money = tpl->AddComponent<MoneyPickup>();
     auto* manager = engine::GameObject::Create("PickUps")->AddComponent<PickUpManager>();
     PickUp* cleared = manager->PlacePickupPrefab(money, Vector3::Zero());
-    cleared->ReturnPickup();  // cleared away, as the sector check does: not taken
+    PickUp* pooled = manager->PlacePickupPrefab(money, Vector3::Zero());
+    cleared->ReturnPickup();                      // cleared away, as the sector check does: not taken
+    pool->ReturnToPool(pooled->GetGameObject());  // or sent back by someone else
     EXPECT_FALSE(manager->PickupWasTaked(cleared));
     EXPECT_EQ(manager->PlacedCount(), 0u);
     std::vector<PickUp*> placed;
