@@ -24,6 +24,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/data/PreferenceStore.h"
+#include "engine/physics/PhysicsModule.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/core/profile/BaseProfile.h"
@@ -56,6 +57,7 @@ class Part : public Behaviour {
 
 void Setup() {
     RegisterCoreTypes();
+    RegisterPhysicsTypes();  // as in the game, where the pool resets bodies through their type records
     DunorGame::RegisterGameCoreTypes();
     TypeRegistry::Instance().Type<Part>("Bench.Part").Base<Behaviour>().Field("value", &Part::value);
     Log::SetStderrEnabled(false);

@@ -26,7 +26,11 @@ float WrapDegrees(double degrees) {
 }
 
 Quaternion FromDoubles(double x, double y, double z, double w) {
-    const double n = std::sqrt(x * x + y * y + z * z + w * w);
+    const double n2 = x * x + y * y + z * z + w * w;
+    // Unit already (identity, for one): dividing by one changes nothing and costs four divisions.
+    if (n2 == 1.0)
+        return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), static_cast<float>(w)};
+    const double n = std::sqrt(n2);
     if (n == 0.0) return Quaternion::Identity();
     return {static_cast<float>(x / n), static_cast<float>(y / n), static_cast<float>(z / n),
             static_cast<float>(w / n)};

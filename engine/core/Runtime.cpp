@@ -27,6 +27,12 @@ bool EntryBefore(const Entry& a, const Entry& b) {
     return EntryLess(a.order, a.seq, b.order, b.seq);
 }
 
+constexpr uint8_t kAllCallLists = kUpdateList | kFixedUpdateList | kLateUpdateList | kGuiList;
+
+bool IsActiveUnder(const GameObject* go, bool parentActive) {
+    return parentActive && go->ActiveSelf() && go->GetScene() && go->GetScene()->IsLive() && go->IsAlive();
+}
+
 template <class Entry>
 void InsertSorted(std::vector<Entry>& entries, const Entry& e) {
     entries.insert(std::upper_bound(entries.begin(), entries.end(), e, EntryBefore<Entry>), e);
@@ -240,13 +246,21 @@ void Runtime::CompactList(CallListData& list) {
     list.dirty = false;
 }
 
+// Callers pass live components.
 void Runtime::EnterEnabled(Component* c) {
-    if (c->inert_ || c->enableDelivered_ || !c->IsAlive()) return;
+    if (c->inert_ || c->enableDelivered_) return;
     c->enableDelivered_ = true;
-    AddToList(update_, c);
-    AddToList(fixedUpdate_, c);
-    AddToList(lateUpdate_, c);
-    AddToList(gui_, c);
+    // A component enabled before (a pooled object's next take) is still in every list it needs:
+    // only its bits change.
+    const uint8_t wanted = static_cast<uint8_t>(~c->markers_ & kAllCallLists);
+    if ((c->listPresent_ & wanted) == wanted) {
+        c->listMember_ |= wanted;
+    } else {
+        AddToList(update_, c);
+        AddToList(fixedUpdate_, c);
+        AddToList(lateUpdate_, c);
+        AddToList(gui_, c);
+    }
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
         pendingStarts_.push_back(ListEntry{c, c->Id(), OrderOf(c), c->sequence_});
@@ -257,10 +271,7 @@ void Runtime::EnterEnabled(Component* c) {
 void Runtime::LeaveEnabled(Component* c) {
     if (!c->enableDelivered_) return;
     c->enableDelivered_ = false;
-    RemoveFromList(update_, c);
-    RemoveFromList(fixedUpdate_, c);
-    RemoveFromList(lateUpdate_, c);
-    RemoveFromList(gui_, c);
+    c->listMember_ &= static_cast<uint8_t>(~kAllCallLists);  // RemoveFromList for every list
     SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
 }
 
@@ -270,9 +281,13 @@ void Runtime::Awaken(Component* c) {
     SafeCall(c, "Awake", [&] { c->Awake(); });
 }
 
+// Callers pass live components; only Awake can end one here.
 void Runtime::Wake(Component* c) {
-    Awaken(c);
-    if (c->IsAlive() && c->enabled_ && c->gameObject_->activeInHierarchy_) EnterEnabled(c);
+    if (!c->awoken_ && !c->inert_) {
+        Awaken(c);
+        if (!c->IsAlive()) return;
+    }
+    if (c->enabled_ && c->gameObject_->activeInHierarchy_) EnterEnabled(c);
 }
 
 void Runtime::WakeAll(const std::vector<Component*>& comps) {
@@ -344,12 +359,14 @@ void Runtime::EndCreationBatch() {
 
 void Runtime::RecomputeActive(GameObject* go, bool parentActive, std::vector<Component*>& toWake,
                               std::vector<GameObject*>& deactivated) {
-    bool now = parentActive && go->activeSelf_ && go->scene_ && go->scene_->IsLive() && go->IsAlive();
+    const bool now = IsActiveUnder(go, parentActive);
     if (now == go->activeInHierarchy_) return;
     go->activeInHierarchy_ = now;
     if (now) {
+        // Inert components (transforms) have no callbacks to wake; the transform is told apart
+        // without reading it.
         for (Component* c : go->components_)
-            if (!c->pendingBatch_) toWake.push_back(c);
+            if (c != go->transform_ && !c->pendingBatch_ && !c->inert_) toWake.push_back(c);
     } else {
         deactivated.push_back(go);
     }
@@ -363,7 +380,7 @@ void Runtime::ApplyActivation(std::vector<Component*>& toWake, std::vector<GameO
         if (!go->IsAlive()) continue;
         if (!tasks_.empty()) StopRoutinesOfObject(go->Id());
         for (Component* c : go->components_)
-            if (c->IsAlive() && !go->activeInHierarchy_) LeaveEnabled(c);
+            if (c != go->transform_ && c->IsAlive() && !go->activeInHierarchy_) LeaveEnabled(c);
     }
     if (!toWake.empty()) WakeAll(toWake, ids);
 }
@@ -371,6 +388,8 @@ void Runtime::ApplyActivation(std::vector<Component*>& toWake, std::vector<GameO
 void Runtime::OnActiveChanged(GameObject* go) {
     Transform* parent = go->transform_->parent_;
     bool parentActive = parent ? parent->gameObject_->activeInHierarchy_ : true;
+    // Nothing below changes when the object itself does not (a parked object moved between parents).
+    if (IsActiveUnder(go, parentActive) == go->activeInHierarchy_) return;
     if (activationDepth_ == activationScratch_.size())
         activationScratch_.push_back(std::make_unique<ActivationScratch>());
     ActivationScratch& s = *activationScratch_[activationDepth_++];

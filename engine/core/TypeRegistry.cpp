@@ -57,7 +57,9 @@ const TypeInfo* TypeInfo::Base() const {
 
 bool TypeInfo::IsA(const TypeInfo* other) const {
     if (!other) return false;
-    for (const TypeInfo* t = this; t; t = t->Base())
+    if (this == other) return true;
+    TypeRegistry::Link();  // once for the whole chain
+    for (const TypeInfo* t = base_; t; t = t->base_)
         if (t == other) return true;
     return false;
 }

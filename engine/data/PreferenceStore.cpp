@@ -389,6 +389,8 @@ void PreferenceStore::Load() {
     }
     if (rc != SQLITE_OK)
         Log::Error(Format("PreferenceStore: preferences of \"{0}\" are kept in memory only", path_));
+    // The writer starts with a writable file, so that no frame that hands over a commit pays for it.
+    if (db_ && !db_->ReadOnly() && !writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
 }
 
 template <class T>

@@ -138,15 +138,17 @@ void PhysicsWorld::Gather() {
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             if (p.getDistance() >= kContactSlop) continue;
-            if (IgnoredPoint(ColliderOf(*h0, p.m_index0), ColliderOf(*h1, p.m_index1))) continue;
+            Collider* c0 = ColliderOf(*h0, p.m_index0);
+            Collider* c1 = ColliderOf(*h1, p.m_index1);
+            if (IgnoredPoint(c0, c1)) continue;
             if (!pair) pair = &TouchCollision(s0, body0, s1, body1, swapped);
             // Bullet's normal points from body 1 to body 0.
             RawContact rc{FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
                           FromBt(p.m_normalWorldOnB),
                           p.getDistance(),
                           p.getAppliedImpulse(),
-                          ColliderOf(*h0, p.m_index0),
-                          ColliderOf(*h1, p.m_index1)};
+                          c0,
+                          c1};
             if (swapped) {
                 rc.normal = -rc.normal;
                 std::swap(rc.ca, rc.cb);
@@ -292,6 +294,20 @@ bool PhysicsWorld::SideAlive(const Object* side, ObjectId id, bool isBody) {
                   : static_cast<const Collider*>(side)->state_->registered;
 }
 
+// Whether a receiver may still hear the event: both sides and their colliders are still there and the
+// object still active. Only callbacks can change that, so it is asked again only after some ran (a
+// handler, or a pending Start run first). `ran` notes the Starts.
+bool PhysicsWorld::Ready(const Event& e, const GameObject* go, Component* r, bool& ran) {
+    if (ran && (!EventAlive(e) || !go->ActiveInHierarchy())) return false;
+    if (r->HasStarted() || !r->IsAlive()) return true;
+    if (!Runtime::Get().StartBeforeMessage(r)) {
+        ran = true;
+        return true;  // the receiver did not survive its Start; the caller skips it
+    }
+    ran = true;
+    return EventAlive(e) && go->ActiveInHierarchy();
+}
+
 bool PhysicsWorld::EventAlive(const Event& e) const {
     return SideAlive(e.a, e.ida, e.aBody) && SideAlive(e.b, e.idb, e.bBody) &&
            SideAlive(e.ca, e.idca, false) && SideAlive(e.cb, e.idcb, false);
@@ -316,11 +332,8 @@ void PhysicsWorld::Dispatch() {
         if (!EventAlive(e)) continue;
         const bool collision = e.kind == EventKind::CollisionEnter || e.kind == EventKind::CollisionStay ||
                                e.kind == EventKind::CollisionExit;
-        if (collision)
-            DeliverCollision(e, true);
-        else
-            DeliverTrigger(e, true);
-        if (!EventAlive(e)) continue;
+        const bool ran = collision ? DeliverCollision(e, true) : DeliverTrigger(e, true);
+        if (ran && !EventAlive(e)) continue;
         if (collision)
             DeliverCollision(e, false);
         else
@@ -328,9 +341,9 @@ void PhysicsWorld::Dispatch() {
     }
 }
 
-void PhysicsWorld::DeliverCollision(const Event& e, bool toA) {
+bool PhysicsWorld::DeliverCollision(const Event& e, bool toA) {
     GameObject* go = ObjectOf(toA ? e.a : e.b);
-    if (!go->ActiveInHierarchy() || !HasReceivers(*go)) return;
+    if (!go->ActiveInHierarchy() || !HasReceivers(*go)) return false;
     Collider* otherCollider = toA ? e.cb : e.ca;
     auto* otherBody = (toA ? e.bBody : e.aBody) ? static_cast<Rigidbody*>(toA ? e.b : e.a) : nullptr;
     Collision& c = scratch_;
@@ -355,15 +368,17 @@ void PhysicsWorld::DeliverCollision(const Event& e, bool toA) {
     receivers_.clear();
     for (Component* r : go->Components())
         if (r->HandlesPhysicsMessages()) receivers_.push_back(r);
+    bool ran = false;
     for (Component* r : receivers_) {
-        if (!EventAlive(e) || !go->ActiveInHierarchy()) return;
-        if (!Runtime::Get().StartBeforeMessage(r)) continue;
-        if (!EventAlive(e) || !go->ActiveInHierarchy()) return;
+        if (!Ready(e, go, r, ran)) return true;
+        if (!r->IsAlive()) continue;
         Runtime::SafeCall(r, name, [&] { (r->*fn)(c); });
+        ran = true;
     }
+    return ran;
 }
 
-void PhysicsWorld::DeliverTrigger(const Event& e, bool toA) {
+bool PhysicsWorld::DeliverTrigger(const Event& e, bool toA) {
     Collider* self = toA ? e.ca : e.cb;
     Collider* other = toA ? e.cb : e.ca;
     void (Component::*fn)(Collider*) = &Component::OnTriggerEnter;
@@ -374,18 +389,20 @@ void PhysicsWorld::DeliverTrigger(const Event& e, bool toA) {
     GameObject* own = self->GetGameObject();
     Rigidbody* body = self->state_->attached;
     GameObject* targets[2] = {own, body && body->GetGameObject() != own ? body->GetGameObject() : nullptr};
+    bool ran = false;
     for (GameObject* go : targets) {
-        if (!go || !EventAlive(e) || !go->ActiveInHierarchy() || !HasReceivers(*go)) continue;
+        if (!go || (ran && !EventAlive(e)) || !go->ActiveInHierarchy() || !HasReceivers(*go)) continue;
         receivers_.clear();
         for (Component* r : go->Components())
             if (r->HandlesPhysicsMessages()) receivers_.push_back(r);
         for (Component* r : receivers_) {
-            if (!EventAlive(e) || !go->ActiveInHierarchy()) return;
-            if (!Runtime::Get().StartBeforeMessage(r)) continue;
-            if (!EventAlive(e) || !go->ActiveInHierarchy()) return;
+            if (!Ready(e, go, r, ran)) return true;
+            if (!r->IsAlive()) continue;
             Runtime::SafeCall(r, name, [&] { (r->*fn)(other); });
+            ran = true;
         }
     }
+    return ran;
 }
 
 }  // namespace engine

@@ -147,9 +147,11 @@ class PhysicsWorld {
     static Vector3 SideVelocity(const Object* side, bool isBody);
     static bool SideAlive(const Object* side, ObjectId id, bool isBody);
     static Event PairEvent(EventKind kind, const PairState& ps, int first, int count);
-    void DeliverCollision(const Event& e, bool toA);
-    void DeliverTrigger(const Event& e, bool toA);
+    // Each is called with the event checked alive; false when no callback ran, so that it still is.
+    bool DeliverCollision(const Event& e, bool toA);
+    bool DeliverTrigger(const Event& e, bool toA);
     bool EventAlive(const Event& e) const;
+    bool Ready(const Event& e, const GameObject* go, Component* r, bool& ran);
 
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_;

@@ -12,9 +12,10 @@ void PoolEventProcessor::AddBeforeReturnToPoolEvent(engine::GameObject* object, 
     list.push_back(std::move(poolEvent));
 }
 
-void PoolEventProcessor::InvokeBeforeReturnToPoolEvents(engine::GameObject* object) {
+bool PoolEventProcessor::InvokeBeforeReturnToPoolEvents(engine::GameObject* object) {
+    if (beforeReturnToPoolEvent_.empty()) return false;
     auto it = beforeReturnToPoolEvent_.find(Key(object));
-    if (it == beforeReturnToPoolEvent_.end() || it->second.empty()) return;
+    if (it == beforeReturnToPoolEvent_.end() || it->second.empty()) return false;
     std::vector<PoolEvent> callbacks = it->second;  // callbacks may register others
     for (auto c = callbacks.rbegin(); c != callbacks.rend(); ++c) {
         if (!c->Live()) continue;
@@ -27,6 +28,7 @@ void PoolEventProcessor::InvokeBeforeReturnToPoolEvents(engine::GameObject* obje
     }
     auto again = beforeReturnToPoolEvent_.find(Key(object));
     if (again != beforeReturnToPoolEvent_.end()) again->second.clear();
+    return true;
 }
 
 size_t PoolEventProcessor::CountFor(const engine::GameObject* object) const {

@@ -51,7 +51,8 @@ class PoolEventProcessor {
     // Appends unless an equal callback is registered for the object already.
     void AddBeforeReturnToPoolEvent(engine::GameObject* object, PoolEvent poolEvent);
     // Last registered first; a failing callback is logged and the next one runs. Empties the object's list.
-    void InvokeBeforeReturnToPoolEvents(engine::GameObject* object);
+    // False when the object had none, so that nothing ran.
+    bool InvokeBeforeReturnToPoolEvents(engine::GameObject* object);
     size_t CountFor(const engine::GameObject* object) const;
 
   private:

@@ -1,5 +1,7 @@
 #include "game/core/pool/PoolManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Exceptions.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -37,8 +39,17 @@ bool Matches(const engine::Component* c, std::type_index type, const engine::Typ
 }
 
 // A body spun or reshaped by its last owner starts the next take with the inertia of its colliders.
+// Components of registered types are told apart by their type records: a failed dynamic_cast
+// compares type names, which cost more than the rest of a return.
 void ResetInertia(GameObject* o) {
-    if (auto* body = o->GetComponent<engine::Rigidbody>()) body->ResetInertiaTensor();
+    static const engine::TypeInfo* const body = engine::TypeRegistry::Find(typeid(engine::Rigidbody));
+    for (engine::Component* c : o->Components()) {
+        const engine::TypeInfo* t = body ? c->GetType() : nullptr;
+        if (t ? !t->IsA(body) : !dynamic_cast<engine::Rigidbody*>(c)) continue;
+        if (!c->IsAlive()) continue;
+        static_cast<engine::Rigidbody*>(c)->ResetInertiaTensor();
+        return;
+    }
 }
 
 }  // namespace
@@ -111,11 +122,19 @@ PoolManager::Pool& PoolManager::PoolFor(GameObject* prefab) {
     // Pools are the templates' names': a template renamed since, or another of the same name, is
     // looked up by name again.
     const uint64_t key = Key(prefab);
+    // Takes come in runs of one template.
+    if (key == lastPrefab_ && lastPool_->name == prefab->GetName()) return *lastPool_;
     auto known = poolsByPrefab_.find(key);
-    if (known != poolsByPrefab_.end() && known->second->name == prefab->GetName()) return *known->second;
-    InitPoolingPrefab(prefab, 2);
-    Pool* pool = FindPool(prefab->GetName());
-    poolsByPrefab_.insert_or_assign(key, pool);
+    Pool* pool = nullptr;
+    if (known != poolsByPrefab_.end() && known->second->name == prefab->GetName()) {
+        pool = known->second;
+    } else {
+        InitPoolingPrefab(prefab, 2);
+        pool = FindPool(prefab->GetName());
+        poolsByPrefab_.insert_or_assign(key, pool);
+    }
+    lastPrefab_ = key;
+    lastPool_ = pool;
     return *pool;
 }
 
@@ -139,8 +158,8 @@ GameObject* PoolManager::Take(Pool& pool, const engine::Vector3& position,
                               const engine::Quaternion& rotation) {
     PoolConfig& config = pool.config;
     std::vector<Ref<GameObject>>& freeList = pool.idle;
-    // Idle objects destroyed behind the pool's back are forgotten.
-    std::erase_if(freeList, [](const Ref<GameObject>& r) { return !r; });
+    // Idle objects destroyed behind the pool's back are forgotten as the take reaches them.
+    while (!freeList.empty() && !freeList.back()) freeList.pop_back();
     if (freeList.empty()) {
         const int used = config.ItemsInUse();
         const int maximum = config.MaximumCount;
@@ -159,7 +178,18 @@ GameObject* PoolManager::Take(Pool& pool, const engine::Vector3& position,
     Park(o, nullptr);
     o->GetTransform()->SetPositionAndRotation(position, rotation);
     const float takenAt = IsDebug ? engine::Time::TimeSinceLevelLoad() : 0.0f;
-    itemsInUse_[Key(o)] = InUse{&pool, ++takes_, o, takenAt};
+    // Entries are recycled from earlier returns: a take allocates nothing.
+    const InUse use{&pool, ++takes_, o, takenAt};
+    if (spareEntries_.empty()) {
+        itemsInUse_.insert_or_assign(Key(o), use);
+    } else {
+        auto node = std::move(spareEntries_.back());
+        spareEntries_.pop_back();
+        node.key() = Key(o);
+        node.mapped() = use;
+        auto placed = itemsInUse_.insert(std::move(node));
+        if (!placed.inserted) placed.position->second = use;
+    }
     freeList.pop_back();
     config.SetItemsInUse(config.ItemsInUse() + 1);
     o->SetActive(true);  // activation callbacks run before Init
@@ -209,10 +239,11 @@ bool PoolManager::ReturnToPool(GameObject* o) {
     it->second.returning = true;
 
     ResetInertia(o);
-    eventProcessor_.InvokeBeforeReturnToPoolEvents(o);
-    // Callbacks may take and return other objects: look the entry up again.
-    it = itemsInUse_.find(key);
-    if (it == itemsInUse_.end()) return false;
+    if (eventProcessor_.InvokeBeforeReturnToPoolEvents(o)) {
+        // Callbacks may take and return other objects: look the entry up again.
+        it = itemsInUse_.find(key);
+        if (it == itemsInUse_.end()) return false;
+    }
     it->second.returning = false;
     Pool& pool = *it->second.pool;
     PoolConfig& config = pool.config;
@@ -225,7 +256,8 @@ bool PoolManager::ReturnToPool(GameObject* o) {
     o->SetActive(false);  // deactivation callbacks run now
     config.SetItemsInUse(config.ItemsInUse() - 1);
     CallInitables(pool, o, false);
-    itemsInUse_.erase(key);
+    // DeInit may have taken others, so the entry is looked up again.
+    if (auto node = itemsInUse_.extract(key)) spareEntries_.push_back(std::move(node));
     pool.idle.push_back(o);
     if (GameObject* holder = config.Wrapper()) Park(o, holder->GetTransform());
     o->GetTransform()->SetPosition(engine::Vector3::Zero());
@@ -281,7 +313,10 @@ PoolConfig* PoolManager::GetConfig(const std::string& poolName) {
 
 size_t PoolManager::IdleCount(const std::string& poolName) const {
     auto it = pools_.find(poolName);
-    return it == pools_.end() ? 0 : it->second.idle.size();
+    if (it == pools_.end()) return 0;
+    const auto& idle = it->second.idle;
+    return static_cast<size_t>(
+        std::count_if(idle.begin(), idle.end(), [](const Ref<GameObject>& r) { return bool(r); }));
 }
 
 void PoolManager::Report() {

@@ -120,7 +120,10 @@ class PoolManager : public engine::Behaviour {
 
     std::map<std::string, Pool, std::less<>> pools_;
     std::unordered_map<uint64_t, Pool*> poolsByPrefab_;  // by template object, checked against the name
+    uint64_t lastPrefab_ = 0;                            // the latest of them (no object has key 0)
+    Pool* lastPool_ = nullptr;
     std::unordered_map<uint64_t, InUse> itemsInUse_;
+    std::vector<std::unordered_map<uint64_t, InUse>::node_type> spareEntries_;
     PoolEventProcessor eventProcessor_;
     std::optional<SlowUpdateProc> slowUpdateProc_;
     uint64_t takes_ = 0;

@@ -58,19 +58,106 @@ std::vector<std::string> KeyList::Take() {
     return out;
 }
 
-std::vector<std::string> KeyList::Take(std::unordered_multiset<std::string>& set) {
-    std::vector<std::string> out = std::move(items_);
-    items_.clear();
-    if (set.empty())
-        set = std::exchange(set_, {});
-    else
-        set.merge(set_);  // moves the nodes: nothing is freed here
-    return out;
-}
-
 void KeyList::Clear() {
     items_.clear();
     set_.clear();
+}
+
+bool HoldsRecord(const AnyValue& v) {
+    switch (v.GetKind()) {
+        case AnyValue::Kind::Record:
+            return true;
+        case AnyValue::Kind::List:
+            for (const AnyValue& e : v.Items())
+                if (HoldsRecord(e)) return true;
+            return false;
+        case AnyValue::Kind::Map:
+            for (const auto& e : v.Entries())
+                if (HoldsRecord(e.second)) return true;
+            return false;
+        default:
+            return false;
+    }
+}
+
+void State::Put(const std::string& key, AnyValue value) {
+    auto [it, added] = tempPrefs.try_emplace(key);
+    TableValue& v = it->second;
+    v.value = std::make_shared<const AnyValue>(std::move(value));
+    v.holdsRecord = HoldsRecord(*v.value);
+    auto list = [&](Change& c, size_t at) {
+        c.value = v.value;
+        c.holdsRecord = v.holdsRecord;
+        c.entry = &*it;
+        v.listedIn = changeRound;
+        v.change = at;
+    };
+    if (Listed(v)) {
+        list(changes[v.change], v.change);
+        return;
+    }
+    if (added && changesWithoutEntry > 0) {
+        // Written before the load and again now: the listed change gets its entry back.
+        for (size_t i = 0; i < changes.size(); ++i)
+            if (!changes[i].entry && changes[i].key == key) {
+                list(changes[i], i);
+                --changesWithoutEntry;
+                return;
+            }
+    }
+    changes.push_back({key, nullptr, false, 0, nullptr});
+    list(changes.back(), changes.size() - 1);
+}
+
+void State::Reindex(size_t from) {
+    for (size_t i = from; i < changes.size(); ++i)
+        if (changes[i].entry) changes[i].entry->second.change = i;
+}
+
+void State::Unlist(const std::string& key) {
+    auto it = tempPrefs.find(key);
+    if (it != tempPrefs.end()) {
+        if (!Listed(it->second)) return;
+        const size_t at = it->second.change;
+        changes.erase(changes.begin() + static_cast<std::ptrdiff_t>(at));
+        it->second.listedIn = 0;
+        Reindex(at);
+        return;
+    }
+    if (changesWithoutEntry == 0) return;
+    changesWithoutEntry -= std::erase_if(changes, [&](const Change& c) { return !c.entry && c.key == key; });
+    Reindex(0);
+}
+
+std::vector<Change> State::TakeChanges(std::vector<Change> room) {
+    ++changeRound;
+    changesWithoutEntry = 0;
+    room.clear();
+    return std::exchange(changes, std::move(room));
+}
+
+void State::ClearChanges() {
+    TakeChanges();
+}
+
+void State::ReplaceTable(Table table) {
+    ++changeRound;
+    changesWithoutEntry = 0;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        Change& c = changes[i];
+        auto it = table.find(c.key);
+        if (it == table.end()) {
+            c = Change{std::move(c.key), nullptr, false, 0, nullptr};
+            ++changesWithoutEntry;
+            continue;
+        }
+        c.value = it->second.value;
+        c.holdsRecord = it->second.holdsRecord;
+        c.entry = &*it;
+        it->second.listedIn = changeRound;
+        it->second.change = i;
+    }
+    tempPrefs = std::move(table);  // the nodes move with it
 }
 
 State& TheState() {
@@ -240,7 +327,7 @@ void BaseProfile::Load() {
         if (prefs.HasKey(entry)) keys.Add(prefs.GetString(entry));
     }
 
-    std::unordered_map<std::string, AnyValue> table;
+    profile_detail::Table table;
     for (const std::string& key : keys.Items()) {
         if (table.count(key)) continue;
         const std::string full = PrefKey(key);
@@ -256,12 +343,15 @@ void BaseProfile::Load() {
             engine::Log::Info(engine::Format("BaseProfile: Error loading value with key = {0}", full));
             value = AnyValue();
         }
-        table.emplace(key, std::move(value));
+        auto shared = std::make_shared<const AnyValue>(std::move(value));
+        const bool holdsRecord = profile_detail::HoldsRecord(*shared);
+        table.emplace(key, profile_detail::TableValue{std::move(shared), holdsRecord});
     }
 
     profile_detail::State& s = TheState();
     s.listOfKeys = std::move(keys);
-    s.tempPrefs = std::move(table);
+    s.ReplaceTable(std::move(table));
+    profile_detail::StartSaveWorker();
     s.slowUpdate.emplace([] { SlowUpdate(); }, SerializationCooldown);
     s.loaded = true;
 }
@@ -279,16 +369,15 @@ void BaseProfile::ProceedOnFixedUpdate() {
 
 void BaseProfile::Put(const std::string& key, AnyValue value) {
     profile_detail::State& s = TheState();
-    s.tempPrefs.insert_or_assign(key, std::move(value));
-    s.listOfChanges.AddOnce(key);
-    if (s.listOfKeys.AddOnce(key)) s.listOfNewKeys.Add(key);
+    s.Put(key, std::move(value));
+    if (s.listOfKeys.AddOnce(key)) s.listOfNewKeys.push_back(key);
 }
 
 const AnyValue* BaseProfile::Find(const std::string& key) {
     profile_detail::State& s = TheState();
     auto it = s.tempPrefs.find(key);
-    if (it == s.tempPrefs.end() || it->second.IsNull()) return nullptr;
-    return &it->second;
+    if (it == s.tempPrefs.end() || !it->second.value || it->second.value->IsNull()) return nullptr;
+    return it->second.value.get();
 }
 
 const AnyValue* BaseProfile::FindLogged(const std::string& key) {
@@ -324,7 +413,7 @@ bool BaseProfile::IsArrayExist(const std::string& key, int& length) {
 
 void BaseProfile::ClearValue(const std::string& key) {
     profile_detail::State& s = TheState();
-    s.listOfChanges.Remove(key);
+    s.Unlist(key);
     s.listOfKeys.Remove(key);
     s.tempPrefs.erase(key);
     s.Withdraw(key);
@@ -358,18 +447,18 @@ void BaseProfile::ClearProfile() {
     // The table keeps its values for the running game. Forgetting the key lists makes every later write
     // register its key again, so that the next start finds it; the new epoch drops writes still queued.
     s.listOfKeys.Clear();
-    s.listOfNewKeys.Clear();
-    s.listOfChanges.Clear();
+    s.listOfNewKeys.clear();
+    s.ClearChanges();
     ++s.epoch;
 }
 
 void BaseProfile::Reset() {
     profile_detail::ForgetWorkerState();
     profile_detail::State& s = TheState();
+    s.ClearChanges();
     s.tempPrefs.clear();
-    s.listOfChanges.Clear();
     s.listOfKeys.Clear();
-    s.listOfNewKeys.Clear();
+    s.listOfNewKeys.clear();
     s.slowUpdate.reset();
     s.loaded = false;
     s.unwritten.clear();
@@ -379,13 +468,15 @@ void BaseProfile::Reset() {
 }
 
 std::vector<std::string> BaseProfile::ListOfChanges() {
-    return TheState().listOfChanges.Items();
+    std::vector<std::string> keys;
+    for (const profile_detail::Change& c : TheState().changes) keys.push_back(c.key);
+    return keys;
 }
 std::vector<std::string> BaseProfile::ListOfKeys() {
     return TheState().listOfKeys.Items();
 }
 std::vector<std::string> BaseProfile::ListOfNewKeys() {
-    return TheState().listOfNewKeys.Items();
+    return TheState().listOfNewKeys;
 }
 
 // ---- accessors ----

@@ -1,5 +1,6 @@
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -15,18 +16,18 @@
 #include "game/core/profile/DunorSerializier.h"
 #include "game/core/threads/MainThreadExecuter.h"
 
-// The save cycle. The main thread takes the changed keys and a snapshot of their values; one persistent
-// worker turns each snapshot into JSON and posts the registrations of the cycle's new keys, a few keys
-// a post, then the preference-store writes, then a flush, to the main thread through
-// MainThreadExecuter, so that no frame of the cycle does much. Snapshots are handled one at a time in
-// the order they were taken, so the writes of successive cycles land in cycle order however slow a
-// cycle is. The worker touches nothing of the profile: each posted write carries the profile clock's
-// tick and the store's epoch from snapshot time, and lands only if its key has not been withdrawn since
-// and the epoch has not moved on (ClearValue, ClearProfile, Reset). The main-thread save withdraws every
-// key it writes, so that an older cycle's write still in the queue cannot land over it. A value that
-// cannot be turned into JSON, on either path, goes back for the next cycle (kMaxWriteAttempts in all)
-// while the rest of its cycle is written; a cycle that cannot post puts all its keys back. Whatever the
-// snapshot leaves behind (the taken change list, the values) is freed on the worker.
+// The save cycle. The main thread takes the changed keys and their values (shared with the table); one
+// persistent worker turns each snapshot into JSON and posts the registrations of the cycle's new keys, a few
+// keys a post, then the preference-store writes, then a flush, to the main thread through MainThreadExecuter,
+// so that no frame of the cycle does much. Snapshots are handled one at a time in the order they were taken,
+// so the writes of successive cycles land in cycle order however slow a cycle is. The worker touches nothing
+// of the profile: each posted write carries the profile clock's tick and the store's epoch from snapshot
+// time, and lands only if its key has not been withdrawn since and the epoch has not moved on (ClearValue,
+// ClearProfile, Reset). The main-thread save withdraws every key it writes, so that an older cycle's write
+// still in the queue cannot land over it. A value that cannot be turned into JSON, on either path, goes back
+// for the next cycle (kMaxWriteAttempts in all) while the rest of its cycle is written; a cycle that cannot
+// post puts all its keys back. Whatever the snapshot leaves behind (the taken change list, the values) is
+// freed on the worker.
 
 namespace DunorGame::GlobalComponent {
 
@@ -45,21 +46,23 @@ constexpr int kMaxWriteAttempts = 3;
 // Registrations posted together: a handful of store writes each.
 constexpr size_t kKeysPerRegistration = 8;
 
-struct SaveItem {
-    std::string key;
-    int failedAttempts = 0;  // of the same value, in earlier cycles
-    AnyValue value;
-    std::optional<std::string> text;   // written on the main thread already (values holding records)
-    std::optional<std::string> error;  // why the main thread could not write it
+// The keys of a cycle with their values, shared with the table (which only ever replaces a value). In
+// the usual cycle this is the change list itself, handed over whole.
+using SaveItem = profile_detail::Change;
+
+// A value holding records, written on the main thread.
+struct Prepared {
+    size_t item = 0;
+    std::optional<std::string> text;
+    std::optional<std::string> error;  // why it could not be written
 };
 
 struct SaveJob {
     uint64_t epoch = 0;
     uint64_t tick = 0;  // the profile clock at the snapshot
     std::vector<SaveItem> items;
+    std::vector<Prepared> prepared;    // in item order
     std::vector<std::string> newKeys;  // to register, in order
-    std::unordered_multiset<std::string>
-        retired;  // the change list's set, freed here rather than on the main thread
 };
 
 struct FailedKey {
@@ -73,12 +76,6 @@ struct FailedKey {
 struct FailedRegistration {
     std::vector<std::string> keys;
     uint64_t epoch = 0;
-};
-
-// A key of a cycle and the failed attempts at writing its value so far.
-struct CheckItem {
-    std::string key;
-    int failedAttempts = 0;
 };
 
 void LogCannotWrite(const std::string& key, const std::string& why, int attempt) {
@@ -137,11 +134,15 @@ std::vector<FailedKey> Serialize(const SaveJob& job, FailedRegistration& unregis
     texts.reserve(job.items.size());
     std::vector<FailedKey> unwritable;
     std::vector<FailedKey> all;
-    for (const SaveItem& item : job.items) {
-        std::optional<std::string> why = item.error;
+    size_t next = 0;  // in job.prepared
+    for (size_t i = 0; i < job.items.size(); ++i) {
+        const SaveItem& item = job.items[i];
+        const Prepared* prepared = nullptr;
+        if (next < job.prepared.size() && job.prepared[next].item == i) prepared = &job.prepared[next++];
+        std::optional<std::string> why = prepared ? prepared->error : std::nullopt;
         if (!why) {
             try {
-                texts.push_back(item.text ? *item.text : DunorSerializier::JSONSerialize(item.value));
+                texts.push_back(prepared ? *prepared->text : DunorSerializier::JSONSerialize(*item.value));
             } catch (const std::exception& e) {
                 why = e.what();
             }
@@ -194,11 +195,19 @@ class SaveWorker {
         return worker;
     }
 
-    void Enqueue(SaveJob job) {
+    // Started with the load, so that no frame of a save cycle pays for the thread.
+    void Start() {
         std::lock_guard lock(mutex_);
         if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
-        jobs_.push_back(std::move(job));
-        wake_.notify_all();
+    }
+
+    void Enqueue(SaveJob job) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_all();  // unlocked, so that the worker does not wake only to wait for the lock
     }
 
     void WaitIdle() {
@@ -216,8 +225,8 @@ class SaveWorker {
         return std::exchange(unregistered_, {});
     }
 
-    // An emptied item list of an earlier cycle: its memory is in use already, so that filling it costs
-    // the main thread no fresh pages.
+    // An emptied item list of an earlier cycle, for the next change list to grow into: its memory is
+    // in use already, so that the game's writes cost no fresh pages.
     std::vector<SaveItem> TakeSpare() {
         std::lock_guard lock(mutex_);
         return std::exchange(spare_, {});
@@ -245,7 +254,6 @@ class SaveWorker {
             FailedRegistration unregistered;
             std::vector<FailedKey> failed = Serialize(job, unregistered);
             job.items.clear();
-            job.retired.clear();
             lock.lock();
             failed_.insert(failed_.end(), std::make_move_iterator(failed.begin()),
                            std::make_move_iterator(failed.end()));
@@ -268,56 +276,57 @@ class SaveWorker {
     std::thread thread_;
 };
 
-bool HoldsRecord(const AnyValue& v) {
-    switch (v.GetKind()) {
-        case AnyValue::Kind::Record:
-            return true;
-        case AnyValue::Kind::List:
-            for (const AnyValue& e : v.Items())
-                if (HoldsRecord(e)) return true;
-            return false;
-        case AnyValue::Kind::Map:
-            for (const auto& e : v.Entries())
-                if (HoldsRecord(e.second)) return true;
-            return false;
-        default:
-            return false;
-    }
-}
-
-// The keys of this cycle: those an earlier cycle handed back, then the changes, each once. A key written
-// again starts its attempts afresh; one that failed too often stays in memory only. The change list's
-// set goes to `retired`.
-std::vector<CheckItem> FormCheckList(std::unordered_multiset<std::string>& retired) {
+// The keys of this cycle with their values: those an earlier cycle handed back, then the changes, each
+// once, into `items`. A key written again starts its attempts afresh; one that failed too often stays in
+// memory only. A key without a value (written before the load, which did not bring it back) is skipped
+// rather than failing the whole cycle.
+void FormCheckList(std::vector<SaveItem>& items, std::vector<SaveItem> room = {}) {
     State& s = TheState();
-    std::vector<CheckItem> items;
+    items.clear();
     for (FailedRegistration& r : SaveWorker::Get().TakeUnregistered()) {
         if (r.epoch != s.epoch) continue;  // the cleared registry takes its keys again as they are written
-        profile_detail::KeyList keys;
-        for (const std::string& key : r.keys) keys.Add(key);
-        for (const std::string& key : s.listOfNewKeys.Items()) keys.Add(key);
+        std::vector<std::string> keys = std::move(r.keys);
+        keys.insert(keys.end(), s.listOfNewKeys.begin(), s.listOfNewKeys.end());
         s.listOfNewKeys = std::move(keys);
     }
     std::vector<FailedKey> back = SaveWorker::Get().TakeFailed();
     for (auto& [key, attempts] : std::exchange(s.unwritten, {}))
         back.push_back({key, s.clock, s.epoch, attempts});
-    std::vector<std::string> changes = s.listOfChanges.Take(retired);
+    const bool missing = s.changesWithoutEntry > 0;
+    std::vector<profile_detail::Change> changes = s.TakeChanges(std::move(room));
+    auto noValue = [](const std::string& key) {
+        engine::Log::Warning(engine::Format("BaseProfile: no value to save for key = {0}", key));
+    };
+    auto dropMissing = [&] {
+        std::erase_if(items, [&](const SaveItem& item) {
+            if (item.value) return false;
+            noValue(item.key);
+            return true;
+        });
+    };
     if (back.empty()) {  // the usual cycle: nothing came back, the changes are each listed once
-        items.reserve(changes.size());
-        for (std::string& key : changes) items.push_back({std::move(key), 0});
-        return items;
+        items = std::move(changes);
+        if (missing) dropMissing();
+        return;
     }
     std::unordered_map<std::string, size_t> at;
-    auto add = [&](const std::string& key, int failedAttempts) {
+    auto add = [&](const std::string& key, int failedAttempts, const profile_detail::TableValue* v) {
         auto [it, added] = at.emplace(key, items.size());
-        if (added)
-            items.push_back({key, failedAttempts});
-        else
+        if (!added) {
             items[it->second].failedAttempts = failedAttempts;
+            return;
+        }
+        if (v && v->value)
+            items.push_back({key, v->value, v->holdsRecord, failedAttempts, nullptr});
+        else
+            items.push_back({key, nullptr, false, failedAttempts, nullptr});
     };
-    const std::unordered_set<std::string> changed(changes.begin(), changes.end());
+    std::unordered_set<std::string> changed;
+    for (const profile_detail::Change& c : changes) changed.insert(c.key);
     for (const FailedKey& f : back) {
-        if (f.epoch != s.epoch || !s.Current(f.key, f.tick) || !s.tempPrefs.count(f.key)) continue;
+        if (f.epoch != s.epoch || !s.Current(f.key, f.tick)) continue;
+        const auto entry = s.tempPrefs.find(f.key);
+        if (entry == s.tempPrefs.end()) continue;
         if (f.failedAttempts >= kMaxWriteAttempts && !changed.count(f.key)) {
             engine::Log::Warning(
                 engine::Format("BaseProfile: gave up writing the value of key = {0} after {1} attempts; it "
@@ -325,24 +334,15 @@ std::vector<CheckItem> FormCheckList(std::unordered_multiset<std::string>& retir
                                f.key, f.failedAttempts));
             continue;
         }
-        add(f.key, f.failedAttempts);
+        add(f.key, f.failedAttempts, &entry->second);
     }
-    for (const std::string& key : changes) add(key, 0);
-    return items;
-}
-
-// A key written before the load has no entry: skipped rather than failing the whole cycle.
-const AnyValue* SnapshotValue(const std::string& key) {
-    State& s = TheState();
-    auto it = s.tempPrefs.find(key);
-    if (it != s.tempPrefs.end()) return &it->second;
-    engine::Log::Warning(engine::Format("BaseProfile: no value to save for key = {0}", key));
-    return nullptr;
+    for (const profile_detail::Change& c : changes) add(c.key, 0, c.entry ? &c.entry->second : nullptr);
+    dropMissing();
 }
 
 // The registry of new keys, committed at once (the main-thread save).
 void PushNewKeys() {
-    std::vector<std::string> keys = TheState().listOfNewKeys.Take();
+    std::vector<std::string> keys = std::exchange(TheState().listOfNewKeys, {});
     if (keys.empty()) return;
     RegisterKeys(keys);
     PreferenceStore::Instance().Save();
@@ -351,6 +351,10 @@ void PushNewKeys() {
 }  // namespace
 
 namespace profile_detail {
+void StartSaveWorker() {
+    SaveWorker::Get().Start();
+}
+
 void ForgetWorkerState() {
     SaveWorker::Get().WaitIdle();
     SaveWorker::Get().TakeFailed();
@@ -363,29 +367,23 @@ void BaseProfile::SlowUpdate() {
     SaveJob job;
     job.epoch = s.epoch;
     job.tick = s.clock;
-    job.items = SaveWorker::Get().TakeSpare();
-    std::vector<CheckItem> checks = FormCheckList(job.retired);
-    job.items.reserve(checks.size());
-    for (CheckItem& check : checks) {
-        const AnyValue* value = SnapshotValue(check.key);
-        if (!value) continue;
-        SaveItem& item = job.items.emplace_back();
-        item.failedAttempts = check.failedAttempts;
-        if (HoldsRecord(*value)) {
-            // Records are shared with the game, which may change them while the worker runs. A failure
-            // travels with the cycle, so that the worker reports it as it does its own.
-            try {
-                item.text = DunorSerializier::JSONSerialize(*value);
-            } catch (const std::exception& e) {
-                item.error = e.what();
-            }
-        } else {
-            item.value = *value;  // a deep copy: later writes on the main thread cannot reach the worker
+    FormCheckList(job.items, SaveWorker::Get().TakeSpare());
+    for (size_t i = 0; i < job.items.size(); ++i) {
+        SaveItem& item = job.items[i];
+        if (!item.holdsRecord) continue;
+        // Records are shared with the game, which may change them while the worker runs. A failure
+        // travels with the cycle, so that the worker reports it as it does its own.
+        Prepared& prepared = job.prepared.emplace_back();
+        prepared.item = i;
+        try {
+            prepared.text = DunorSerializier::JSONSerialize(*item.value);
+        } catch (const std::exception& e) {
+            prepared.error = e.what();
         }
-        item.key = std::move(check.key);
+        item.value.reset();
     }
     // Registered by the worker's posts, ahead of the cycle's writes and committed with them.
-    job.newKeys = s.listOfNewKeys.Take(job.retired);
+    job.newKeys = std::exchange(s.listOfNewKeys, {});
     SaveWorker::Get().Enqueue(std::move(job));
 }
 
@@ -393,21 +391,20 @@ void BaseProfile::MainThreadSerialize() {
     State& s = TheState();
     PreferenceStore& prefs = PreferenceStore::Instance();
     bool failed = false;
-    std::unordered_multiset<std::string> retired;
-    for (const CheckItem& check : FormCheckList(retired)) {
-        const AnyValue* value = SnapshotValue(check.key);
-        if (!value) continue;
+    std::vector<SaveItem> items;
+    FormCheckList(items);
+    for (const SaveItem& item : items) {
         std::string text;
         try {
-            text = DunorSerializier::JSONSerialize(*value);
+            text = DunorSerializier::JSONSerialize(*item.value);
         } catch (const std::exception& e) {
             failed = true;
-            LogCannotWrite(check.key, e.what(), check.failedAttempts + 1);
-            s.unwritten.emplace_back(check.key, check.failedAttempts + 1);
+            LogCannotWrite(item.key, e.what(), item.failedAttempts + 1);
+            s.unwritten.emplace_back(item.key, item.failedAttempts + 1);
             continue;
         }
-        prefs.SetString(PrefKey(check.key), text);
-        s.Withdraw(check.key);  // an older cycle's write of this key still queued must not land over it
+        prefs.SetString(PrefKey(item.key), text);
+        s.Withdraw(item.key);  // an older cycle's write of this key still queued must not land over it
     }
     if (failed) engine::Log::Info("Serialization goes wrong");
     prefs.Save();

@@ -234,6 +234,37 @@ TEST_F(ProfileTest, KeyWrittenBeforeTheLoadIsSkippedAndTheRestIsSaved) {
     EXPECT_EQ(Stored("Late"), R"({"$content":2,"$type":"System.Int32"})");
 }
 
+// A key listed as changed before the load and touched after it: written again, it is saved once with
+// its new value; cleared, it leaves the list; written again and then cleared, nothing is saved.
+TEST_F(ProfileTest, KeyWrittenBeforeTheLoadAndTouchedAfterItIsListedOnce) {
+    struct Case {
+        const char* name;
+        bool writeAgain, clear;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"written again", true, false, R"({"$content":5,"$type":"System.Int32"})"},
+        {"cleared", false, true, "<none>"},
+        {"written again, then cleared", true, true, "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseProfile::Reset();
+        Prefs().DeleteAll();
+        BaseProfile::Load();
+        BaseProfile::StoreValue(1, "Early");
+        BaseProfile::Load();
+        if (c.writeAgain) BaseProfile::StoreValue(5, "Early");
+        if (c.clear) BaseProfile::ClearValue("Early");
+        EXPECT_EQ(BaseProfile::ListOfChanges(),
+                  c.clear ? std::vector<std::string>{} : std::vector<std::string>{"Early"});
+        LogCapture log;
+        SaveCycle();
+        EXPECT_FALSE(log.Contains(LogLevel::Warning, "no value to save"));
+        EXPECT_EQ(Stored("Early"), c.stored);
+    }
+}
+
 TEST_F(ProfileTest, MainThreadCycleWritesAndFlushesAtOnce) {
     BaseProfile::StoreValue(7, "Level");
     BaseProfile::MainThreadSerialize();
