@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Mathf.h"
@@ -358,6 +359,46 @@ TEST_F(BodyTest, TheSmashClipsEventBlastsAheadOnBehalfOfTheNpcAndSparesItOnlyUnd
     const float after = victim->Health.Current;
     relay->Smash();
     EXPECT_FLOAT_EQ(victim->Health.Current, after) << "a quiet NPC has no smash";
+}
+
+TEST_F(BodyTest, OnTheGroundTheModelsRootMotionSetsTheBodysFlatVelocityScaledAndInTheAirLeavesIt) {
+    // A looping walk whose root moves forward at 2 m/s, in place of the empty state.
+    auto* clip = new engine::AnimationClip();
+    clip->SetName("test/npc-walk-clip");
+    clip->length = 1;
+    clip->wrapMode = engine::WrapMode::Loop;
+    clip->rootPositionKeys = {{0, Vector3::Zero()}, {1, Vector3(0, 0, 2)}};
+    clip->Finish();
+    engine::Assets::Put("test/npc-walk-clip", typeid(engine::AnimationClip), clip);
+    std::string json = kBodyController;
+    json.replace(json.find(R"({"name": "Idle"})"), std::string(R"({"name": "Idle"})").size(),
+                 R"({"name": "Walk", "motion": "test/npc-walk-clip"})");
+    std::string error;
+    engine::AnimatorController* walk = engine::AnimatorController::Parse(json, "test/npc-walk.json", error);
+    ASSERT_NE(walk, nullptr) << error;
+    engine::Assets::Put("test/npc-walk.json", typeid(engine::AnimatorController), walk);
+    Anim()->SetRuntimeAnimatorController(walk);
+    body->MoveSpeedMultiplier = 1.5f;
+
+    Input in;
+    in.CamMove = Vector3(0, 0, 0.5f);
+    in.LookPos = Vector3(0, 1.4f, 10);
+    for (int i = 0; i < 5; ++i) {
+        body->Move(in);
+        Tick();
+    }
+    EXPECT_TRUE(body->OnGround());
+    EXPECT_NEAR(rb->Velocity().z, 3, 0.05f) << "2 m/s of the clip, times the multiplier";
+    EXPECT_NEAR(rb->Velocity().x, 0, 1e-3f);
+    EXPECT_NEAR(rb->Velocity().y, 0, 0.05f);
+
+    // Knocked off the ground and falling: the root motion no longer sets the velocity.
+    PlaceAt({0, 4, 0}, {1, -1, 0});
+    body->Move(in);
+    Tick();
+    EXPECT_FALSE(body->OnGround());
+    EXPECT_GT(rb->Velocity().x, 0.5f) << "the flight keeps its own speed";
+    EXPECT_LT(rb->Velocity().z, 1) << "no walk speed in the air";
 }
 
 TEST_F(BodyTest, TheModelsLookAtPassAimsTheHeadAtTheLookPointOrTheLookTarget) {
