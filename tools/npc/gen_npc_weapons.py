@@ -81,7 +81,7 @@ def knife(path):
 
 
 def rifle(path):
-    return gun(path, "Rifle", "Ak74", "AssaultRifle", 6, 0.15, 30, 60, 2, "shot_rifle.wav", [
+    return gun(path, "Rifle", "M4A1", "AssaultRifle", 6, 0.15, 30, 60, 2, "shot_rifle.wav", [
         part("Body", "Cube", GUN_METAL, (0.2, 0.03, 0), (0.62, 0.09, 0.07)),
         part("Magazine", "Cube", GUN_METAL, (0.12, -0.08, 0), (0.07, 0.16, 0.05)),
         part("Stock", "Cube", WOOD, (-0.14, 0, 0), (0.2, 0.11, 0.06))], (0.52, 0.03, 0))

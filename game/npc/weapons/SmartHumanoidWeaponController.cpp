@@ -33,10 +33,9 @@ void SmartHumanoidWeaponController::Init(BaseNPC* controlledNPC) {
     pendingVictim_ = nullptr;
     if (!usingWeapons) {
         // An unarmed fighter is scene data, not a fault: it chases and never attacks.
-        engine::Log::Warning(
-            "No weapon case for " +
-                (controlledNPC ? controlledNPC->GetGameObject()->GetName() : std::string("an NPC")),
-            this);
+        engine::Log::Info("No weapon case for " + (controlledNPC ? controlledNPC->GetGameObject()->GetName()
+                                                                 : std::string("an NPC")),
+                          this);
         return;
     }
     if (!PoolManager::HasInstance()) return;

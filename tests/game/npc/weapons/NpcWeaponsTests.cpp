@@ -140,7 +140,7 @@ TEST_F(CombatBodyTest, AFighterWithoutACaseIsUnarmedAndSaysSo) {
     HumanoidNPC* npc = Fight(Fighter(nullptr));
     SmartHumanoidWeaponController* weapons = WeaponsOf(npc);
     ASSERT_NE(weapons, nullptr);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No weapon case"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "No weapon case"));
     EXPECT_EQ(weapons->CurrentWeapon(), nullptr);
     EXPECT_FALSE(weapons->ActivateWeaponByType(WeaponType::Melee));
     const auto state = weapons->UpdateAttackState(true);
