@@ -15,6 +15,11 @@ import argparse
 import json
 import math
 import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "weapons"))
+from gen_weapon_effects import place_roots  # noqa: E402  (one line per root object, replaced in place)
 
 # On the sidewalk east of the start (6, 0, -432), in the gap between the two buildings of the block.
 SPOT = {"name": "ClimbSpot", "position": [8.5, 0.15, -438]}
@@ -79,26 +84,6 @@ def write(path, value):
     print("wrote", path)
 
 
-def put_root(scene_path, root):
-    """Game.json keeps one root object per line; ours replaces its earlier line or goes last."""
-    with open(scene_path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    text = "  " + json.dumps(root) + ","
-    key = '"name": "%s"' % root["name"]
-    for i, line in enumerate(lines):
-        if line.startswith("  {") and key in line and line.index(key) < 120:
-            lines[i] = text if line.rstrip().endswith(",") else text[:-1]
-            break
-    else:
-        # Before the last root object, so that the array's last line keeps having no comma.
-        last = max(i for i, line in enumerate(lines) if line.startswith("  {"))
-        lines.insert(last, text)
-    with open(scene_path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines))
-    json.load(open(scene_path, encoding="utf-8"))  # still one valid document
-    print("updated", scene_path)
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--assets", default="assets")
@@ -109,9 +94,9 @@ def main():
     write(os.path.join(chars, "SpeedLines.json"), speed_lines())
     write(os.path.join(args.assets, "materials", "characters", "SpeedLine.json"),
           {"shader": "Transparent", "color": [1, 1, 1, 0.6]})
-    put_root(os.path.join(args.assets, "scenes", "Game.json"),
-             {"template": "templates/characters/ClimbSpot.json", "name": SPOT["name"],
-              "transform": {"position": SPOT["position"]}})
+    place_roots(os.path.join(args.assets, "scenes", "Game.json"),
+                [{"template": "templates/characters/ClimbSpot.json", "name": SPOT["name"],
+                  "transform": {"position": SPOT["position"]}}])
 
 
 if __name__ == "__main__":

@@ -21,6 +21,11 @@ Run from the repository root; the output is committed.
 import argparse
 import json
 import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "weapons"))
+from gen_weapon_effects import place_roots  # noqa: E402  (one line per root object, replaced in place)
 
 LAYER = "Ignore Raycast"   # out of the way of aiming casts; meets the player's sensor trigger
 FLOAT = 0.55               # the spinning model's height above the ground
@@ -181,26 +186,6 @@ def write(path, value):
     print("wrote", path)
 
 
-def put_root(scene_path, root):
-    """Game.json keeps one root object per line; ours replaces its earlier line or goes last."""
-    with open(scene_path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    text = "  " + json.dumps(root) + ","
-    key = '"name": "%s"' % root["name"]
-    for i, line in enumerate(lines):
-        if line.startswith("  {") and key in line and line.index(key) < 120:
-            lines[i] = text if line.rstrip().endswith(",") else text[:-1]
-            break
-    else:
-        # Before the last root object, so that the array's last line keeps having no comma.
-        last = max(i for i, line in enumerate(lines) if line.startswith("  {"))
-        lines.insert(last, text)
-    with open(scene_path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines))
-    json.load(open(scene_path, encoding="utf-8"))  # still one valid document
-    print("updated", scene_path)
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--assets", default="assets")
@@ -228,8 +213,8 @@ def main():
     write(os.path.join(out, "PickUpManager.json"), manager(templates))
     write(os.path.join(out, "PickupSpawns.json"), spawns())
     scene = os.path.join(args.assets, "scenes", "Game.json")
-    put_root(scene, {"template": "templates/pickups/PickUpManager.json", "name": "PickUpManager"})
-    put_root(scene, {"template": "templates/pickups/PickupSpawns.json", "name": "PickupSpawns"})
+    place_roots(scene, [{"template": "templates/pickups/PickUpManager.json", "name": "PickUpManager"},
+                        {"template": "templates/pickups/PickupSpawns.json", "name": "PickupSpawns"}])
 
 
 if __name__ == "__main__":
