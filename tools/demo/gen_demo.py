@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "anim"))
 sys.path.insert(0, os.path.join(HERE, ".."))
 
 import controllers as C  # noqa: E402
+from common.json_asset import write_json  # noqa: E402
 from common.png import write_png  # noqa: E402
 
 CUBE = "builtin/Cube"
@@ -423,13 +424,6 @@ def zombie_icon(x, y):
         mouth = 40 < y < 44 and 20 < x < 44 and (x // 4) % 2 == 0
         return (200, 30, 30, 255) if eye else (30, 30, 30, 255) if mouth else (100, 150, 80, 255)
     return (0, 0, 0, 0)
-
-
-def write_json(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def main():
