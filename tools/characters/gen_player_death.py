@@ -215,7 +215,8 @@ def main():
         gen_city.write_objects(os.path.join(hud, name + ".json"), t)
     characters = os.path.join(a, "templates", "characters")
     for suffix, material in [("Burnt", "Burnt"), ("Drowned", "Drowned")]:
-        gen_city.write_objects(os.path.join(characters, "HumanRagdoll%s.json" % suffix), ragdoll_variant(a, suffix, material))
+        gen_city.write_objects(os.path.join(characters, "HumanRagdoll%s.json" % suffix),
+                               ragdoll_variant(a, suffix, material))
     gen_city.write_objects(os.path.join(characters, "PlayerDieManager.json"), die_manager())
     add_to_hud(os.path.join(a, "templates", "ui", "GameHUD.json"))
     scene = os.path.join(a, "scenes", "Game.json")
