@@ -8,11 +8,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/characters/interactions/PlayerInteractionsManager.h"
+#include "game/characters/player/Player.h"
 #include "game/core/pool/PoolConfig.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/npc/animation/SmartHumanoidAnimationController.h"
 #include "game/npc/base/BaseNPC.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
+#include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/kinds/RangedWeapon.h"
 
 namespace app {
 
@@ -76,12 +80,29 @@ bool ExpectSmash(BaseNPC* npc, float seconds, const std::function<void()>& tick,
     return true;
 }
 
+bool ShootAt(BaseNPC* npc, std::string& problem) {
+    using DunorGame::Character::PlayerInteractionsManager;
+    DunorGame::Character::Player* player =
+        PlayerInteractionsManager::HasInstance() ? PlayerInteractionsManager::Instance().Player() : nullptr;
+    DunorGame::Weapon::WeaponController* weapons = player ? player->WeaponController() : nullptr;
+    auto* gun = weapons ? dynamic_cast<DunorGame::Weapon::RangedWeapon*>(weapons->CurrentWeapon()) : nullptr;
+    if (!gun || !npc->StatusNpc) {
+        problem = gun ? "the NPC has no status" : "the player holds no gun";
+        return false;
+    }
+    // From the muzzle at the NPC's aim point, as an NPC's gun aims.
+    gun->Attack(player, npc->StatusNpc.Get());
+    return true;
+}
+
 }  // namespace
 
 std::optional<bool> RobotStep(const std::vector<std::string>& w, SmokeResolve,
                               const std::function<void()>& tick, std::string& problem) {
     const std::string& cmd = w[0];
-    const size_t want = cmd == "expect-smash" ? 3 : cmd == "expect-npc-down" ? 2 : 0;
+    const size_t want = cmd == "expect-smash"                                   ? 3
+                        : cmd == "expect-npc-down" || cmd == "player-shoot-npc" ? 2
+                                                                                : 0;
     if (want == 0) return std::nullopt;
     if (w.size() < want) {
         problem = "the step needs " + std::to_string(want - 1) + " argument(s)";
@@ -92,6 +113,7 @@ std::optional<bool> RobotStep(const std::vector<std::string>& w, SmokeResolve,
         problem = "no NPC picked by that name";
         return false;
     }
+    if (cmd == "player-shoot-npc") return ShootAt(npc, problem);
     if (cmd == "expect-smash")
         return ExpectSmash(npc, static_cast<float>(std::atof(w[2].c_str())), tick, problem);
     auto* status = dynamic_cast<DunorGame::Enemy::HumanoidStatusNPC*>(npc->StatusNpc.Get());

@@ -11,6 +11,7 @@ namespace app {
 
 // The smoke steps of the park robot's fight and of NPCs knocked down; NAME is an NPC picked with
 // npc-pick:
+//   player-shoot-npc NAME        the player's current gun fires once from its muzzle at the NPC
 //   expect-smash NAME SECONDS    within SECONDS the NPC's model plays its ground smash, and the blast of
 //                                its own smash template has come from that template's pool and gone
 //                                back to it (none left in use)
