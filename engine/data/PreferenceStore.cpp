@@ -28,6 +28,9 @@ constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM preferences";
 // A save waits this long for another process holding the file before it gives up until the next one.
 constexpr int kBusyTimeoutMs = 250;
+// How often the idle writer looks for a handed-over commit: a background save reaches the file at
+// most this much later.
+constexpr std::chrono::milliseconds kWriterLookInterval{20};
 
 // Opening gives this for a file whose preferences table is not laid out as this build writes it:
 // such a file is treated as corrupt, since nothing in it can be read or written.
@@ -279,13 +282,20 @@ PreferenceStore::~PreferenceStore() {
         std::unique_lock lock(mutex_);
         WaitIdle(lock);
         stop_ = true;
+        queued_ = true;
     }
-    wake_.notify_all();
+    WakeWriter();
     if (writer_.joinable()) writer_.join();
 }
 
 void PreferenceStore::WaitIdle(std::unique_lock<std::mutex>& lock) {
+    if (!commits_.empty()) WakeWriter();  // whoever waits needs it now, not at the next look
     idle_.wait(lock, [this] { return commits_.empty() && !writing_; });
+}
+
+void PreferenceStore::WakeWriter() {
+    std::lock_guard sleep(sleepMutex_);
+    wake_.notify_all();
 }
 
 void PreferenceStore::WaitForWrites() {
@@ -294,16 +304,30 @@ void PreferenceStore::WaitForWrites() {
 }
 
 void PreferenceStore::WriterLoop() {
-    std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !commits_.empty(); });
-        if (commits_.empty()) return;  // stopping, with everything written
+        // Looks for handed-over commits on its own, so that handing one over makes no system call.
+        {
+            std::unique_lock sleep(sleepMutex_);
+            wake_.wait_for(sleep, kWriterLookInterval, [this] { return queued_.load(); });
+        }
+        if (!queued_.load()) continue;
+        std::unique_lock lock(mutex_);
+        if (commits_.empty()) {
+            if (stop_) return;  // closing, with everything written
+            queued_ = false;
+            continue;
+        }
         Commit commit = std::move(commits_.front());
         commits_.pop_front();
+        queued_ = !commits_.empty() || stop_;
         writing_ = true;
         lock.unlock();
         const bool written = Write(commit);
-        if (written && commit.committed) commit.committed();
+        if (written) {
+            if (commit.committed) commit.committed();
+            // Freed unlocked: a thousand rows take longer than any frame should wait for the lock.
+            commit = Commit{};
+        }
         lock.lock();
         if (!written) {
             // Back under what changed meanwhile: later changes win, a later DeleteAll drops it all.
@@ -328,8 +352,10 @@ bool PreferenceStore::HandOver(std::function<void()> committed) {
     }
     commits_.push_back(
         Commit{std::exchange(pending_, {}), std::exchange(clearAll_, false), std::move(committed)});
+    // No wake-up: waking a sleeping thread costs the caller's frame tens of microseconds, and the
+    // writer looks again within kWriterLookInterval (the blocking saves wake it).
+    queued_ = true;
     if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
-    wake_.notify_all();
     return true;
 }
 

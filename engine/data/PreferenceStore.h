@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -55,9 +56,10 @@ class PreferenceStore {
     // Writes every pending change in one transaction and waits for it. On failure the error is
     // logged and the changes stay pending for the next Save.
     void Save();
-    // The same commit, handed to the writer thread: returns at once. A failed commit puts its
-    // changes back under any made since. `committed` runs once the changes are on disk (on the
-    // writer thread), or at once when there is nothing to write.
+    // The same commit, handed to the writer thread: returns at once, without waking it (the writer
+    // takes it up within a few hundredths of a second). A failed commit puts its changes back under
+    // any made since. `committed` runs once the changes are on disk (on the writer thread), or at
+    // once when there is nothing to write.
     void SaveInBackground(std::function<void()> committed = {});
     // Waits for every commit handed over so far (quitting does, and so does the destructor).
     void WaitForWrites();
@@ -90,6 +92,7 @@ class PreferenceStore {
     // Queues the pending changes; false when there is nothing to write.
     bool HandOver(std::function<void()> committed);
     void WaitIdle(std::unique_lock<std::mutex>& lock);
+    void WakeWriter();
     void WriterLoop();
     void Put(std::string_view key, Value value);
     template <class T>
@@ -107,8 +110,12 @@ class PreferenceStore {
     std::deque<Commit> commits_;
     bool writing_ = false;
     bool stop_ = false;
-    std::condition_variable wake_;
     std::condition_variable idle_;
+    // The writer sleeps on its own lock and looks at `queued_` when it wakes, so that the main
+    // thread's calls never wait for a writer that woke up holding mutex_ and lost its core.
+    std::atomic<bool> queued_ = false;  // commits_ is not empty, or the store is closing
+    std::mutex sleepMutex_;
+    std::condition_variable wake_;
     std::thread writer_;
 };
 

@@ -359,6 +359,24 @@ TEST_F(PreferenceStoreTest, BackgroundCommitLandsAndClosingWaitsForIt) {
     EXPECT_EQ(reopened.GetString("late"), "second commit");
 }
 
+// Nobody waits: the writer takes the handed-over commit up on its own, and the file has it.
+TEST_F(PreferenceStoreTest, BackgroundCommitReachesTheFileWithoutAWait) {
+    PreferenceStore store(PrefsPath());
+    store.SetInt("seed", 7);
+    store.SetString("name", "first");
+    std::atomic<bool> committed = false;
+    store.SaveInBackground([&committed] { committed = true; });
+    // A generous bound, so that a writer that never looks fails instead of hanging the suite.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!committed && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(committed);
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    PreferenceStore other(PrefsPath());
+    EXPECT_EQ(other.GetInt("seed"), 7);
+    EXPECT_EQ(other.GetString("name"), "first");
+}
+
 // Another connection holds the file: the background commit fails and its changes come back under
 // those made since, for the next save.
 TEST_F(PreferenceStoreTest, FailedBackgroundCommitKeepsItsChangesUnderNewerOnes) {
