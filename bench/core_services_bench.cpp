@@ -159,7 +159,7 @@ void BM_SaveCycleOf1000Keys(benchmark::State& state) {
     PreferenceStore& prefs = PreferenceStore::Instance();
     using Game::GlobalComponent::MainThreadExecuter;
     double startNs = 0, worstStartNs = 0, drainNs = 0, idleNs = 0, worstNs = 0, worstWallNs = 0,
-           worstCpuNs = 0, worstIdleNs = 0, cycleNs = 0;
+           worstCpuNs = 0, worstIdleNs = 0, worstSpinNs = 0, cycleNs = 0;
     long drainFrames = 0, idleFrames = 0, cycleFrames = 0;
     int round = 0;
     int worstRound = 0;
@@ -184,6 +184,8 @@ void BM_SaveCycleOf1000Keys(benchmark::State& state) {
         // Every frame of the cycle: while the worker turns the values into JSON, while its posts
         // drain, and while the writer commits, until the cycle is on disk.
         bool wrote = false;
+        double roundDrainNs = 0;
+        long roundDrainFrames = 0;
         for (;;) {
             SpinUntil(next);
             next += kFramePeriod;
@@ -194,6 +196,8 @@ void BM_SaveCycleOf1000Keys(benchmark::State& state) {
             if (queued > 0) {
                 drainNs += t.wallNs;
                 ++drainFrames;
+                roundDrainNs += t.wallNs;
+                ++roundDrainFrames;
             }
             if (prefs.HasUnsavedChanges())
                 wrote = true;
@@ -213,6 +217,18 @@ void BM_SaveCycleOf1000Keys(benchmark::State& state) {
             worstIdleNs = std::max(worstIdleNs, t.OwnNs());
             ++idleFrames;
         }
+        // The machine's floor under the worst frame: as many frames as the round drained, each an idle
+        // frame plus a spin as long as the round's mean drain frame, touching nothing the save does.
+        const double spinNs = roundDrainFrames ? roundDrainNs / static_cast<double>(roundDrainFrames) : 0;
+        for (long i = 0; i < roundDrainFrames; ++i) {
+            SpinUntil(next);
+            next += kFramePeriod;
+            const FrameTimes t = TimeFrame([&] {
+                runtime.Tick(0.0);
+                SpinUntil(SteadyClock::now() + std::chrono::nanoseconds(static_cast<long>(spinNs)));
+            });
+            worstSpinNs = std::max(worstSpinNs, t.OwnNs());
+        }
         state.SetIterationTime(start.wallNs / 1e9);
     }
     const double iterations = static_cast<double>(state.iterations());
@@ -228,6 +244,7 @@ void BM_SaveCycleOf1000Keys(benchmark::State& state) {
     state.counters["idle_frame_us"] = idleFrame / 1000.0;
     // What the machine alone does to a frame that has no work: the floor under the worst frame.
     state.counters["worst_idle_frame_us"] = worstIdleNs / 1000.0;
+    state.counters["worst_spin_frame_us"] = worstSpinNs / 1000.0;
     state.counters["drain_frame_us"] = drainFrames ? drainNs / 1000.0 / static_cast<double>(drainFrames) : 0;
     state.counters["frames_to_drain"] = static_cast<double>(drainFrames) / iterations;
     state.counters["cycle_frames"] = static_cast<double>(cycleFrames) / iterations;

@@ -28,6 +28,8 @@ constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM preferences";
 // A save waits this long for another process holding the file before it gives up until the next one.
 constexpr int kBusyTimeoutMs = 250;
+// Rows kept for reuse; a commit beyond it frees the rest.
+constexpr size_t kSpareRows = 4096;
 // How often the idle writer looks for a handed-over commit: a background save reaches the file at
 // most this much later.
 constexpr std::chrono::milliseconds kWriterLookInterval{20};
@@ -323,12 +325,24 @@ void PreferenceStore::WriterLoop() {
         writing_ = true;
         lock.unlock();
         const bool written = Write(commit);
+        std::vector<Changes::node_type> rows;
         if (written) {
             if (commit.committed) commit.committed();
-            // Freed unlocked: a thousand rows take longer than any frame should wait for the lock.
+            // Taken apart unlocked: a thousand rows take longer than any frame should wait for the lock.
+            rows.reserve(commit.rows.size());
+            while (!commit.rows.empty()) rows.push_back(commit.rows.extract(commit.rows.begin()));
             commit = Commit{};
         }
         lock.lock();
+        if (spareRows_.empty()) {
+            spareRows_.swap(rows);
+        } else {
+            for (auto& row : rows) {
+                if (spareRows_.size() >= kSpareRows) break;
+                spareRows_.push_back(std::move(row));
+            }
+        }
+        if (spareRows_.size() > kSpareRows) spareRows_.resize(kSpareRows);
         if (!written) {
             // Back under what changed meanwhile: later changes win, a later DeleteAll drops it all.
             if (!clearAll_) {
@@ -363,6 +377,7 @@ void PreferenceStore::Unload() {
     loaded_ = false;
     values_.clear();
     pending_.clear();
+    spareRows_.clear();
     clearAll_ = false;
     db_.reset();
 }
@@ -432,8 +447,39 @@ T PreferenceStore::Get(std::string_view key, T defaultValue) {
 void PreferenceStore::Put(std::string_view key, Value value) {
     std::lock_guard lock(mutex_);
     EnsureLoaded();
-    pending_.insert_or_assign(std::string(key), value);
+    Pending(key, &value);
     values_.insert_or_assign(std::string(key), std::move(value));
+}
+
+namespace {
+// Into the row's own buffer where it has one.
+template <class Row, class Value>
+void AssignRow(Row& row, const Value* value) {
+    if (!value) {
+        row.reset();
+    } else if (row && row->index() == value->index() && std::holds_alternative<std::string>(*value)) {
+        std::get<std::string>(*row).assign(std::get<std::string>(*value));
+    } else {
+        row = *value;
+    }
+}
+}  // namespace
+
+// With mutex_ held.
+void PreferenceStore::Pending(std::string_view key, const Value* value) {
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        AssignRow(it->second, value);
+        return;
+    }
+    if (spareRows_.empty()) {
+        pending_.emplace(std::string(key), value ? std::optional<Value>(*value) : std::nullopt);
+        return;
+    }
+    Changes::node_type node = std::move(spareRows_.back());
+    spareRows_.pop_back();
+    node.key().assign(key);
+    AssignRow(node.mapped(), value);
+    pending_.insert(std::move(node));
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) {
@@ -467,7 +513,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
     EnsureLoaded();
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-    pending_.insert_or_assign(std::string(key), std::nullopt);
+    Pending(key, nullptr);
 }
 
 void PreferenceStore::DeleteAll() {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -95,6 +96,8 @@ class PreferenceStore {
     void WakeWriter();
     void WriterLoop();
     void Put(std::string_view key, Value value);
+    // Lists a change (a value, or null to delete), in a node of an earlier commit when there is one.
+    void Pending(std::string_view key, const Value* value);
     template <class T>
     T Get(std::string_view key, T defaultValue);
 
@@ -105,6 +108,10 @@ class PreferenceStore {
     // Changes since the last Save: a value to write, or nullopt to delete.
     Changes pending_;
     bool clearAll_ = false;
+    // The rows of written commits, handed back by the writer for later changes to reuse: freed on the
+    // writer, a thousand of them would leave the allocator sorting them on the main thread's next
+    // allocation, and reused they cost no allocation at all.
+    std::vector<Changes::node_type> spareRows_;
     // Used by the writer thread while a commit runs; the others wait for it before touching it.
     std::unique_ptr<Database> db_;
     std::deque<Commit> commits_;
