@@ -45,8 +45,10 @@ namespace {
 // Tries at writing one value before it is left in memory only, until the game writes the key again.
 constexpr int kMaxWriteAttempts = 3;
 
-// Registrations posted together: a handful of store writes each.
-constexpr size_t kKeysPerRegistration = 8;
+// Registrations posted together. A new key costs the store several times what a changed one does
+// (new rows, new memory), so that a post registers only two: the first cycle's registration frames
+// then cost about what its write frames do.
+constexpr size_t kKeysPerRegistration = 2;
 
 // How often the idle worker looks for a new cycle: the cycle's writes start at most this much later.
 constexpr std::chrono::milliseconds kWorkerLookInterval{20};
