@@ -251,6 +251,75 @@ INSTANTIATE_TEST_SUITE_P(Targets, DestroyInCallbackTest,
                                            DestroyCase{"Both", Destroyer::Target::Both}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Takes the walls out from inside its own message about the floor, once armed.
+class WallBreaker : public Behaviour {
+  public:
+    enum class How { Destroy, Deactivate, DisableCollider } how = How::Destroy;
+    GameObject* floor = nullptr;
+    std::vector<GameObject*> walls;
+    bool armed = false, done = false;
+    void OnCollisionStay(const Collision& c) override {
+        if (!armed || done || c.gameObject != floor) return;
+        done = true;
+        for (GameObject* w : walls) {
+            if (how == How::Destroy) Destroy(w);
+            if (how == How::Deactivate) w->SetActive(false);
+            if (how == How::DisableCollider) w->GetComponent<Collider>()->SetEnabled(false);
+        }
+    }
+};
+
+// Counts what the box hears of the walls, before and after they were taken out.
+class WallListener : public Behaviour {
+  public:
+    const WallBreaker* breaker = nullptr;
+    int before = 0, after = 0;
+    void OnCollisionStay(const Collision& c) override { Heard(c); }
+    void OnCollisionEnter(const Collision& c) override { Heard(c); }
+
+  private:
+    void Heard(const Collision& c) {
+        if (c.gameObject == breaker->floor) return;
+        ++(breaker->done ? after : before);
+    }
+};
+
+struct WallCase {
+    const char* name;
+    WallBreaker::How how;
+};
+
+class TakenOutInCallbackTest : public PhysicsTest, public ::testing::WithParamInterface<WallCase> {};
+
+// The box's contacts with the floor are read before those with the walls, which come later; a handler
+// of the first takes the walls out, so that the rest of the step must not tell the box of them.
+TEST_P(TakenOutInCallbackTest, LaterMessagesOfTheSameStepAboutThemAreDropped) {
+    GameObject* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, 0);
+    GameObject* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    auto* breaker = box->AddComponent<WallBreaker>();
+    breaker->how = GetParam().how;
+    breaker->floor = floor;
+    auto* listener = box->AddComponent<WallListener>();
+    listener->breaker = breaker;
+    const Vector3 places[] = {{1, 0.5f, 0}, {-1, 0.5f, 0}, {0, 0.5f, 1}, {0, 0.5f, -1}};
+    for (int i = 0; i < 4; ++i)
+        breaker->walls.push_back(Box("Wall", {20.0f + 3.0f * i, 0.5f, 0}, {1, 1, 1}, 0));
+    Steps(5);
+    for (int i = 0; i < 4; ++i) breaker->walls[i]->GetTransform()->SetPosition(places[i]);
+    Steps(5);
+    ASSERT_GT(listener->before, 0);
+    breaker->armed = true;
+    Steps(3);
+    ASSERT_TRUE(breaker->done);
+    EXPECT_EQ(listener->after, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TakenOutInCallbackTest,
+                         ::testing::Values(WallCase{"Destroyed", WallBreaker::How::Destroy},
+                                           WallCase{"Deactivated", WallBreaker::How::Deactivate},
+                                           WallCase{"ColliderDisabled", WallBreaker::How::DisableCollider}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, ExceptionInAHandlerIsLoggedAndOthersStillRun) {
     struct Thrower : Behaviour {
         void OnCollisionEnter(const Collision&) override { throw std::runtime_error("boom"); }
