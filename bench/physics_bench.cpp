@@ -11,10 +11,11 @@
 // compared; the run stops with the differences if they do not match. That run also counts the work
 // Bullet did on each side (touching manifolds, contact points, awake bodies over the 300 steps).
 //
-// Then seven rounds run the three sides (ours, bare with the game work, bare stepping alone) in a
-// rotating order, each a fresh world and 300 steps, timed in the thread's CPU time (which a busy
-// machine does not stretch with waits for a core) and in wall time. Counters, each the median over
-// the rounds of that round's ours-over-bare:
+// Then seven rounds each build the three sides afresh (ours, bare with the game work, bare stepping
+// alone) and step them in turn, one step each, the first of each turn rotating, so that whatever else
+// the machine runs meanwhile falls on all three alike. Each step is timed in the thread's CPU time
+// (which a busy machine does not stretch with waits for a core) and in wall time. Counters, each the
+// median over the rounds of that round's ours-over-bare:
 // - ratio: the whole step in CPU time, over bare Bullet with that game work; ratio_min, ratio_max;
 // - wall_ratio: the same in wall time;
 // - bullet_ratio: CPU time inside Bullet's own step only (both worlds timed by its tick callbacks);
@@ -29,7 +30,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -395,13 +395,32 @@ struct Timing {
     double inBullet = 0;       // CPU time
 };
 
+// One step of a world, timed into its side's total.
 template <class World>
-Timing Run(World& world) {
-    InStep inStep;
-    inStep.Hook(world.Bullet());
+void TimedStep(World& world, Timing& t) {
     const double cpu0 = ThreadSeconds(), wall0 = WallSeconds();
-    for (int i = 0; i < kSteps; ++i) world.Step();
-    return {ThreadSeconds() - cpu0, WallSeconds() - wall0, inStep.seconds};
+    world.Step();
+    t.cpu += ThreadSeconds() - cpu0;
+    t.wall += WallSeconds() - wall0;
+}
+
+// The three sides built afresh and stepped in turn, one step each, the first of each turn rotating:
+// whatever the machine does meanwhile falls on all three alike.
+void RunRound(int count, const Settings& settings, Timing (&t)[3]) {
+    OursWorld ours(count);
+    BareWorld bare(count, settings, true), stepOnly(count, settings, false);
+    InStep in[3];
+    in[0].Hook(ours.Bullet());
+    in[1].Hook(bare.Bullet());
+    in[2].Hook(stepOnly.Bullet());
+    for (int i = 0; i < kSteps; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const int side = (i + k) % 3;
+            if (side == 0) TimedStep(ours, t[0]);
+            if (side == 1) TimedStep(bare, t[1]);
+            if (side == 2) TimedStep(stepOnly, t[2]);
+        }
+    for (int k = 0; k < 3; ++k) t[k].inBullet = in[k].seconds;
 }
 
 // Steps both worlds through the run untimed: their descriptions after the first step must match.
@@ -456,21 +475,9 @@ void BM_CityOfFallingBodies(benchmark::State& state) {
     }
     std::vector<double> ratio, wallRatio, bulletRatio, stepOnlyRatio;
     double bareCpu = 1e30;
-    int round = 0;
     for (auto _ : state) {
         Timing t[3];  // ours, bare with the game work, bare stepping alone
-        for (int k = 0; k < 3; ++k) {
-            const int side = (round + k) % 3;
-            if (side == 0) {
-                OursWorld w(count);
-                t[0] = Run(w);
-            } else {
-                BareWorld w(count, settings, side == 1);
-                t[side] = Run(w);
-            }
-        }
-        ++round;
-        if (std::getenv("PHYS_DEBUG")) std::fprintf(stderr, "round %d ours %.1f (bullet %.1f) bare %.1f (bullet %.1f) only %.1f (bullet %.1f) wall %.1f %.1f %.1f\n", round, t[0].cpu*1e3, t[0].inBullet*1e3, t[1].cpu*1e3, t[1].inBullet*1e3, t[2].cpu*1e3, t[2].inBullet*1e3, t[0].wall*1e3, t[1].wall*1e3, t[2].wall*1e3);
+        RunRound(count, settings, t);
         ratio.push_back(t[0].cpu / t[1].cpu);
         wallRatio.push_back(t[0].wall / t[1].wall);
         bulletRatio.push_back(t[0].inBullet / t[1].inBullet);
