@@ -32,6 +32,44 @@ bool HasReceivers(const GameObject& go) {
     return go.HasPhysicsReceivers();
 }
 
+// HasReceivers of the side's object, read again only after some object gained receivers.
+bool Receives(const ObjectHandle& h, uint64_t gains) {
+    if (h.receiversSeen != gains) {
+        h.receivers = HasReceivers(*h.gameObject);
+        h.receiversSeen = gains;
+    }
+    return h.receivers;
+}
+
+// The components of `go` that handle physics messages, in order, into `out`.
+void CollectReceivers(const GameObject& go, ReceiverCache* cache, std::vector<Component*>& out) {
+    const std::vector<Component*>& components = go.Components();
+    out.clear();
+    if (cache && cache->valid && cache->entries.size() == components.size()) {
+        bool same = true;
+        for (size_t i = 0; same && i < components.size(); ++i) {
+            const ReceiverCache::Entry& e = cache->entries[i];
+            same = e.component == components[i] && ObjectTable::Lookup(e.id) == e.component;
+        }
+        if (same) {
+            for (size_t i = 0; i < components.size(); ++i)
+                if (cache->receivers >> i & 1u) out.push_back(components[i]);
+            return;
+        }
+    }
+    for (Component* r : components)
+        if (r->HandlesPhysicsMessages()) out.push_back(r);
+    if (!cache) return;
+    cache->valid = components.size() <= 32;
+    if (!cache->valid) return;
+    cache->entries.clear();
+    cache->receivers = 0;
+    for (size_t i = 0; i < components.size(); ++i) {
+        cache->entries.push_back({components[i], components[i]->Id()});
+        if (components[i]->HandlesPhysicsMessages()) cache->receivers |= 1u << i;
+    }
+}
+
 }  // namespace
 
 void PhysicsWorld::InitPair(PairState& ps, const ObjectHandle& ha, const ObjectHandle& hb) {
@@ -43,6 +81,8 @@ void PhysicsWorld::InitPair(PairState& ps, const ObjectHandle& ha, const ObjectH
     ps.stateB = hb.sideBody;
     ps.goA = ha.gameObject;
     ps.goB = hb.gameObject;
+    ps.recvA = ha.receiverCache;
+    ps.recvB = hb.receiverCache;
     ps.ida = ha.sideId;
     ps.idb = hb.sideId;
 }
@@ -105,6 +145,7 @@ void PhysicsWorld::Gather() {
     touched_.clear();
     touchedTriggers_.clear();
     pending_.clear();
+    const uint64_t gains = GameObject::ReceiverGains();
     const int manifolds = dispatcher_.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -126,7 +167,7 @@ void PhysicsWorld::Gather() {
         if (!h0->side || !h1->side || h0->side == h1->side) continue;
         // Nobody to tell: the pair is the simulation's alone (BookGainedReceivers books it once
         // someone is).
-        if (!HasReceivers(*h0->gameObject) && !HasReceivers(*h1->gameObject)) continue;
+        if (!Receives(*h0, gains) && !Receives(*h1, gains)) continue;
         PairState* pair = nullptr;
         bool swapped = false;
         for (int k = 0; k < points; ++k) {
@@ -259,8 +300,9 @@ void PhysicsWorld::BookGainedReceivers() {
 PhysicsWorld::Event PhysicsWorld::PairEvent(EventKind kind, const PairState& ps, int first, int count) {
     const Vector3 va = ps.stateA ? ps.stateA->preVelocity : Vector3::Zero();
     const Vector3 vb = ps.stateB ? ps.stateB->preVelocity : Vector3::Zero();
-    return Event{kind,     ps.a,     ps.b,       ps.goA,     ps.goB, ps.ida, ps.idb, ps.aBody, ps.bBody,
-                 ps.lastA, ps.lastB, ps.lastIdA, ps.lastIdB, first,  count,  va,     vb};
+    return Event{kind,       ps.a,   ps.b,     ps.goA,   ps.goB,   ps.recvA, ps.recvB,
+                 ps.ida,     ps.idb, ps.aBody, ps.bBody, ps.lastA, ps.lastB, ps.lastIdA,
+                 ps.lastIdB, first,  count,    va,       vb};
 }
 
 uint32_t PhysicsWorld::Generation(const Object* side, bool isBody) {
@@ -370,9 +412,7 @@ bool PhysicsWorld::DeliverCollision(const Event& e, bool toA) {
     const char* name = "OnCollisionEnter";
     if (e.kind == EventKind::CollisionStay) fn = &Component::OnCollisionStay, name = "OnCollisionStay";
     if (e.kind == EventKind::CollisionExit) fn = &Component::OnCollisionExit, name = "OnCollisionExit";
-    receivers_.clear();
-    for (Component* r : go->Components())
-        if (r->HandlesPhysicsMessages()) receivers_.push_back(r);
+    CollectReceivers(*go, toA ? e.recvA : e.recvB, receivers_);
     bool ran = false;
     for (Component* r : receivers_) {
         if (!Ready(e, go, r, ran)) return true;

@@ -174,10 +174,9 @@ void PhysicsWorld::PrepareQuery() {
 void PhysicsWorld::PreStep(float dt) {
     for (BodyState* b : bodies_) {
         if (!b->inWorld) continue;
-        const Rigidbody& rb = *b->owner;
         btRigidBody& body = *b->body;
         b->activeBefore = body.isActive();
-        if (rb.IsKinematic()) {
+        if (b->kinematic) {
             // The interpolation pose is still where the body was before this step's move.
             const btVector3 from = (body.getInterpolationWorldTransform() * b->com.inverse()).getOrigin();
             b->preVelocity = b->moveTarget ? FromBt((b->target.getOrigin() - from) / dt) : Vector3::Zero();
@@ -186,15 +185,14 @@ void PhysicsWorld::PreStep(float dt) {
         b->preVelocity = FromBt(body.getLinearVelocity());
         if (!b->activeBefore) continue;
         ApplyFreezes(*b);
-        if (rb.Drag() > 0)
-            body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + dt * rb.Drag())));
-        if (rb.AngularDrag() > 0)
-            body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + dt * rb.AngularDrag())));
+        if (b->drag > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + dt * b->drag)));
+        if (b->angularDrag > 0)
+            body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + dt * b->angularDrag)));
     }
 }
 
 void PhysicsWorld::ApplyFreezes(BodyState& b) {
-    const RigidbodyConstraints k = b.owner->Constraints();
+    const RigidbodyConstraints k = b.constraints;
     if (k == RigidbodyConstraints::None) return;
     btRigidBody& body = *b.body;
     if (HasAny(k, RigidbodyConstraints::FreezeRotation)) {
@@ -213,9 +211,8 @@ void PhysicsWorld::ApplyFreezes(BodyState& b) {
 void PhysicsWorld::PostStep() {
     for (BodyState* b : bodies_) {
         if (!b->inWorld) continue;
-        Rigidbody& rb = *b->owner;
         btRigidBody& body = *b->body;
-        if (rb.IsKinematic()) {
+        if (b->kinematic) {
             if (b->moveTarget) {
                 b->moveTarget = false;
                 Transform& t = *b->transform;
@@ -226,7 +223,7 @@ void PhysicsWorld::PostStep() {
         }
         if (!b->activeBefore && !body.isActive()) continue;
         ApplyFreezes(*b);
-        const float maxW = rb.MaxAngularVelocity();
+        const float maxW = b->maxAngularVelocity;
         const btScalar w = body.getAngularVelocity().length();
         if (w > maxW) body.setAngularVelocity(body.getAngularVelocity() * (maxW / w));
         WriteBack(*b);

@@ -97,6 +97,7 @@ BodyState::BodyState(Rigidbody& b) : owner(&b), emptyShape(std::make_unique<btEm
     handle.side = &b;
     handle.sideId = b.Id();
     handle.sideBody = this;
+    handle.receiverCache = &receiverCache;
     handle.isBody = true;
     body->setUserPointer(&handle);
 }
@@ -403,6 +404,8 @@ void PhysicsWorld::RebuildStandalone(ColliderState& c) {
     h.sideId = h.side->Id();
     h.sideBody = body;
     h.gameObject = body ? body->gameObject : c.gameObject;
+    h.receiverCache = body ? &body->receiverCache : &c.receiverCache;
+    h.receiversSeen = ~0ull;
     h.generation = body ? body->generation : c.generation;
     h.isBody = false;
     h.trigger = trigger;

@@ -16,6 +16,7 @@ namespace engine {
 class Collider;
 class GameObject;
 struct BodyState;
+struct ReceiverCache;
 
 namespace contact_pairs {
 
@@ -32,6 +33,8 @@ struct PairState {
     const BodyState* stateB = nullptr;
     GameObject* goA = nullptr;  // the sides' objects
     GameObject* goB = nullptr;
+    ReceiverCache* recvA = nullptr;  // and their receivers
+    ReceiverCache* recvB = nullptr;
     bool aBody = false, bBody = false;
     ObjectId ida, idb;
     uint32_t genA = 0, genB = 0;  // the sides' registrations when last touched
@@ -55,6 +58,8 @@ struct Event {
     Object* b;
     GameObject* goA;  // the sides' objects
     GameObject* goB;
+    ReceiverCache* recvA;
+    ReceiverCache* recvB;
     ObjectId ida, idb;
     bool aBody, bBody;
     Collider* ca;

@@ -8,10 +8,12 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/internal/BulletMath.h"
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Joint;
 class Rigidbody;
@@ -19,6 +21,18 @@ class Transform;
 class WheelCollider;
 
 struct BodyState;
+
+// Which components of a side's object hear its contacts, kept while the object's component list
+// stays the same: the same components at the same places, each still alive.
+struct ReceiverCache {
+    struct Entry {
+        Component* component;
+        ObjectId id;
+    };
+    std::vector<Entry> entries;  // the object's components when cached
+    uint32_t receivers = 0;      // bit i: entries[i] handles physics messages
+    bool valid = false;
+};
 
 // User data of every collision object we put in the world. What contact gathering reads of a side
 // sits here, so that a manifold costs its two handles and nothing of the objects behind them.
@@ -29,6 +43,7 @@ struct ObjectHandle {
     GameObject* gameObject = nullptr;  // the side's object
     Collider* sole = nullptr;          // the collider of every contact point, when there is only one
     BodyState* sideBody = nullptr;     // the side's state when it is a body
+    ReceiverCache* receiverCache = nullptr;  // of the side's object
     ObjectId sideId, soleId;
     uint32_t generation = 0;  // the side's registration while this object is in the world
     bool isBody = false;
@@ -37,6 +52,10 @@ struct ObjectHandle {
     bool detect = true;         // the body's detectCollisions
     uint32_t layers = 0;        // layer bits of its colliders
     uint32_t collidesWith = 0;  // union of their rows of the collision matrix
+    // Whether the side's object had receivers when GameObject::ReceiverGains() was receiversSeen. Only
+    // a gain can make a false true; a true that went false only books a pair nobody hears.
+    mutable bool receivers = false;
+    mutable uint64_t receiversSeen = ~0ull;
 };
 
 struct ColliderState {
@@ -47,6 +66,7 @@ struct ColliderState {
     bool registered = false;
     Transform* transform = nullptr;  // the collider's own, from its registration on
     GameObject* gameObject = nullptr;
+    ReceiverCache receiverCache;
     ColliderShape desc;
     std::unique_ptr<btCollisionShape> shape;  // the transform's scale is baked in
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
@@ -81,6 +101,12 @@ struct BodyState {
     uint64_t version = ~0ull;
     Vector3 preVelocity;
     uint32_t generation = 0;
+    // The body's settings that every step reads.
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    float maxAngularVelocity = 7.0f;  // rad/s
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    bool kinematic = false;
     int layer = 0;              // of its object when built: its colliders' when childrenOwn
     bool childrenOwn = false;   // every collider is on the body's own object
     bool meshChildren = false;  // some collider is built from a mesh, which may be edited
@@ -91,6 +117,7 @@ struct BodyState {
     bool inWorld = false;
     bool queued = false;  // in the world's list of bodies to rebuild
     bool dirty = true;    // shape, mass or flags to rebuild
+    ReceiverCache receiverCache;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;  // null when the single child is used directly
     std::unique_ptr<btEmptyShape> emptyShape;

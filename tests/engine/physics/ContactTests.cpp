@@ -1,4 +1,8 @@
 // Collision messages: who gets them, their signs, their lifecycle and their safety.
+#include <cstddef>
+#include <new>
+#include <vector>
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -319,6 +323,60 @@ INSTANTIATE_TEST_SUITE_P(Ways, TakenOutInCallbackTest,
                                            WallCase{"Deactivated", WallBreaker::How::Deactivate},
                                            WallCase{"ColliderDisabled", WallBreaker::How::DisableCollider}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Parts made in two slots of memory, taken last freed first, so that a part made after another was
+// freed takes its memory, and with it its place in the object's component list.
+class SlotPart : public Behaviour {
+  public:
+    static void* operator new(size_t size) {
+        if (size > kSlotSize || free_.empty()) throw std::bad_alloc();
+        void* p = free_.back();
+        free_.pop_back();
+        return p;
+    }
+    static void operator delete(void* p) { free_.push_back(p); }
+
+  private:
+    static constexpr size_t kSlotSize = 1024;
+    alignas(std::max_align_t) static inline unsigned char slots_[2][kSlotSize];
+    static inline std::vector<void*> free_{slots_[1], slots_[0]};
+};
+class DeafPart : public SlotPart {
+  public:
+    bool HandlesPhysicsMessages() const override { return false; }
+    int heard = 0;
+    void OnCollisionStay(const Collision&) override { ++heard; }
+};
+class HearingPart : public SlotPart {
+  public:
+    int heard = 0;
+    void OnCollisionStay(const Collision&) override { ++heard; }
+};
+
+TEST_F(PhysicsTest, ComponentsAddedOrReplacedWhileTouchingHearFromTheNextStep) {
+    Box("Ground", {0, -0.5f, 0}, {10, 1, 10}, 0);
+    GameObject* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    int counted = 0;
+    box->AddComponent<Counter>()->count = &counted;
+    auto* deaf = box->AddComponent<DeafPart>();
+    Steps(5);
+    ASSERT_GT(counted, 0);
+    EXPECT_EQ(deaf->heard, 0);
+    auto* added = box->AddComponent<HearingPart>();
+    Steps(3);
+    EXPECT_EQ(added->heard, 3);
+    // Both parts go, are freed at the end of a frame without a step, and come back in each other's
+    // memory and places.
+    Rt().Destroy(added);
+    Rt().Destroy(deaf);
+    Tick(0);
+    auto* replaced = box->AddComponent<HearingPart>();
+    auto* again = box->AddComponent<DeafPart>();
+    ASSERT_EQ(static_cast<void*>(replaced), static_cast<void*>(deaf));
+    Steps(3);
+    EXPECT_EQ(replaced->heard, 3);
+    EXPECT_EQ(again->heard, 0);
+}
 
 TEST_F(PhysicsTest, ExceptionInAHandlerIsLoggedAndOthersStillRun) {
     struct Thrower : Behaviour {
