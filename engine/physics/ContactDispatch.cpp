@@ -41,15 +41,18 @@ bool Receives(const ObjectHandle& h, uint64_t gains) {
     return h.receivers;
 }
 
-// The components of `go` that handle physics messages, in order, into `out`.
-void CollectReceivers(const GameObject& go, ReceiverCache* cache, std::vector<Component*>& out) {
+// The components of `go` that handle physics messages, in order, into `out`. `side` is the live
+// body or collider whose contact it is: it and the object's transform cannot have died meanwhile.
+void CollectReceivers(const GameObject& go, const Object* side, ReceiverCache* cache,
+                      std::vector<Component*>& out) {
     const std::vector<Component*>& components = go.Components();
     out.clear();
-    if (cache && cache->valid && cache->entries.size() == components.size()) {
+    if (cache && cache->valid && cache->count == components.size()) {
         bool same = true;
         for (size_t i = 0; same && i < components.size(); ++i) {
             const ReceiverCache::Entry& e = cache->entries[i];
-            same = e.component == components[i] && ObjectTable::Lookup(e.id) == e.component;
+            same = e.component == components[i] &&
+                   ((cache->known >> i & 1u) || ObjectTable::Lookup(e.id) == e.component);
         }
         if (same) {
             for (size_t i = 0; i < components.size(); ++i)
@@ -60,13 +63,15 @@ void CollectReceivers(const GameObject& go, ReceiverCache* cache, std::vector<Co
     for (Component* r : components)
         if (r->HandlesPhysicsMessages()) out.push_back(r);
     if (!cache) return;
-    cache->valid = components.size() <= 32;
+    cache->valid = components.size() <= ReceiverCache::kMaxEntries;
     if (!cache->valid) return;
-    cache->entries.clear();
-    cache->receivers = 0;
+    cache->count = static_cast<uint8_t>(components.size());
+    cache->receivers = cache->known = 0;
     for (size_t i = 0; i < components.size(); ++i) {
-        cache->entries.push_back({components[i], components[i]->Id()});
-        if (components[i]->HandlesPhysicsMessages()) cache->receivers |= 1u << i;
+        Component* c = components[i];
+        cache->entries[i] = {c, c->Id()};
+        if (c->HandlesPhysicsMessages()) cache->receivers |= 1u << i;
+        if (c == side || c == go.GetTransform()) cache->known |= 1u << i;
     }
 }
 
@@ -412,7 +417,7 @@ bool PhysicsWorld::DeliverCollision(const Event& e, bool toA) {
     const char* name = "OnCollisionEnter";
     if (e.kind == EventKind::CollisionStay) fn = &Component::OnCollisionStay, name = "OnCollisionStay";
     if (e.kind == EventKind::CollisionExit) fn = &Component::OnCollisionExit, name = "OnCollisionExit";
-    CollectReceivers(*go, toA ? e.recvA : e.recvB, receivers_);
+    CollectReceivers(*go, toA ? e.a : e.b, toA ? e.recvA : e.recvB, receivers_);
     bool ran = false;
     for (Component* r : receivers_) {
         if (!Ready(e, go, r, ran)) return true;

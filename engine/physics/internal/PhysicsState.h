@@ -26,36 +26,41 @@ struct BodyState;
 // stays the same: the same components at the same places, each still alive.
 struct ReceiverCache {
     struct Entry {
-        Component* component;
+        Component* component = nullptr;
         ObjectId id;
     };
-    std::vector<Entry> entries;  // the object's components when cached
+    // Objects with more components are scanned each time.
+    static constexpr size_t kMaxEntries = 6;
+    Entry entries[kMaxEntries];  // the object's components when cached
     uint32_t receivers = 0;      // bit i: entries[i] handles physics messages
+    uint32_t known = 0;          // bit i: entries[i] is the object's transform or the side itself
+    uint8_t count = 0;
     bool valid = false;
 };
 
 // User data of every collision object we put in the world. What contact gathering reads of a side
-// sits here, so that a manifold costs its two handles and nothing of the objects behind them.
-struct ObjectHandle {
-    Rigidbody* body = nullptr;         // the body this object is, or the body it follows
-    Collider* collider = nullptr;      // the collider of a single-shape object; null for compounds
+// comes first, on one cache line, so that a manifold costs its two handles and nothing of the objects
+// behind them.
+struct alignas(64) ObjectHandle {
     Object* side = nullptr;            // whose contacts these are: the body, or the collider without one
-    GameObject* gameObject = nullptr;  // the side's object
     Collider* sole = nullptr;          // the collider of every contact point, when there is only one
-    BodyState* sideBody = nullptr;     // the side's state when it is a body
-    ReceiverCache* receiverCache = nullptr;  // of the side's object
+    GameObject* gameObject = nullptr;  // the side's object
     ObjectId sideId, soleId;
-    uint32_t generation = 0;  // the side's registration while this object is in the world
-    bool isBody = false;
-    bool trigger = false;
-    bool dynamic = false;       // part of a non-kinematic body
-    bool detect = true;         // the body's detectCollisions
-    uint32_t layers = 0;        // layer bits of its colliders
-    uint32_t collidesWith = 0;  // union of their rows of the collision matrix
     // Whether the side's object had receivers when GameObject::ReceiverGains() was receiversSeen. Only
     // a gain can make a false true; a true that went false only books a pair nobody hears.
-    mutable bool receivers = false;
     mutable uint64_t receiversSeen = ~0ull;
+    uint32_t generation = 0;  // the side's registration while this object is in the world
+    mutable bool receivers = false;
+    bool trigger = false;
+    bool isBody = false;
+    bool dynamic = false;                    // part of a non-kinematic body
+    Rigidbody* body = nullptr;               // the body this object is, or the body it follows
+    Collider* collider = nullptr;            // the collider of a single-shape object; null for compounds
+    BodyState* sideBody = nullptr;           // the side's state when it is a body
+    ReceiverCache* receiverCache = nullptr;  // of the side's object
+    bool detect = true;                      // the body's detectCollisions
+    uint32_t layers = 0;                     // layer bits of its colliders
+    uint32_t collidesWith = 0;               // union of their rows of the collision matrix
 };
 
 struct ColliderState {
@@ -96,10 +101,10 @@ struct BodyState {
     Rigidbody* owner;
     // What every step reads of every body comes first.
     ObjectHandle handle;
+    Vector3 preVelocity;
     Transform* transform = nullptr;  // the body's own, from its registration on
     GameObject* gameObject = nullptr;
     uint64_t version = ~0ull;
-    Vector3 preVelocity;
     uint32_t generation = 0;
     // The body's settings that every step reads.
     float drag = 0.0f;
