@@ -32,39 +32,83 @@ bool HasReceivers(const GameObject& go) {
     return go.HasPhysicsReceivers();
 }
 
-// Sides are always components: a body, or a collider without one.
-GameObject* ObjectOf(Object* side) {
-    return static_cast<Component*>(side)->GetGameObject();
+// HasReceivers of the side's object, read again only after some object gained receivers.
+bool Receives(const ObjectHandle& h, uint64_t gains) {
+    if (h.receiversSeen != gains) {
+        h.receivers = HasReceivers(*h.gameObject);
+        h.receiversSeen = gains;
+    }
+    return h.receivers;
 }
 
-Object* SideOf(const ObjectHandle& h) {
-    return h.body ? static_cast<Object*>(h.body) : h.collider;
+// The components of `go` that handle physics messages, in order, into `out`. `side` is the live
+// body or collider whose contact it is: it and the object's transform cannot have died meanwhile.
+void CollectReceivers(const GameObject& go, const Object* side, ReceiverCache* cache,
+                      std::vector<Component*>& out) {
+    const std::vector<Component*>& components = go.Components();
+    out.clear();
+    if (cache && cache->valid && cache->count == components.size()) {
+        bool same = true;
+        for (size_t i = 0; same && i < components.size(); ++i) {
+            const ReceiverCache::Entry& e = cache->entries[i];
+            same = e.component == components[i] &&
+                   ((cache->known >> i & 1u) || ObjectTable::Lookup(e.id) == e.component);
+        }
+        if (same) {
+            for (size_t i = 0; i < components.size(); ++i)
+                if (cache->receivers >> i & 1u) out.push_back(components[i]);
+            return;
+        }
+    }
+    for (Component* r : components)
+        if (r->HandlesPhysicsMessages()) out.push_back(r);
+    if (!cache) return;
+    cache->valid = components.size() <= ReceiverCache::kMaxEntries;
+    if (!cache->valid) return;
+    cache->count = static_cast<uint8_t>(components.size());
+    cache->receivers = cache->known = 0;
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
+        cache->entries[i] = {c, c->Id()};
+        if (c->HandlesPhysicsMessages()) cache->receivers |= 1u << i;
+        if (c == side || c == go.GetTransform()) cache->known |= 1u << i;
+    }
 }
 
 }  // namespace
 
-PhysicsWorld::PairState& PhysicsWorld::TouchCollision(Object* s0, bool body0, Object* s1, bool body1,
+void PhysicsWorld::InitPair(PairState& ps, const ObjectHandle& ha, const ObjectHandle& hb) {
+    ps.a = ha.side;
+    ps.b = hb.side;
+    ps.aBody = ha.sideBody != nullptr;
+    ps.bBody = hb.sideBody != nullptr;
+    ps.stateA = ha.sideBody;
+    ps.stateB = hb.sideBody;
+    ps.goA = ha.gameObject;
+    ps.goB = hb.gameObject;
+    ps.recvA = ha.receiverCache;
+    ps.recvB = hb.receiverCache;
+    ps.ida = ha.sideId;
+    ps.idb = hb.sideId;
+}
+
+PhysicsWorld::PairState& PhysicsWorld::TouchCollision(const ObjectHandle& h0, const ObjectHandle& h1,
                                                       bool& swapped) {
-    const PairKey key = KeyOf(s0->Id(), s1->Id());
-    swapped = key.a != contact_pairs::Pack(s0->Id());
+    const PairKey key = KeyOf(h0.sideId, h1.sideId);
+    swapped = key.a != contact_pairs::Pack(h0.sideId);
+    const ObjectHandle& ha = swapped ? h1 : h0;
+    const ObjectHandle& hb = swapped ? h0 : h1;
     auto [it, inserted] = collisionPairs_.try_emplace(key);
     PairState& ps = it->second;
-    if (inserted) {
-        ps.a = swapped ? s1 : s0;
-        ps.b = swapped ? s0 : s1;
-        ps.aBody = swapped ? body1 : body0;
-        ps.bBody = swapped ? body0 : body1;
-        ps.ida = ps.a->Id();
-        ps.idb = ps.b->Id();
-    }
+    if (inserted) InitPair(ps, ha, hb);
     // The same two sides after one of them left the world and came back: a new contact.
-    const uint32_t ga = Generation(ps.a, ps.aBody), gb = Generation(ps.b, ps.bBody);
-    if (ga != ps.genA || gb != ps.genB) ps.touching = false;
-    ps.genA = ga;
-    ps.genB = gb;
+    if (ha.generation != ps.genA || hb.generation != ps.genB) ps.touching = false;
+    ps.genA = ha.generation;
+    ps.genB = hb.generation;
     if (ps.stamp != stepIndex_) {
         ps.stamp = stepIndex_;
         ps.count = 0;
+        ps.firstSeen = false;
         ps.order = static_cast<int>(touched_.size());
         touched_.push_back(&ps);
     }
@@ -81,6 +125,8 @@ void PhysicsWorld::TouchTrigger(Collider* c0, Collider* c1) {
         ps.b = ps.lastB = swapped ? c0 : c1;
         ps.ida = ps.lastIdA = ps.a->Id();
         ps.idb = ps.lastIdB = ps.b->Id();
+        ps.goA = ps.lastA->GetGameObject();
+        ps.goB = ps.lastB->GetGameObject();
     }
     const uint32_t ga = Generation(ps.a, false), gb = Generation(ps.b, false);
     if (ga != ps.genA || gb != ps.genB) ps.touching = false;
@@ -98,16 +144,13 @@ bool PhysicsWorld::IgnoredPoint(const Collider* c0, const Collider* c1) const {
     return c0 && c1 && AnyIgnored() && IsIgnored(*c0, *c1);
 }
 
-Vector3 PhysicsWorld::SideVelocity(const Object* side, bool isBody) {
-    return isBody ? static_cast<const Rigidbody*>(side)->state_->preVelocity : Vector3::Zero();
-}
-
 void PhysicsWorld::Gather() {
     contacts_.clear();
     events_.clear();
     touched_.clear();
     touchedTriggers_.clear();
     pending_.clear();
+    const uint64_t gains = GameObject::ReceiverGains();
     const int manifolds = dispatcher_.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -126,22 +169,19 @@ void PhysicsWorld::Gather() {
             }
             continue;
         }
-        Object* s0 = h0->body ? static_cast<Object*>(h0->body) : h0->collider;
-        Object* s1 = h1->body ? static_cast<Object*>(h1->body) : h1->collider;
-        if (!s0 || !s1 || s0 == s1) continue;
+        if (!h0->side || !h1->side || h0->side == h1->side) continue;
         // Nobody to tell: the pair is the simulation's alone (BookGainedReceivers books it once
         // someone is).
-        if (!HasReceivers(*ObjectOf(s0)) && !HasReceivers(*ObjectOf(s1))) continue;
-        const bool body0 = h0->body != nullptr, body1 = h1->body != nullptr;
+        if (!Receives(*h0, gains) && !Receives(*h1, gains)) continue;
         PairState* pair = nullptr;
         bool swapped = false;
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             if (p.getDistance() >= kContactSlop) continue;
-            Collider* c0 = ColliderOf(*h0, p.m_index0);
-            Collider* c1 = ColliderOf(*h1, p.m_index1);
+            Collider* c0 = h0->sole ? h0->sole : ColliderOf(*h0, p.m_index0);
+            Collider* c1 = h1->sole ? h1->sole : ColliderOf(*h1, p.m_index1);
             if (IgnoredPoint(c0, c1)) continue;
-            if (!pair) pair = &TouchCollision(s0, body0, s1, body1, swapped);
+            if (!pair) pair = &TouchCollision(*h0, *h1, swapped);
             // Bullet's normal points from body 1 to body 0.
             RawContact rc{FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
                           FromBt(p.m_normalWorldOnB),
@@ -149,11 +189,22 @@ void PhysicsWorld::Gather() {
                           p.getAppliedImpulse(),
                           c0,
                           c1};
+            if (!c0 || !c1) continue;
+            if (!pair->firstSeen) {
+                // The first contact of the step names the colliders an exit will report.
+                pair->firstSeen = true;
+                const ObjectId id0 = c0 == h0->sole ? h0->soleId : c0->Id();
+                const ObjectId id1 = c1 == h1->sole ? h1->soleId : c1->Id();
+                pair->lastA = swapped ? c1 : c0;
+                pair->lastB = swapped ? c0 : c1;
+                pair->lastIdA = swapped ? id1 : id0;
+                pair->lastIdB = swapped ? id0 : id1;
+            }
             if (swapped) {
                 rc.normal = -rc.normal;
                 std::swap(rc.ca, rc.cb);
             }
-            if (rc.ca && rc.cb) pending_.push_back(Pending{pair, rc});
+            pending_.push_back(Pending{pair, rc});
         }
     }
     // One pair's contacts may come from several manifolds (a compound's children): make them
@@ -171,11 +222,6 @@ void PhysicsWorld::Gather() {
             ps->stamp = -1;  // touched only by points too far apart
             continue;
         }
-        const RawContact& first = contacts_[ps->first];
-        ps->lastA = first.ca;
-        ps->lastB = first.cb;
-        ps->lastIdA = first.ca->Id();
-        ps->lastIdB = first.cb->Id();
         events_.push_back(PairEvent(ps->touching ? EventKind::CollisionStay : EventKind::CollisionEnter, *ps,
                                     ps->first, ps->count));
         ps->touching = true;
@@ -191,6 +237,7 @@ void PhysicsWorld::Gather() {
     EndStalePairs(triggerPairs_, [&](const PairState& ps) {
         events_.push_back(PairEvent(EventKind::TriggerExit, ps, 0, 0));
     });
+    removalsGathered_ = removals_;
 }
 
 // The test Gather applies to a manifold's points; `first` gets the first touching contact, as seen
@@ -224,11 +271,9 @@ void PhysicsWorld::BookGainedReceivers() {
         const ObjectHandle* h0 = HandleOf(m->getBody0());
         const ObjectHandle* h1 = HandleOf(m->getBody1());
         if (!h0 || !h1 || h0->trigger || h1->trigger) continue;
-        Object* s0 = SideOf(*h0);
-        Object* s1 = SideOf(*h1);
-        if (!s0 || !s1 || s0 == s1) continue;
-        const GameObject* g0 = ObjectOf(s0);
-        const GameObject* g1 = ObjectOf(s1);
+        if (!h0->side || !h1->side || h0->side == h1->side) continue;
+        const GameObject* g0 = h0->gameObject;
+        const GameObject* g1 = h1->gameObject;
         if (g0->ReceiversGainedAt() <= since && g1->ReceiversGainedAt() <= since) continue;
         if (!HasReceivers(*g0) && !HasReceivers(*g1)) continue;
         // A side that gained its receivers earlier had them, and the pair its book, all along.
@@ -237,20 +282,16 @@ void PhysicsWorld::BookGainedReceivers() {
         if (booked0 || booked1) continue;
         RawContact first{};
         if (!TouchingPoints(*m, *h0, *h1, &first)) continue;
-        const PairKey key = KeyOf(s0->Id(), s1->Id());
+        const PairKey key = KeyOf(h0->sideId, h1->sideId);
         auto [it, inserted] = collisionPairs_.try_emplace(key);
         if (!inserted) continue;
-        const bool swapped = key.a != contact_pairs::Pack(s0->Id());
-        const bool body0 = h0->body != nullptr, body1 = h1->body != nullptr;
+        const bool swapped = key.a != contact_pairs::Pack(h0->sideId);
+        const ObjectHandle& ha = swapped ? *h1 : *h0;
+        const ObjectHandle& hb = swapped ? *h0 : *h1;
         PairState& ps = it->second;
-        ps.a = swapped ? s1 : s0;
-        ps.b = swapped ? s0 : s1;
-        ps.aBody = swapped ? body1 : body0;
-        ps.bBody = swapped ? body0 : body1;
-        ps.ida = ps.a->Id();
-        ps.idb = ps.b->Id();
-        ps.genA = Generation(ps.a, ps.aBody);
-        ps.genB = Generation(ps.b, ps.bBody);
+        InitPair(ps, ha, hb);
+        ps.genA = ha.generation;
+        ps.genB = hb.generation;
         ps.lastA = swapped ? first.cb : first.ca;
         ps.lastB = swapped ? first.ca : first.cb;
         ps.lastIdA = ps.lastA->Id();
@@ -262,9 +303,11 @@ void PhysicsWorld::BookGainedReceivers() {
 
 // Trigger pairs have colliders on both sides, so their velocities come out zero.
 PhysicsWorld::Event PhysicsWorld::PairEvent(EventKind kind, const PairState& ps, int first, int count) {
-    const Vector3 va = SideVelocity(ps.a, ps.aBody), vb = SideVelocity(ps.b, ps.bBody);
-    return Event{kind,     ps.a,       ps.b,       ps.ida, ps.idb, ps.aBody, ps.bBody, ps.lastA,
-                 ps.lastB, ps.lastIdA, ps.lastIdB, first,  count,  va,       vb};
+    const Vector3 va = ps.stateA ? ps.stateA->preVelocity : Vector3::Zero();
+    const Vector3 vb = ps.stateB ? ps.stateB->preVelocity : Vector3::Zero();
+    return Event{kind,       ps.a,   ps.b,     ps.goA,   ps.goB,   ps.recvA, ps.recvB,
+                 ps.ida,     ps.idb, ps.aBody, ps.bBody, ps.lastA, ps.lastB, ps.lastIdA,
+                 ps.lastIdB, first,  count,    va,       vb};
 }
 
 uint32_t PhysicsWorld::Generation(const Object* side, bool isBody) {
@@ -298,14 +341,22 @@ bool PhysicsWorld::SideAlive(const Object* side, ObjectId id, bool isBody) {
 // object still active. Only callbacks can change that, so it is asked again only after some ran (a
 // handler, or a pending Start run first). `ran` notes the Starts.
 bool PhysicsWorld::Ready(const Event& e, const GameObject* go, Component* r, bool& ran) {
-    if (ran && (!EventAlive(e) || !go->ActiveInHierarchy())) return false;
+    if (ran && (!StillAlive(e) || !go->ActiveInHierarchy())) return false;
     if (r->HasStarted() || !r->IsAlive()) return true;
     if (!Runtime::Get().StartBeforeMessage(r)) {
         ran = true;
         return true;  // the receiver did not survive its Start; the caller skips it
     }
     ran = true;
-    return EventAlive(e) && go->ActiveInHierarchy();
+    return StillAlive(e) && go->ActiveInHierarchy();
+}
+
+// Every side and collider of an enter or stay was in the world when the contacts were read, and each
+// leaves it through RemoveBody or RemoveCollider before it dies; an exit's colliders may have gone
+// before.
+bool PhysicsWorld::StillAlive(const Event& e) const {
+    const bool exit = e.kind == EventKind::CollisionExit || e.kind == EventKind::TriggerExit;
+    return (!exit && removals_ == removalsGathered_) || EventAlive(e);
 }
 
 bool PhysicsWorld::EventAlive(const Event& e) const {
@@ -329,11 +380,11 @@ void PhysicsWorld::Dispatch() {
     }
     for (size_t i = 0; i < events_.size(); ++i) {
         const Event e = events_[i];
-        if (!EventAlive(e)) continue;
+        if (!StillAlive(e)) continue;
         const bool collision = e.kind == EventKind::CollisionEnter || e.kind == EventKind::CollisionStay ||
                                e.kind == EventKind::CollisionExit;
         const bool ran = collision ? DeliverCollision(e, true) : DeliverTrigger(e, true);
-        if (ran && !EventAlive(e)) continue;
+        if (ran && !StillAlive(e)) continue;
         if (collision)
             DeliverCollision(e, false);
         else
@@ -342,14 +393,15 @@ void PhysicsWorld::Dispatch() {
 }
 
 bool PhysicsWorld::DeliverCollision(const Event& e, bool toA) {
-    GameObject* go = ObjectOf(toA ? e.a : e.b);
+    GameObject* go = toA ? e.goA : e.goB;
     if (!go->ActiveInHierarchy() || !HasReceivers(*go)) return false;
     Collider* otherCollider = toA ? e.cb : e.ca;
     auto* otherBody = (toA ? e.bBody : e.aBody) ? static_cast<Rigidbody*>(toA ? e.b : e.a) : nullptr;
     Collision& c = scratch_;
     c.collider = otherCollider;
     c.rigidbody = otherBody;
-    c.gameObject = otherBody ? otherBody->GetGameObject() : otherCollider->GetGameObject();
+    // The other side's object: its body's, or its collider's when it has none.
+    c.gameObject = toA ? e.goB : e.goA;
     c.transform = c.gameObject->GetTransform();
     c.contacts.clear();
     c.impulse = Vector3::Zero();
@@ -365,9 +417,7 @@ bool PhysicsWorld::DeliverCollision(const Event& e, bool toA) {
     const char* name = "OnCollisionEnter";
     if (e.kind == EventKind::CollisionStay) fn = &Component::OnCollisionStay, name = "OnCollisionStay";
     if (e.kind == EventKind::CollisionExit) fn = &Component::OnCollisionExit, name = "OnCollisionExit";
-    receivers_.clear();
-    for (Component* r : go->Components())
-        if (r->HandlesPhysicsMessages()) receivers_.push_back(r);
+    CollectReceivers(*go, toA ? e.a : e.b, toA ? e.recvA : e.recvB, receivers_);
     bool ran = false;
     for (Component* r : receivers_) {
         if (!Ready(e, go, r, ran)) return true;
@@ -391,7 +441,7 @@ bool PhysicsWorld::DeliverTrigger(const Event& e, bool toA) {
     GameObject* targets[2] = {own, body && body->GetGameObject() != own ? body->GetGameObject() : nullptr};
     bool ran = false;
     for (GameObject* go : targets) {
-        if (!go || (ran && !EventAlive(e)) || !go->ActiveInHierarchy() || !HasReceivers(*go)) continue;
+        if (!go || (ran && !StillAlive(e)) || !go->ActiveInHierarchy() || !HasReceivers(*go)) continue;
         receivers_.clear();
         for (Component* r : go->Components())
             if (r->HandlesPhysicsMessages()) receivers_.push_back(r);

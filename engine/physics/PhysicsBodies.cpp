@@ -50,6 +50,7 @@ void PhysicsWorld::ComputeMass(BodyState& b) {
         if (HasAny(k, RigidbodyConstraints::FreezeRotationZ)) moments.z = 0;
     }
     b.com = MakePose(center, rotation);
+    b.comIdentity = b.com.getOrigin() == btVector3(0, 0, 0) && b.com.getBasis() == btMatrix3x3::getIdentity();
     b.effectiveInertia = moments;
 }
 
@@ -134,6 +135,15 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
         collides |= Layers::CollisionMask(cs.layer);
     }
     std::erase_if(b.children, [](Collider* c) { return !c->state_->shape; });
+    b.childrenOwn = true;
+    b.meshChildren = false;
+    for (Collider* c : b.children) {
+        const ColliderState& cs = *c->state_;
+        b.childrenOwn = b.childrenOwn && cs.transform == b.transform;
+        b.meshChildren = b.meshChildren || cs.desc.kind == ColliderShape::Kind::ConvexMesh ||
+                         cs.desc.kind == ColliderShape::Kind::TriangleMesh;
+    }
+    b.layer = b.gameObject->Layer();
     ComputeMass(b);
     const btTransform toCom = b.com.inverse();
     btCollisionShape* shape = nullptr;
@@ -153,6 +163,9 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
     ApplyBodyFlags(b);
     b.body->setCenterOfMassTransform(objectPose * b.com);
     ObjectHandle& h = b.handle;
+    h.sole = b.children.size() == 1 ? b.children[0] : nullptr;
+    h.soleId = h.sole ? h.sole->Id() : ObjectId{};
+    h.generation = b.generation;
     h.trigger = false;
     h.dynamic = !rb.IsKinematic();
     h.detect = rb.DetectCollisions();

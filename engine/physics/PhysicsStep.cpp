@@ -48,10 +48,24 @@ void PhysicsWorld::Step(float dt) {
 }
 
 bool PhysicsWorld::ChildrenMoved(BodyState& b) {
-    const Transform* own = b.owner->GetTransform();
+    if (b.childrenOwn) return false;
     for (Collider* c : b.children) {
-        const Transform* t = c->GetTransform();
-        if (t != own && t->Version() != c->state_->version) return true;
+        const Transform* t = c->state_->transform;
+        if (t != b.transform && t->Version() != c->state_->version) return true;
+    }
+    return false;
+}
+
+bool PhysicsWorld::ChildrenChanged(BodyState& b) {
+    // Colliders all on the body's object share its layer, and only mesh shapes can be edited.
+    if (b.childrenOwn && !b.meshChildren) return b.gameObject->Layer() != b.layer;
+    for (Collider* c : b.children) {
+        ColliderState& cs = *c->state_;
+        const bool edited = MeshEdited(cs);
+        if (edited || cs.gameObject->Layer() != cs.layer) {
+            cs.shapeDirty = cs.shapeDirty || edited;
+            return true;
+        }
     }
     return false;
 }
@@ -59,17 +73,10 @@ bool PhysicsWorld::ChildrenMoved(BodyState& b) {
 void PhysicsWorld::SyncBody(BodyState& b, bool forQuery) {
     if (!b.inWorld) return;
     Rigidbody& rb = *b.owner;
-    Transform& t = *rb.GetTransform();
-    if (!forQuery) {
-        for (Collider* c : b.children) {
-            ColliderState& cs = *c->state_;
-            const bool edited = MeshEdited(cs);
-            if (edited || c->GetGameObject()->Layer() != cs.layer) {
-                cs.shapeDirty = cs.shapeDirty || edited;
-                RebuildBody(b);
-                return;
-            }
-        }
+    Transform& t = *b.transform;
+    if (!forQuery && ChildrenChanged(b)) {
+        RebuildBody(b);
+        return;
     }
     const bool moved = t.Version() != b.version;
     if (moved || ChildrenMoved(b)) {
@@ -106,7 +113,7 @@ void PhysicsWorld::Teleport(BodyState& b, const btTransform& objectPose, bool ke
     if (!keepKinematicVelocity) b.body->setInterpolationWorldTransform(pose);
     if (!b.owner->IsKinematic()) b.body->activate(true);
     world_.updateSingleAabb(b.body.get());
-    b.version = b.owner->GetTransform()->Version();
+    b.version = b.transform->Version();
 }
 
 void PhysicsWorld::TeleportNow(Rigidbody& rb) {
@@ -121,8 +128,8 @@ void PhysicsWorld::TeleportNow(Rigidbody& rb) {
 void PhysicsWorld::SyncStandalone(ColliderState& c) {
     if (!c.inWorld) return;
     Collider& col = *c.owner;
-    Transform& t = *col.GetTransform();
-    if (col.GetGameObject()->Layer() != c.layer) {
+    Transform& t = *c.transform;
+    if (c.gameObject->Layer() != c.layer) {
         RebuildStandalone(c);
         return;
     }
@@ -157,7 +164,7 @@ void PhysicsWorld::PrepareQuery() {
     Flush();
     for (BodyState* b : bodies_) {
         if (!b->inWorld) continue;
-        if (b->owner->GetTransform()->Version() == b->version) continue;
+        if (b->transform->Version() == b->version) continue;
         SyncBody(*b, true);
         for (Collider* f : b->followers) SyncStandalone(*f->state_);
     }
@@ -167,10 +174,9 @@ void PhysicsWorld::PrepareQuery() {
 void PhysicsWorld::PreStep(float dt) {
     for (BodyState* b : bodies_) {
         if (!b->inWorld) continue;
-        const Rigidbody& rb = *b->owner;
         btRigidBody& body = *b->body;
         b->activeBefore = body.isActive();
-        if (rb.IsKinematic()) {
+        if (b->kinematic) {
             // The interpolation pose is still where the body was before this step's move.
             const btVector3 from = (body.getInterpolationWorldTransform() * b->com.inverse()).getOrigin();
             b->preVelocity = b->moveTarget ? FromBt((b->target.getOrigin() - from) / dt) : Vector3::Zero();
@@ -179,15 +185,14 @@ void PhysicsWorld::PreStep(float dt) {
         b->preVelocity = FromBt(body.getLinearVelocity());
         if (!b->activeBefore) continue;
         ApplyFreezes(*b);
-        if (rb.Drag() > 0)
-            body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + dt * rb.Drag())));
-        if (rb.AngularDrag() > 0)
-            body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + dt * rb.AngularDrag())));
+        if (b->drag > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + dt * b->drag)));
+        if (b->angularDrag > 0)
+            body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + dt * b->angularDrag)));
     }
 }
 
 void PhysicsWorld::ApplyFreezes(BodyState& b) {
-    const RigidbodyConstraints k = b.owner->Constraints();
+    const RigidbodyConstraints k = b.constraints;
     if (k == RigidbodyConstraints::None) return;
     btRigidBody& body = *b.body;
     if (HasAny(k, RigidbodyConstraints::FreezeRotation)) {
@@ -206,12 +211,11 @@ void PhysicsWorld::ApplyFreezes(BodyState& b) {
 void PhysicsWorld::PostStep() {
     for (BodyState* b : bodies_) {
         if (!b->inWorld) continue;
-        Rigidbody& rb = *b->owner;
         btRigidBody& body = *b->body;
-        if (rb.IsKinematic()) {
+        if (b->kinematic) {
             if (b->moveTarget) {
                 b->moveTarget = false;
-                Transform& t = *rb.GetTransform();
+                Transform& t = *b->transform;
                 t.SetPositionAndRotation(FromBt(b->target.getOrigin()), FromBt(b->target.getRotation()));
                 b->version = t.Version();
             }
@@ -219,7 +223,7 @@ void PhysicsWorld::PostStep() {
         }
         if (!b->activeBefore && !body.isActive()) continue;
         ApplyFreezes(*b);
-        const float maxW = rb.MaxAngularVelocity();
+        const float maxW = b->maxAngularVelocity;
         const btScalar w = body.getAngularVelocity().length();
         if (w > maxW) body.setAngularVelocity(body.getAngularVelocity() * (maxW / w));
         WriteBack(*b);
@@ -227,12 +231,14 @@ void PhysicsWorld::PostStep() {
 }
 
 void PhysicsWorld::WriteBack(BodyState& b) {
-    Transform& t = *b.owner->GetTransform();
-    const btTransform pose = b.body->getWorldTransform() * b.com.inverse();
+    Transform& t = *b.transform;
+    const btTransform& world = b.body->getWorldTransform();
+    const btTransform pose = b.comIdentity ? world : world * b.com.inverse();
     t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     // Our own write is not a teleport; the body's colliders moved with it.
     b.version = t.Version();
-    for (Collider* c : b.children) c->state_->version = c->GetTransform()->Version();
+    if (b.childrenOwn) return;  // nobody reads their versions
+    for (Collider* c : b.children) c->state_->version = c->state_->transform->Version();
 }
 
 }  // namespace engine

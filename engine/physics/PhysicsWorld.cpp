@@ -94,6 +94,10 @@ BodyState::BodyState(Rigidbody& b) : owner(&b), emptyShape(std::make_unique<btEm
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, emptyShape.get(), btVector3(1, 1, 1));
     body = std::make_unique<btRigidBody>(info);
     handle.body = &b;
+    handle.side = &b;
+    handle.sideId = b.Id();
+    handle.sideBody = this;
+    handle.receiverCache = &receiverCache;
     handle.isBody = true;
     body->setUserPointer(&handle);
 }
@@ -187,6 +191,9 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (b.registered) return;
     b.registered = true;
     ++b.generation;
+    b.transform = rb.GetTransform();
+    b.gameObject = rb.GetGameObject();
+    b.handle.gameObject = b.gameObject;
     bodies_.push_back(&b);
     sortBodies_ = true;
     MarkDirty(b);
@@ -196,6 +203,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     BodyState& b = *rb.state_;
     if (!b.registered) return;
+    ++removals_;
     ReleaseJointsOf(b);
     if (b.inWorld) world_.removeRigidBody(b.body.get());
     b.inWorld = false;
@@ -233,6 +241,8 @@ void PhysicsWorld::AddCollider(Collider& col) {
     if (c.registered) return;
     c.registered = true;
     ++c.generation;
+    c.transform = col.GetTransform();
+    c.gameObject = col.GetGameObject();
     c.shapeDirty = c.shapeDirty || !c.shape;
     c.index = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
@@ -242,6 +252,7 @@ void PhysicsWorld::AddCollider(Collider& col) {
 void PhysicsWorld::RemoveCollider(Collider& col) {
     ColliderState& c = *col.state_;
     if (!c.registered) return;
+    ++removals_;
     c.registered = false;
     ++c.generation;
     RemoveStandalone(c);
@@ -385,6 +396,17 @@ void PhysicsWorld::RebuildStandalone(ColliderState& c) {
     ObjectHandle& h = c.handle;
     h.body = c.attached;
     h.collider = &col;
+    h.sole = &col;
+    h.soleId = col.Id();
+    // A follower's contacts are its body's.
+    BodyState* body = c.attached ? c.attached->state_.get() : nullptr;
+    h.side = body ? static_cast<Object*>(c.attached) : &col;
+    h.sideId = h.side->Id();
+    h.sideBody = body;
+    h.gameObject = body ? body->gameObject : c.gameObject;
+    h.receiverCache = body ? &body->receiverCache : &c.receiverCache;
+    h.receiversSeen = ~0ull;
+    h.generation = body ? body->generation : c.generation;
     h.isBody = false;
     h.trigger = trigger;
     h.dynamic = c.attached && !c.attached->IsKinematic();
@@ -458,7 +480,9 @@ void PhysicsWorld::ApplySolverSettings() {
         if (b->body) b->body->setSleepingThresholds(SleepSpeed(), SleepSpeed());
 }
 
-float PhysicsWorld::SleepSpeed() { return std::sqrt(2.0f * Physics::SleepThreshold()); }
+float PhysicsWorld::SleepSpeed() {
+    return std::sqrt(2.0f * Physics::SleepThreshold());
+}
 
 void PhysicsWorld::SetIgnored(const Collider& a, const Collider& b, bool ignore) {
     PairKey k = KeyOf(a.Id(), b.Id());

@@ -31,15 +31,43 @@ void Rigidbody::SetMass(float mass) {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->MassChanged(*this);
 }
 
+float Rigidbody::Drag() const {
+    return state_->drag;
+}
+
+void Rigidbody::SetDrag(float drag) {
+    state_->drag = drag < 0 ? 0 : drag;
+}
+
+float Rigidbody::AngularDrag() const {
+    return state_->angularDrag;
+}
+
+void Rigidbody::SetAngularDrag(float drag) {
+    state_->angularDrag = drag < 0 ? 0 : drag;
+}
+
+float Rigidbody::MaxAngularVelocity() const {
+    return state_->maxAngularVelocity;
+}
+
+void Rigidbody::SetMaxAngularVelocity(float max) {
+    state_->maxAngularVelocity = max < 0 ? 0 : max;
+}
+
 void Rigidbody::SetUseGravity(bool use) {
     useGravity_ = use;
-    state_->body->setGravity(use && !isKinematic_ ? ToBt(Physics::Gravity()) : btVector3(0, 0, 0));
+    state_->body->setGravity(use && !state_->kinematic ? ToBt(Physics::Gravity()) : btVector3(0, 0, 0));
     if (use) state_->body->activate(true);
 }
 
+bool Rigidbody::IsKinematic() const {
+    return state_->kinematic;
+}
+
 void Rigidbody::SetIsKinematic(bool kinematic) {
-    if (isKinematic_ == kinematic) return;
-    isKinematic_ = kinematic;
+    if (state_->kinematic == kinematic) return;
+    state_->kinematic = kinematic;
     Changed(*this);
 }
 
@@ -49,15 +77,19 @@ void Rigidbody::SetDetectCollisions(bool detect) {
     Changed(*this);
 }
 
+RigidbodyConstraints Rigidbody::Constraints() const {
+    return state_->constraints;
+}
+
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
-    if (constraints_ == constraints) return;
-    constraints_ = constraints;
+    if (state_->constraints == constraints) return;
+    state_->constraints = constraints;
     Changed(*this);
 }
 
 void Rigidbody::SetFreezeRotation(bool freeze) {
-    SetConstraints(freeze ? constraints_ | RigidbodyConstraints::FreezeRotation
-                          : constraints_ & ~RigidbodyConstraints::FreezeRotation);
+    SetConstraints(freeze ? Constraints() | RigidbodyConstraints::FreezeRotation
+                          : Constraints() & ~RigidbodyConstraints::FreezeRotation);
 }
 
 void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
@@ -222,9 +254,9 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
             // Frozen axes are the object's own, whether or not the body has been rebuilt for them yet.
             const Quaternion q = GetTransform()->Rotation();
             Vector3 local = Quaternion::Inverse(q) * torque;
-            if (HasAny(constraints_, RigidbodyConstraints::FreezeRotationX)) local.x = 0;
-            if (HasAny(constraints_, RigidbodyConstraints::FreezeRotationY)) local.y = 0;
-            if (HasAny(constraints_, RigidbodyConstraints::FreezeRotationZ)) local.z = 0;
+            if (HasAny(Constraints(), RigidbodyConstraints::FreezeRotationX)) local.x = 0;
+            if (HasAny(Constraints(), RigidbodyConstraints::FreezeRotationY)) local.y = 0;
+            if (HasAny(Constraints(), RigidbodyConstraints::FreezeRotationZ)) local.z = 0;
             b.setAngularVelocity(b.getAngularVelocity() + ToBt(q * local));
             break;
         }
@@ -293,15 +325,15 @@ Vector3 Rigidbody::ClosestPointOnBounds(const Vector3& position) const {
 }
 
 void Rigidbody::Sleep() {
-    if (!isKinematic_) state_->body->setActivationState(ISLAND_SLEEPING);
+    if (!state_->kinematic) state_->body->setActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::WakeUp() {
-    if (!isKinematic_) state_->body->activate(true);
+    if (!state_->kinematic) state_->body->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const {
-    return !isKinematic_ && state_->body->getActivationState() == ISLAND_SLEEPING;
+    return !state_->kinematic && state_->body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::OnEnable() {

@@ -26,27 +26,27 @@ class Rigidbody : public Component {
 
     float Mass() const { return mass_; }
     void SetMass(float mass);
-    float Drag() const { return drag_; }
-    void SetDrag(float drag) { drag_ = drag < 0 ? 0 : drag; }
-    float AngularDrag() const { return angularDrag_; }
-    void SetAngularDrag(float drag) { angularDrag_ = drag < 0 ? 0 : drag; }
+    float Drag() const;
+    void SetDrag(float drag);
+    float AngularDrag() const;
+    void SetAngularDrag(float drag);
     bool UseGravity() const { return useGravity_; }
     void SetUseGravity(bool use);
-    bool IsKinematic() const { return isKinematic_; }
+    bool IsKinematic() const;
     void SetIsKinematic(bool kinematic);
     bool DetectCollisions() const { return detectCollisions_; }
     void SetDetectCollisions(bool detect);
-    RigidbodyConstraints Constraints() const { return constraints_; }
+    RigidbodyConstraints Constraints() const;
     void SetConstraints(RigidbodyConstraints constraints);
-    bool FreezeRotation() const { return HasAny(constraints_, RigidbodyConstraints::FreezeRotation); }
+    bool FreezeRotation() const { return HasAny(Constraints(), RigidbodyConstraints::FreezeRotation); }
     void SetFreezeRotation(bool freeze);
     RigidbodyInterpolation Interpolation() const { return interpolation_; }
     void SetInterpolation(RigidbodyInterpolation mode) { interpolation_ = mode; }
     CollisionDetectionMode GetCollisionDetectionMode() const { return collisionDetection_; }
     void SetCollisionDetectionMode(CollisionDetectionMode mode);
     // Radians per second; applied after every step.
-    float MaxAngularVelocity() const { return maxAngularVelocity_; }
-    void SetMaxAngularVelocity(float max) { maxAngularVelocity_ = max < 0 ? 0 : max; }
+    float MaxAngularVelocity() const;
+    void SetMaxAngularVelocity(float max);
 
     Vector3 Velocity() const;
     void SetVelocity(const Vector3& velocity);
@@ -106,15 +106,11 @@ class Rigidbody : public Component {
   private:
     friend class PhysicsWorld;
     float mass_ = 1.0f;
-    float drag_ = 0.0f;
-    float angularDrag_ = 0.05f;
     bool useGravity_ = true;
-    bool isKinematic_ = false;
     bool detectCollisions_ = true;
-    RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
     CollisionDetectionMode collisionDetection_ = CollisionDetectionMode::Discrete;
-    float maxAngularVelocity_ = 7.0f;
+    // Kinematic, drag, constraints and the spin limit live in the state, which every step reads.
     std::unique_ptr<BodyState> state_;
 };
 

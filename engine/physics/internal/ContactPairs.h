@@ -14,6 +14,9 @@
 namespace engine {
 
 class Collider;
+class GameObject;
+struct BodyState;
+struct ReceiverCache;
 
 namespace contact_pairs {
 
@@ -26,6 +29,12 @@ struct RawContact {
 struct PairState {
     Object* a = nullptr;  // side objects: a body, or a collider without one
     Object* b = nullptr;
+    const BodyState* stateA = nullptr;  // the sides' states when they are bodies
+    const BodyState* stateB = nullptr;
+    GameObject* goA = nullptr;  // the sides' objects
+    GameObject* goB = nullptr;
+    ReceiverCache* recvA = nullptr;  // and their receivers
+    ReceiverCache* recvB = nullptr;
     bool aBody = false, bBody = false;
     ObjectId ida, idb;
     uint32_t genA = 0, genB = 0;  // the sides' registrations when last touched
@@ -35,6 +44,7 @@ struct PairState {
     int64_t stamp = -1;
     bool touching = false;
     int first = 0, count = 0;  // this step's contacts
+    bool firstSeen = false;    // lastA and lastB name this step's first contact
     int order = 0;             // when it was first touched this step
 };
 struct Pending {
@@ -46,6 +56,10 @@ struct Event {
     EventKind kind;
     Object* a;
     Object* b;
+    GameObject* goA;  // the sides' objects
+    GameObject* goB;
+    ReceiverCache* recvA;
+    ReceiverCache* recvB;
     ObjectId ida, idb;
     bool aBody, bBody;
     Collider* ca;

@@ -124,6 +124,8 @@ class PhysicsWorld {
     void SyncBody(BodyState& b, bool forQuery);
     void SyncStandalone(ColliderState& c);
     bool ChildrenMoved(BodyState& b);
+    // A collider of the body changed layer or had its mesh edited: the body wants rebuilding.
+    bool ChildrenChanged(BodyState& b);
     void Teleport(BodyState& b, const btTransform& objectPose, bool keepKinematicVelocity);
     void PreStep(float dt);
     void PostStep();
@@ -139,18 +141,20 @@ class PhysicsWorld {
                         RawContact* first) const;
     void TouchTrigger(Collider* a, Collider* b);
     bool IgnoredPoint(const Collider* c0, const Collider* c1) const;
-    PairState& TouchCollision(Object* s0, bool body0, Object* s1, bool body1, bool& swapped);
+    PairState& TouchCollision(const ObjectHandle& h0, const ObjectHandle& h1, bool& swapped);
+    static void InitPair(PairState& ps, const ObjectHandle& ha, const ObjectHandle& hb);
     // Drops pairs whose side left the world (no exit) and exits the others that stopped touching.
     template <class Map, class Emit>
     void EndStalePairs(Map& pairs, Emit&& emit);
     static uint32_t Generation(const Object* side, bool isBody);
-    static Vector3 SideVelocity(const Object* side, bool isBody);
     static bool SideAlive(const Object* side, ObjectId id, bool isBody);
     static Event PairEvent(EventKind kind, const PairState& ps, int first, int count);
     // Each is called with the event checked alive; false when no callback ran, so that it still is.
     bool DeliverCollision(const Event& e, bool toA);
     bool DeliverTrigger(const Event& e, bool toA);
     bool EventAlive(const Event& e) const;
+    // EventAlive, answered without looking when nothing left the world since the contacts were read.
+    bool StillAlive(const Event& e) const;
     bool Ready(const Event& e, const GameObject* go, Component* r, bool& ran);
 
     btDefaultCollisionConfiguration config_;
@@ -189,6 +193,9 @@ class PhysicsWorld {
     std::vector<Component*> receivers_;
     Collision scratch_;
     bool dispatching_ = false;
+    // Bodies and colliders that left the world: destroying or disabling a side always passes here.
+    uint64_t removals_ = 0;
+    uint64_t removalsGathered_ = 0;  // removals_ when this step's contacts were read
 };
 
 }  // namespace engine

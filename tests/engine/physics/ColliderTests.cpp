@@ -109,6 +109,30 @@ TEST_F(PhysicsTest, ShapesChangedAtRunTimeAreUsedFromTheNextStep) {
     EXPECT_FALSE(Physics::CheckSphere({5, 0, -0.4f}, 0.1f));
 }
 
+// A body's collider on a child object: moving that object within the body reshapes the body, and
+// its layer decides what it collides with, as for a collider on the body's own object.
+TEST_F(PhysicsTest, ColliderOnAChildObjectFollowsItsLocalMovesAndItsLayer) {
+    Layers::SetCollide(8, 9, false);
+    Box("Ground", {0, -0.5f, 0}, {10, 1, 10}, 0)->SetLayer(9);
+    GameObject* root = GameObject::Create("Crate");
+    root->GetTransform()->SetPosition({0, 1, 0});
+    root->AddComponent<Rigidbody>();
+    GameObject* part = GameObject::Create("Bottom");
+    part->GetTransform()->SetParent(root->GetTransform(), false);
+    part->GetTransform()->SetLocalPosition({0, -0.25f, 0});
+    part->AddComponent<BoxCollider>()->SetSize({1, 0.5f, 1});
+    Steps(40);
+    EXPECT_NEAR(root->GetTransform()->Position().y, 0.5f, 0.05f);
+    // Lowered within the body, the part lifts it by as much.
+    part->GetTransform()->SetLocalPosition({0, -0.75f, 0});
+    Steps(40);
+    EXPECT_NEAR(root->GetTransform()->Position().y, 1.0f, 0.05f);
+    EXPECT_NEAR(part->GetTransform()->Position().y, 0.25f, 0.05f);
+    part->SetLayer(8);
+    Steps(30);
+    EXPECT_LT(root->GetTransform()->Position().y, 0.0f);
+}
+
 TEST_F(PhysicsTest, ConvexMeshBodyLandsOnATriangleMeshFloor) {
     auto* floorMesh = new PhysicsMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3});
     GameObject* floor = GameObject::Create("Floor");

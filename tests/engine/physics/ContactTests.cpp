@@ -1,4 +1,8 @@
 // Collision messages: who gets them, their signs, their lifecycle and their safety.
+#include <cstddef>
+#include <new>
+#include <vector>
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -250,6 +254,129 @@ INSTANTIATE_TEST_SUITE_P(Targets, DestroyInCallbackTest,
                                            DestroyCase{"Other", Destroyer::Target::Other},
                                            DestroyCase{"Both", Destroyer::Target::Both}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Takes the walls out from inside its own message about the floor, once armed.
+class WallBreaker : public Behaviour {
+  public:
+    enum class How { Destroy, Deactivate, DisableCollider } how = How::Destroy;
+    GameObject* floor = nullptr;
+    std::vector<GameObject*> walls;
+    bool armed = false, done = false;
+    void OnCollisionStay(const Collision& c) override {
+        if (!armed || done || c.gameObject != floor) return;
+        done = true;
+        for (GameObject* w : walls) {
+            if (how == How::Destroy) Destroy(w);
+            if (how == How::Deactivate) w->SetActive(false);
+            if (how == How::DisableCollider) w->GetComponent<Collider>()->SetEnabled(false);
+        }
+    }
+};
+
+// Counts what the box hears of the walls, before and after they were taken out.
+class WallListener : public Behaviour {
+  public:
+    const WallBreaker* breaker = nullptr;
+    int before = 0, after = 0;
+    void OnCollisionStay(const Collision& c) override { Heard(c); }
+    void OnCollisionEnter(const Collision& c) override { Heard(c); }
+
+  private:
+    void Heard(const Collision& c) {
+        if (c.gameObject == breaker->floor) return;
+        ++(breaker->done ? after : before);
+    }
+};
+
+struct WallCase {
+    const char* name;
+    WallBreaker::How how;
+};
+
+class TakenOutInCallbackTest : public PhysicsTest, public ::testing::WithParamInterface<WallCase> {};
+
+// The box's contacts with the floor are read before those with the walls, which come later; a handler
+// of the first takes the walls out, so that the rest of the step must not tell the box of them.
+TEST_P(TakenOutInCallbackTest, LaterMessagesOfTheSameStepAboutThemAreDropped) {
+    GameObject* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, 0);
+    GameObject* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    auto* breaker = box->AddComponent<WallBreaker>();
+    breaker->how = GetParam().how;
+    breaker->floor = floor;
+    auto* listener = box->AddComponent<WallListener>();
+    listener->breaker = breaker;
+    const Vector3 places[] = {{1, 0.5f, 0}, {-1, 0.5f, 0}, {0, 0.5f, 1}, {0, 0.5f, -1}};
+    for (int i = 0; i < 4; ++i)
+        breaker->walls.push_back(Box("Wall", {20.0f + 3.0f * i, 0.5f, 0}, {1, 1, 1}, 0));
+    Steps(5);
+    for (int i = 0; i < 4; ++i) breaker->walls[i]->GetTransform()->SetPosition(places[i]);
+    Steps(5);
+    ASSERT_GT(listener->before, 0);
+    breaker->armed = true;
+    Steps(3);
+    ASSERT_TRUE(breaker->done);
+    EXPECT_EQ(listener->after, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TakenOutInCallbackTest,
+                         ::testing::Values(WallCase{"Destroyed", WallBreaker::How::Destroy},
+                                           WallCase{"Deactivated", WallBreaker::How::Deactivate},
+                                           WallCase{"ColliderDisabled", WallBreaker::How::DisableCollider}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Parts made in two slots of memory, taken last freed first, so that a part made after another was
+// freed takes its memory, and with it its place in the object's component list.
+class SlotPart : public Behaviour {
+  public:
+    static void* operator new(size_t size) {
+        if (size > kSlotSize || free_.empty()) throw std::bad_alloc();
+        void* p = free_.back();
+        free_.pop_back();
+        return p;
+    }
+    static void operator delete(void* p) { free_.push_back(p); }
+
+  private:
+    static constexpr size_t kSlotSize = 1024;
+    alignas(std::max_align_t) static inline unsigned char slots_[2][kSlotSize];
+    static inline std::vector<void*> free_{slots_[1], slots_[0]};
+};
+class DeafPart : public SlotPart {
+  public:
+    bool HandlesPhysicsMessages() const override { return false; }
+    int heard = 0;
+    void OnCollisionStay(const Collision&) override { ++heard; }
+};
+class HearingPart : public SlotPart {
+  public:
+    int heard = 0;
+    void OnCollisionStay(const Collision&) override { ++heard; }
+};
+
+TEST_F(PhysicsTest, ComponentsAddedOrReplacedWhileTouchingHearFromTheNextStep) {
+    Box("Ground", {0, -0.5f, 0}, {10, 1, 10}, 0);
+    GameObject* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    int counted = 0;
+    box->AddComponent<Counter>()->count = &counted;
+    auto* deaf = box->AddComponent<DeafPart>();
+    Steps(5);
+    ASSERT_GT(counted, 0);
+    EXPECT_EQ(deaf->heard, 0);
+    auto* added = box->AddComponent<HearingPart>();
+    Steps(3);
+    EXPECT_EQ(added->heard, 3);
+    // Both parts go, are freed at the end of a frame without a step, and come back in each other's
+    // memory and places.
+    Rt().Destroy(added);
+    Rt().Destroy(deaf);
+    Tick(0);
+    auto* replaced = box->AddComponent<HearingPart>();
+    auto* again = box->AddComponent<DeafPart>();
+    ASSERT_EQ(static_cast<void*>(replaced), static_cast<void*>(deaf));
+    Steps(3);
+    EXPECT_EQ(replaced->heard, 3);
+    EXPECT_EQ(again->heard, 0);
+}
 
 TEST_F(PhysicsTest, ExceptionInAHandlerIsLoggedAndOthersStillRun) {
     struct Thrower : Behaviour {
