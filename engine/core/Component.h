@@ -37,7 +37,7 @@ public:
     ~Component() override = default;
 
     GameObject* GetGameObject() const { return gameObject_; }
-    Transform* GetTransform() const;
+    inline Transform* GetTransform() const;  // defined after GameObject
     const std::string& GetName() const override;
     void SetName(std::string name) override;
     const std::string& Tag() const;

@@ -148,6 +148,10 @@ bool GameObject::VisitHierarchy(bool includeInactive, Fn&& fn) const {
     return true;
 }
 
+Transform* Component::GetTransform() const {
+    return gameObject_ ? gameObject_->GetTransform() : nullptr;
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;

@@ -28,8 +28,6 @@ bool CallOnComponents(const GameObject& go, std::string_view method, const Args&
 
 // ---- Component ----
 
-Transform* Component::GetTransform() const { return gameObject_ ? gameObject_->GetTransform() : nullptr; }
-
 const std::string& Component::GetName() const {
     static const std::string none;
     return gameObject_ ? gameObject_->GetName() : none;
@@ -293,6 +291,7 @@ void Runtime::DestroyComponent(Component* c, bool fromObject) {
     if (!c->IsAlive()) return;
     StopRoutinesOf(c->Id());
     CancelInvoke(c->Id(), {});
+    c->listMember_ = 0;  // the frame's lists skip it by this bit alone, even if OnDestroy enabled it again
     ObjectTable::Kill(c->Id());
     if (!fromObject) {
         if (std::erase(c->gameObject_->components_, c) && c->HandlesPhysicsMessages())
@@ -335,6 +334,7 @@ void Runtime::DestroyTree(GameObject* root) {
             if (!c->IsAlive()) continue;
             StopRoutinesOf(c->Id());
             CancelInvoke(c->Id(), {});
+            c->listMember_ = 0;
             ObjectTable::Kill(c->Id());
         }
         ObjectTable::Kill(g->Id());

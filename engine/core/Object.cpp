@@ -53,6 +53,7 @@ void ObjectTable::Kill(ObjectId id) {
     Slot& s = t.slots[id.index];
     if (s.generation != id.generation || !s.alive) return;
     s.alive = false;
+    s.object->alive_ = false;
     --t.live;
 }
 
@@ -63,6 +64,7 @@ void ObjectTable::Release(ObjectId id) {
     if (s.generation != id.generation || !s.used) return;
     if (s.alive) --t.live;
     s.alive = false;
+    s.object->alive_ = false;
     s.used = false;
     s.object = nullptr;
     ++s.generation;
@@ -71,7 +73,10 @@ void ObjectTable::Release(ObjectId id) {
 
 size_t ObjectTable::LiveCount() { return TheTable().live; }
 
-Object::Object() { id_ = ObjectTable::Add(this); }
+Object::Object() {
+    id_ = ObjectTable::Add(this);
+    alive_ = true;
+}
 
 Object::~Object() { ObjectTable::Release(id_); }
 

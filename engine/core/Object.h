@@ -50,6 +50,9 @@ private:
     ObjectId id_;
     // Found once: the registry is keyed by the type's name, too slow for every activation.
     mutable const TypeInfo* type_ = nullptr;
+    // The table's verdict kept beside the object, so that the liveness checks of every callback
+    // read no table; the table writes both.
+    bool alive_ = false;
 };
 
 namespace detail {
@@ -81,7 +84,7 @@ public:
     static size_t LiveCount();
 };
 
-bool Object::IsAlive() const { return ObjectTable::Lookup(id_) == this; }
+bool Object::IsAlive() const { return alive_; }
 
 // True when the pointer is non-null and the object has not been destroyed.
 inline bool IsAlive(const Object* o) { return o && o->IsAlive(); }

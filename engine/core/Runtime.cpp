@@ -10,7 +10,6 @@
 namespace engine {
 
 namespace {
-Runtime* g_current = nullptr;
 
 // Execution order first, then creation order.
 bool EntryLess(int ao, uint64_t as, int bo, uint64_t bs) {
@@ -33,10 +32,6 @@ bool IsActiveUnder(const GameObject* go, bool parentActive) {
     return parentActive && go->ActiveSelf() && go->GetScene() && go->GetScene()->IsLive() && go->IsAlive();
 }
 
-template <class Entry>
-void InsertSorted(std::vector<Entry>& entries, const Entry& e) {
-    entries.insert(std::upper_bound(entries.begin(), entries.end(), e, EntryBefore<Entry>), e);
-}
 }  // namespace
 
 template <class... P>
@@ -45,8 +40,8 @@ void Runtime::CallModules(void (RuntimeModule::*hook)(P...), std::type_identity_
 }
 
 Runtime::Runtime() {
-    if (g_current) throw InvalidOperationException("only one runtime may exist at a time");
-    g_current = this;
+    if (current_) throw InvalidOperationException("only one runtime may exist at a time");
+    current_ = this;
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1, SceneKind::Persistent));
     persistentScene_ = scenes_.back().get();
     scenes_.push_back(std::make_unique<Scene>("Assets", -1, SceneKind::Assets));
@@ -65,17 +60,14 @@ Runtime::~Runtime() {
     tasks_.clear();
     FreePending();
     while (!modules_.empty()) modules_.pop_back();
-    g_current = nullptr;
+    current_ = nullptr;
 }
 
 Runtime& Runtime::Get() {
-    if (!g_current) throw InvalidOperationException("no runtime is running");
-    return *g_current;
+    if (!current_) throw InvalidOperationException("no runtime is running");
+    return *current_;
 }
 
-Runtime* Runtime::Current() {
-    return g_current;
-}
 
 RuntimeModule* Runtime::AddModule(std::unique_ptr<RuntimeModule> module, int order) {
     RuntimeModule* raw = module.get();
@@ -112,7 +104,7 @@ void Runtime::Tick(double realDeltaTime) {
     for (int i = 0; i < plan.fixedSteps; ++i) FixedStep();
 
     RunPendingStarts();
-    RunList(update_, &Component::Update, "Update");
+    RunList(update_, [](Component* c) { c->Update(); }, "Update");
     ResumeRoutines(WaitKind::NextFrame);
     RunInvokes();
     RunTimedDestroys();
@@ -120,7 +112,7 @@ void Runtime::Tick(double realDeltaTime) {
 
     CallModules(&RuntimeModule::Animate, time_.deltaTime);
 
-    RunList(lateUpdate_, &Component::LateUpdate, "LateUpdate");
+    RunList(lateUpdate_, [](Component* c) { c->LateUpdate(); }, "LateUpdate");
 
     if (gizmos) {
         DebugDraw::SetEnabled(true);
@@ -150,7 +142,7 @@ void Runtime::FixedStep() {
     ++time_.fixedStepCount;
     time_.fixedTime = static_cast<double>(time_.fixedStepCount) * Time::kFixedDeltaTime + time_.droppedTime;
     RunPendingStarts();
-    RunList(fixedUpdate_, &Component::FixedUpdate, "FixedUpdate");
+    RunList(fixedUpdate_, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
     // What FixedUpdate spawned or enabled starts before the step, and so before its contacts.
     RunPendingStarts();
     CallModules(&RuntimeModule::PhysicsStep, Time::kFixedDeltaTime);
@@ -159,7 +151,7 @@ void Runtime::FixedStep() {
 }
 
 void Runtime::RunGuiCallbacks() {
-    RunList(gui_, &Component::OnGUI, "OnGUI");
+    RunList(gui_, [](Component* c) { c->OnGUI(); }, "OnGUI");
 }
 
 void Runtime::RunPendingStarts() {
@@ -184,23 +176,35 @@ bool Runtime::StartBeforeMessage(Component* c) {
     return c->IsAlive();
 }
 
-void Runtime::RunList(CallListData& list, void (Component::*fn)(), const char* name) {
+// A destroyed component has its member bits cleared as it dies and stays in memory until the lists
+// are compacted at the frame end, so the bit test alone tells which entries to call.
+template <class Call>
+void Runtime::RunList(CallListData& list, Call call, const char* name) {
     list.iterating = true;
-    const size_t n = list.entries.size();
+    const uint8_t bit = list.bit;
+    const size_t n = list.calls.size();
     for (size_t i = 0; i < n; ++i) {
-        const ListEntry e = list.entries[i];
-        if (!(e.c->listMember_ & list.bit) || ObjectTable::Lookup(e.id) != e.c) continue;
-        if (!e.c->started_) continue;
-        SafeCall(e.c, name, [&] { (e.c->*fn)(); });
-        if (e.c->markers_ & list.bit) {
-            e.c->listMember_ &= ~list.bit;
+        Component* c = list.calls[i];  // insertions wait in `pending`, so the array stays put
+        if (!(c->listMember_ & bit) || !c->started_) continue;
+        SafeCall(c, name, [&] { call(c); });
+        if (c->markers_ & bit) {
+            c->listMember_ &= ~bit;
             list.dirty = true;
         }
     }
     list.iterating = false;
-    for (const ListEntry& e : list.pending) InsertSorted(list.entries, e);
+    for (const ListEntry& e : list.pending) Insert(list, e);
     list.pending.clear();
     if (list.dirty) CompactList(list);
+}
+
+void Runtime::Insert(CallListData& list, const ListEntry& e) {
+    const ListKey key{e.order, e.seq};
+    auto before = [](const ListKey& a, const ListKey& b) { return EntryLess(a.order, a.seq, b.order, b.seq); };
+    auto at = std::upper_bound(list.keys.begin(), list.keys.end(), key, before);
+    const auto index = at - list.keys.begin();
+    list.keys.insert(at, key);
+    list.calls.insert(list.calls.begin() + index, e.c);
 }
 
 void Runtime::AddToList(CallListData& list, Component* c) {
@@ -212,7 +216,7 @@ void Runtime::AddToList(CallListData& list, Component* c) {
     if (list.iterating)
         list.pending.push_back(e);
     else
-        InsertSorted(list.entries, e);
+        Insert(list, e);
 }
 
 // A disabled or deactivated component keeps its place: enabling it again (a pooled object's next
@@ -225,24 +229,26 @@ void Runtime::CompactList(CallListData& list) {
     if (list.iterating) return;
     // Idle entries cost a bit test per frame; only a list mostly made of them sheds them.
     size_t idle = 0;
-    for (const ListEntry& e : list.entries) idle += (e.c->listMember_ & list.bit) ? 0 : 1;
-    const bool shedIdle = idle > kIdleEntriesKept && idle * 4 > list.entries.size() * 3;
-    auto keep = [&](const ListEntry& e) {
-        bool alive = ObjectTable::Lookup(e.id) == e.c;
-        if (alive && (e.c->listMember_ & list.bit)) return true;
-        if (alive && !shedIdle && !(e.c->markers_ & list.bit)) return true;
-        e.c->listPresent_ &= ~list.bit;  // memory is still valid until the end of the frame
+    for (const Component* c : list.calls) idle += (c->listMember_ & list.bit) ? 0 : 1;
+    const bool shedIdle = idle > kIdleEntriesKept && idle * 4 > list.calls.size() * 3;
+    // Memory of the dead is still valid until the end of the frame, which compacts before it frees.
+    auto keep = [&](Component* c) {
+        const bool alive = c->IsAlive();
+        if (alive && (c->listMember_ & list.bit)) return true;
+        if (alive && !shedIdle && !(c->markers_ & list.bit)) return true;
+        c->listPresent_ &= ~list.bit;
         return false;
     };
-    std::vector<ListEntry> kept;
-    kept.reserve(list.entries.size());
-    for (const ListEntry& e : list.entries)
-        if (keep(e)) kept.push_back(e);
-    list.entries.swap(kept);
-    std::vector<ListEntry> keptPending;
-    for (const ListEntry& e : list.pending)
-        if (keep(e)) keptPending.push_back(e);
-    list.pending.swap(keptPending);
+    size_t out = 0;
+    for (size_t i = 0; i < list.calls.size(); ++i) {
+        if (!keep(list.calls[i])) continue;
+        list.calls[out] = list.calls[i];
+        list.keys[out] = list.keys[i];
+        ++out;
+    }
+    list.calls.resize(out);
+    list.keys.resize(out);
+    std::erase_if(list.pending, [&](const ListEntry& e) { return !keep(e.c); });
     list.dirty = false;
 }
 
@@ -290,19 +296,12 @@ void Runtime::Wake(Component* c) {
     if (c->enabled_ && c->gameObject_->activeInHierarchy_) EnterEnabled(c);
 }
 
+// A callback may destroy or deactivate components later in the list; a destroyed one stays in
+// memory until the frame ends, so its own flag tells.
 void Runtime::WakeAll(const std::vector<Component*>& comps) {
-    std::vector<ObjectId> ids;
-    WakeAll(comps, ids);
-}
-
-void Runtime::WakeAll(const std::vector<Component*>& comps, std::vector<ObjectId>& ids) {
-    // A callback may destroy or deactivate components later in the list.
-    ids.clear();
-    ids.reserve(comps.size());
-    for (Component* c : comps) ids.push_back(c->Id());
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i];
-        if (ObjectTable::Lookup(ids[i]) == c && c->gameObject_->activeInHierarchy_) Wake(c);
+        if (c->IsAlive() && c->gameObject_->activeInHierarchy_) Wake(c);
     }
 }
 
@@ -374,15 +373,18 @@ void Runtime::RecomputeActive(GameObject* go, bool parentActive, std::vector<Com
         RecomputeActive(child->gameObject_, now, toWake, deactivated);
 }
 
-void Runtime::ApplyActivation(std::vector<Component*>& toWake, std::vector<GameObject*>& deactivated,
-                              std::vector<ObjectId>& ids) {
+void Runtime::ApplyActivation(std::vector<Component*>& toWake, std::vector<GameObject*>& deactivated) {
     for (GameObject* go : deactivated) {
         if (!go->IsAlive()) continue;
         if (!tasks_.empty()) StopRoutinesOfObject(go->Id());
-        for (Component* c : go->components_)
-            if (c != go->transform_ && c->IsAlive() && !go->activeInHierarchy_) LeaveEnabled(c);
+        // By index over the components it had: an OnDisable may add components to the object.
+        const size_t n = go->components_.size();
+        for (size_t i = 0; i < n && i < go->components_.size(); ++i) {
+            Component* c = go->components_[i];
+            if (c->enableDelivered_ && c->IsAlive() && !go->activeInHierarchy_) LeaveEnabled(c);
+        }
     }
-    if (!toWake.empty()) WakeAll(toWake, ids);
+    if (!toWake.empty()) WakeAll(toWake);
 }
 
 void Runtime::OnActiveChanged(GameObject* go) {
@@ -403,15 +405,20 @@ void Runtime::OnActiveChanged(GameObject* go) {
         }
     } release{s, activationDepth_};
     RecomputeActive(go, parentActive, s.toWake, s.deactivated);
-    ApplyActivation(s.toWake, s.deactivated, s.ids);
+    ApplyActivation(s.toWake, s.deactivated);
 }
 
 void Runtime::NotifyParentChanged(GameObject* go) {
-    OnActiveChanged(go);
+    // An object inactive by itself stays inactive under any parent (a parked pooled object).
+    if (go->activeSelf_ || go->activeInHierarchy_) OnActiveChanged(go);
     if (!go->IsAlive()) return;
-    for (Component* c : go->components_)
-        if (c->IsAlive() && c->awoken_)
+    // The components it had, by index: a callback may add some.
+    const size_t n = go->components_.size();
+    for (size_t i = 0; i < n && i < go->components_.size(); ++i) {
+        Component* c = go->components_[i];
+        if (c->awoken_ && c->IsAlive())
             SafeCall(c, "OnTransformParentChanged", [&] { c->OnTransformParentChanged(); });
+    }
 }
 
 Scene* Runtime::CreateScene(std::string name, int buildIndex) {

@@ -43,7 +43,7 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     static Runtime& Get();
-    static Runtime* Current();
+    static Runtime* Current() { return current_; }
 
     // One frame fed with this real frame time (seconds).
     void Tick(double realDeltaTime);
@@ -169,10 +169,17 @@ private:
         int order;
         uint64_t seq;
     };
+    struct ListKey {
+        int order;
+        uint64_t seq;
+    };
+    // The frame walks `calls` alone, one pointer per entry; `keys` (same index) only places
+    // insertions. A dead or disabled component keeps its place with its member bit cleared.
     struct CallListData {
         explicit CallListData(uint8_t b) : bit(b) {}
         uint8_t bit;
-        std::vector<ListEntry> entries;
+        std::vector<Component*> calls;
+        std::vector<ListKey> keys;
         std::vector<ListEntry> pending;
         bool iterating = false;
         bool dirty = false;
@@ -200,7 +207,9 @@ private:
     void CallModules(void (RuntimeModule::*hook)(P...), std::type_identity_t<P>... args);
     void FixedStep();
     void RunPendingStarts();
-    void RunList(CallListData& list, void (Component::*fn)(), const char* name);
+    template <class Call>
+    void RunList(CallListData& list, Call call, const char* name);
+    void Insert(CallListData& list, const ListEntry& e);
     void AddToList(CallListData& list, Component* c);
     void RemoveFromList(CallListData& list, Component* c);
     void CompactList(CallListData& list);
@@ -210,7 +219,6 @@ private:
     // Awake, then OnEnable when the component is enabled and still active.
     void Wake(Component* c);
     void WakeAll(const std::vector<Component*>& comps);
-    void WakeAll(const std::vector<Component*>& comps, std::vector<ObjectId>& ids);
     void WakeSorted(std::vector<Component*>& comps);
     void DestroyTree(GameObject* go);
     void DestroyComponent(Component* c, bool fromObject);
@@ -222,20 +230,19 @@ private:
     void RunTimedDestroys();
     void RecomputeActive(GameObject* go, bool parentActive, std::vector<Component*>& toWake,
                          std::vector<GameObject*>& deactivated);
-    void ApplyActivation(std::vector<Component*>& toWake, std::vector<GameObject*>& deactivated,
-                         std::vector<ObjectId>& ids);
+    void ApplyActivation(std::vector<Component*>& toWake, std::vector<GameObject*>& deactivated);
     // Reused by activation changes, one set per nesting level, since a callback may activate or
     // deactivate others: taking a pooled object allocates nothing.
     struct ActivationScratch {
         std::vector<Component*> toWake;
         std::vector<GameObject*> deactivated;
-        std::vector<ObjectId> ids;
     };
     GameObject* InstantiateMapped(const GameObject* original, Transform* parent, bool worldPositionStays,
                                   const Vector3* position, const Quaternion* rotation, const Object* find,
                                   Object** found);
     friend struct RoutineAccess;
 
+    static inline Runtime* current_ = nullptr;
     TimeState time_;
     std::vector<ModuleEntry> modules_;
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -75,9 +75,16 @@ void Transform::SetRotation(const Quaternion& q) {
         SetLocalRotation(q);
 }
 
+// Both locals first, then one dirty walk of the hierarchy below (a pooled object's take).
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    if (parent_) {
+        localPosition_ = parent_->InverseTransformPoint(p);
+        localRotation_ = Quaternion::Normalize(Quaternion::Inverse(parent_->Rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = Quaternion::Normalize(q);
+    }
+    MarkDirty();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {

@@ -112,6 +112,46 @@ void PoolManager::InitObject(Pool& pool) {
     ++TotalItemsCount;
 }
 
+const PoolManager::InUse* PoolManager::FindUse(const GameObject* o) const {
+    const uint32_t slot = o->Id().index;
+    if (slot >= useBySlot_.size() || useBySlot_[slot] == 0) return nullptr;
+    const InUse& use = itemsInUse_[useBySlot_[slot] - 1];
+    return use.key == Key(o) ? &use : nullptr;  // a slot reused by a newer object is not it
+}
+
+void PoolManager::AddUse(const GameObject* o, const InUse& use) {
+    if (InUse* known = FindUse(o)) {
+        *known = use;
+        return;
+    }
+    const uint32_t slot = o->Id().index;
+    if (slot >= useBySlot_.size()) useBySlot_.resize(std::max<size_t>(slot + 1, useBySlot_.size() * 2), 0);
+    // A stale mark of a destroyed object in this slot is simply overwritten; its entry is dropped.
+    if (useBySlot_[slot] != 0) {
+        const uint32_t stale = useBySlot_[slot];
+        useBySlot_[slot] = 0;
+        EraseAt(stale - 1);
+    }
+    itemsInUse_.push_back(use);
+    useBySlot_[slot] = static_cast<uint32_t>(itemsInUse_.size());
+}
+
+void PoolManager::EraseUse(const GameObject* o) {
+    if (!FindUse(o)) return;
+    const uint32_t slot = o->Id().index;
+    const uint32_t index = useBySlot_[slot] - 1;
+    useBySlot_[slot] = 0;
+    EraseAt(index);
+}
+
+void PoolManager::EraseAt(uint32_t index) {
+    if (index + 1 != itemsInUse_.size()) {
+        itemsInUse_[index] = std::move(itemsInUse_.back());
+        useBySlot_[static_cast<uint32_t>(itemsInUse_[index].key >> 32)] = index + 1;
+    }
+    itemsInUse_.pop_back();
+}
+
 PoolManager::Pool* PoolManager::FindPool(const std::string& name) {
     auto it = pools_.find(name);
     return it == pools_.end() ? nullptr : &it->second;
@@ -178,22 +218,11 @@ GameObject* PoolManager::Take(Pool& pool, const engine::Vector3& position,
     Park(o, nullptr);
     o->GetTransform()->SetPositionAndRotation(position, rotation);
     const float takenAt = IsDebug ? engine::Time::TimeSinceLevelLoad() : 0.0f;
-    // Entries are recycled from earlier returns: a take allocates nothing.
-    const InUse use{&pool, ++takes_, o, takenAt};
-    if (spareEntries_.empty()) {
-        itemsInUse_.insert_or_assign(Key(o), use);
-    } else {
-        auto node = std::move(spareEntries_.back());
-        spareEntries_.pop_back();
-        node.key() = Key(o);
-        node.mapped() = use;
-        auto placed = itemsInUse_.insert(std::move(node));
-        if (!placed.inserted) placed.position->second = use;
-    }
+    AddUse(o, InUse{Key(o), &pool, ++takes_, o, takenAt});
     freeList.pop_back();
     config.SetItemsInUse(config.ItemsInUse() + 1);
     o->SetActive(true);  // activation callbacks run before Init
-    CallInitables(pool, o, true);
+    if (!config.InitableComponents.empty()) CallInitables(pool, o, true);
     ++ItemInUseCount;
     return o;
 }
@@ -231,33 +260,32 @@ bool PoolManager::ReturnToPool(engine::Component* o) {
 
 bool PoolManager::ReturnToPool(GameObject* o) {
     if (!engine::IsAlive(o)) return false;
-    const uint64_t key = Key(o);
-    auto it = itemsInUse_.find(key);
-    if (it == itemsInUse_.end()) return false;
+    InUse* use = FindUse(o);
+    if (!use) return false;
     // Asked again from one of its own before-return callbacks: it must not reach the free list twice.
-    if (it->second.returning) return false;
-    it->second.returning = true;
+    if (use->returning) return false;
+    use->returning = true;
 
     ResetInertia(o);
     if (eventProcessor_.InvokeBeforeReturnToPoolEvents(o)) {
         // Callbacks may take and return other objects: look the entry up again.
-        it = itemsInUse_.find(key);
-        if (it == itemsInUse_.end()) return false;
+        use = FindUse(o);
+        if (!use) return false;
     }
-    it->second.returning = false;
-    Pool& pool = *it->second.pool;
+    use->returning = false;
+    Pool& pool = *use->pool;
     PoolConfig& config = pool.config;
     if (!engine::IsAlive(o)) {  // a callback destroyed it: nothing left to park
         config.SetItemsInUse(config.ItemsInUse() - 1);
-        itemsInUse_.erase(it);
+        EraseUse(o);
         --ItemInUseCount;
         return false;
     }
     o->SetActive(false);  // deactivation callbacks run now
     config.SetItemsInUse(config.ItemsInUse() - 1);
-    CallInitables(pool, o, false);
+    if (!config.InitableComponents.empty()) CallInitables(pool, o, false);
     // DeInit may have taken others, so the entry is looked up again.
-    if (auto node = itemsInUse_.extract(key)) spareEntries_.push_back(std::move(node));
+    EraseUse(o);
     pool.idle.push_back(o);
     if (GameObject* holder = config.Wrapper()) Park(o, holder->GetTransform());
     o->GetTransform()->SetPosition(engine::Vector3::Zero());
@@ -271,9 +299,9 @@ bool PoolManager::ReturnToPoolWithDelay(engine::Component* o, float timeDelay) {
 
 bool PoolManager::ReturnToPoolWithDelay(GameObject* o, float timeDelay) {
     if (!engine::IsAlive(o)) return false;
-    auto it = itemsInUse_.find(Key(o));
-    if (it == itemsInUse_.end()) return false;
-    StartRoutine(DelayedReturn(o, it->second.take, timeDelay));
+    const InUse* use = FindUse(o);
+    if (!use) return false;
+    StartRoutine(DelayedReturn(o, use->take, timeDelay));
     return true;
 }
 
@@ -281,8 +309,8 @@ engine::Routine PoolManager::DelayedReturn(Ref<GameObject> o, uint64_t take, flo
     co_await engine::WaitForSeconds{delay};
     GameObject* go = o.Get();
     if (!go) co_return;
-    auto it = itemsInUse_.find(Key(go));
-    if (it != itemsInUse_.end() && it->second.take == take) ReturnToPool(go);
+    const InUse* use = FindUse(go);
+    if (use && use->take == take) ReturnToPool(go);
 }
 
 bool PoolManager::AddBeforeReturnEvent(engine::Component* object, PoolEvent poolEvent) {
@@ -298,8 +326,8 @@ bool PoolManager::AddBeforeReturnEvent(GameObject* object, PoolEvent poolEvent) 
 // ---- lookups ----
 
 GameObject* PoolManager::PrefabOf(const GameObject* o) const {
-    if (!IsInUse(o)) return nullptr;
-    return itemsInUse_.at(Key(o)).pool->config.Prefab.Get();
+    const InUse* use = o ? FindUse(o) : nullptr;
+    return use ? use->pool->config.Prefab.Get() : nullptr;
 }
 
 PoolConfig* PoolManager::GetConfig(const GameObject* prefab) {
@@ -322,7 +350,7 @@ size_t PoolManager::IdleCount(const std::string& poolName) const {
 void PoolManager::Report() {
     if (!IsDebug) return;
     DebugArray.clear();
-    for (const auto& [key, use] : itemsInUse_) {
+    for (const InUse& use : itemsInUse_) {
         GameObject* go = use.object.Get();
         if (!go) continue;
         DebugArray.push_back(go);

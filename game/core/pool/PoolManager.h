@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -80,7 +81,7 @@ class PoolManager : public engine::Behaviour {
     engine::GameObject* PrefabOf(const engine::GameObject* o) const;
     PoolConfig* GetConfig(const engine::GameObject* prefab);
     PoolConfig* GetConfig(const std::string& poolName);
-    bool IsInUse(const engine::GameObject* o) const { return o && itemsInUse_.count(Key(o)) != 0; }
+    bool IsInUse(const engine::GameObject* o) const { return o && FindUse(o) != nullptr; }
     size_t IdleCount(const std::string& poolName) const;
 
     void Awake() override;
@@ -99,6 +100,7 @@ class PoolManager : public engine::Behaviour {
         std::vector<const engine::TypeInfo*> initableTypes;  // of config.InitableComponents, once known
     };
     struct InUse {
+        uint64_t key = 0;  // the object's, as Key gives it
         Pool* pool = nullptr;
         uint64_t take = 0;  // serial of the take, for delayed returns
         engine::Ref<engine::GameObject> object;
@@ -109,6 +111,15 @@ class PoolManager : public engine::Behaviour {
     static uint64_t Key(const engine::GameObject* o) {
         return (uint64_t(o->Id().index) << 32) | o->Id().generation;
     }
+    // The objects in use, by their slot in the object table: a take or a return touches two
+    // arrays, with no hashing and nothing allocated once the arrays have grown.
+    const InUse* FindUse(const engine::GameObject* o) const;
+    InUse* FindUse(const engine::GameObject* o) {
+        return const_cast<InUse*>(std::as_const(*this).FindUse(o));
+    }
+    void AddUse(const engine::GameObject* o, const InUse& use);
+    void EraseUse(const engine::GameObject* o);
+    void EraseAt(uint32_t index);
     Pool* FindPool(const std::string& name);
     // The template's pool, made on first request.
     Pool& PoolFor(engine::GameObject* prefab);
@@ -122,8 +133,8 @@ class PoolManager : public engine::Behaviour {
     std::unordered_map<uint64_t, Pool*> poolsByPrefab_;  // by template object, checked against the name
     uint64_t lastPrefab_ = 0;                            // the latest of them (no object has key 0)
     Pool* lastPool_ = nullptr;
-    std::unordered_map<uint64_t, InUse> itemsInUse_;
-    std::vector<std::unordered_map<uint64_t, InUse>::node_type> spareEntries_;
+    std::vector<InUse> itemsInUse_;    // packed, in no particular order
+    std::vector<uint32_t> useBySlot_;  // 1 + index into itemsInUse_, 0 for none
     PoolEventProcessor eventProcessor_;
     std::optional<SlowUpdateProc> slowUpdateProc_;
     uint64_t takes_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,29 @@ class Killer : public Behaviour {
     }
 };
 
+// Switches itself off and on again while it is being destroyed, which enables it once more.
+class Reviver : public Recorder {
+  public:
+    void OnDestroy() override {
+        Recorder::OnDestroy();
+        SetEnabled(false);
+        SetEnabled(true);
+    }
+};
+
+class ComponentKiller : public Behaviour {
+  public:
+    Ref<Component> victim;
+    bool wholeObject = false;
+    void Update() override {
+        if (!victim) return;
+        if (wholeObject)
+            Destroy(victim->GetGameObject());
+        else
+            Destroy(victim.Get());
+    }
+};
+
 void RegisterTestTypes() {
     auto& r = TypeRegistry::Instance();
     r.Type<Recorder>("Tests.Recorder").Base<Behaviour>();
@@ -72,6 +96,8 @@ void RegisterTestTypes() {
     r.Type<Thrower>("Tests.Thrower").Base<Behaviour>();
     r.Type<SelfDestroyer>("Tests.SelfDestroyer").Base<Behaviour>();
     r.Type<Killer>("Tests.Killer").Base<Behaviour>();
+    r.Type<Reviver>("Tests.Reviver").Base<Recorder>();
+    r.Type<ComponentKiller>("Tests.ComponentKiller").Base<Behaviour>();
 }
 
 template <class T>
@@ -218,6 +244,37 @@ TEST_F(LifecycleTest, ObjectDestroyedEarlierInTheSameListIsSkippedOthersRunOnce)
     k->victim = a;
     Tick();
     EXPECT_EQ(Calls(":Update"), (std::vector<std::string>{"other:Update"}));
+}
+
+// A component enabled again from its own OnDestroy is dead all the same: the frame's lists, which
+// go by its member bits, must not reach it, neither later in this frame nor after.
+TEST_F(LifecycleTest, ComponentReEnabledInItsOwnOnDestroyGetsNoMoreFrameCallbacks) {
+    for (bool wholeObject : {false, true}) {
+        SCOPED_TRACE(wholeObject ? "object destroyed" : "component destroyed");
+        g_calls.clear();
+        auto* killer = GameObject::Create("killer")->AddComponent<ComponentKiller>();
+        auto* victim = Make<Reviver>("victim", "victim");
+        Make<Recorder>("other", "other");
+        Tick();  // every Start done
+        killer->victim = victim;
+        killer->wholeObject = wholeObject;
+        g_calls.clear();
+        Ticks(3);
+        auto died = std::find(g_calls.begin(), g_calls.end(), "victim:OnDestroy");
+        ASSERT_NE(died, g_calls.end());
+        for (auto c = died; c != g_calls.end(); ++c) {
+            EXPECT_NE(*c, "victim:Update");
+            EXPECT_NE(*c, "victim:LateUpdate");
+            EXPECT_NE(*c, "victim:FixedUpdate");
+        }
+        // Destroying the component alone lets its OnDestroy enable it again; destroying the object not.
+        EXPECT_EQ(std::count(died, g_calls.end(), "victim:OnEnable"), wholeObject ? 0 : 1);
+        EXPECT_EQ(Calls(":OnDestroy"), (std::vector<std::string>{"victim:OnDestroy"}));
+        EXPECT_EQ(Calls("other:Update").size(), 3u);
+        Destroy(killer->GetGameObject());
+        Destroy(GameObject::Find("other"));
+        Tick();
+    }
 }
 
 TEST_F(LifecycleTest, RefToReusedSlotStaysEmpty) {

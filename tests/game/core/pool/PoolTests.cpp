@@ -205,6 +205,43 @@ TEST_F(PoolTest, ReturnedObjectIsParkedInactiveAtTheOriginAndForgotten) {
     EXPECT_FALSE(manager->AddBeforeReturnEvent(o, PoolManager::PoolEvent([](GameObject*) {})));
 }
 
+// Objects in use are kept by their table slot: returns out of order move others' entries, and an
+// object destroyed while in use leaves a slot that a stranger may take over.
+TEST_F(PoolTest, InUseRecordsSurviveReturnsOutOfOrderAndSlotReuse) {
+    GameObject* barrel = GameObject::Create("Barrel", Rt().AssetScene());
+    barrel->AddComponent<Probe>();
+    std::vector<GameObject*> taken;
+    for (int i = 0; i < 6; ++i) taken.push_back(manager->GetFromPool(i % 2 ? barrel : crate));
+    ASSERT_TRUE(manager->ReturnToPool(taken[0]));
+    ASSERT_TRUE(manager->ReturnToPool(taken[3]));
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const bool inUse = i != 0 && i != 3;
+        EXPECT_EQ(manager->IsInUse(taken[i]), inUse);
+        EXPECT_EQ(manager->PrefabOf(taken[i]), inUse ? (i % 2 ? barrel : crate) : nullptr);
+    }
+    EXPECT_EQ(manager->ItemInUseCount, 4);
+
+    const engine::ObjectId lost = taken[5]->Id();
+    engine::Destroy(taken[5]);  // behind the pool's back
+    Tick();                     // freed: its slot goes to the next object made
+    GameObject* stranger = GameObject::Create("Stranger");
+    ASSERT_EQ(stranger->Id().index, lost.index);
+    EXPECT_FALSE(manager->IsInUse(stranger));
+    EXPECT_EQ(manager->PrefabOf(stranger), nullptr);
+    EXPECT_FALSE(manager->ReturnToPool(stranger));
+    for (int i : {1, 2, 4}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(manager->ReturnToPool(taken[i]));
+        EXPECT_FALSE(manager->IsInUse(taken[i]));
+    }
+    // What went back comes out again and is in use once more.
+    GameObject* again = manager->GetFromPool(barrel);
+    EXPECT_TRUE(again == taken[1] || again == taken[3]);
+    EXPECT_TRUE(manager->IsInUse(again));
+    EXPECT_EQ(manager->PrefabOf(again), barrel);
+}
+
 TEST_F(PoolTest, CallbacksRunLastFirstAFailureIsLoggedAndTheListIsEmptied) {
     GameObject* o = manager->GetFromPool(crate);
     std::vector<std::string> ran;
