@@ -12,13 +12,14 @@ the same name, keeping every other root object). Run from the repository root; t
     tools/characters/gen_climb_spots.py [--assets assets]
 """
 import argparse
-import json
 import math
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "weapons"))
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+from json_asset import write_json  # noqa: E402
 from gen_weapon_effects import place_roots  # noqa: E402  (one line per root object, replaced in place)
 
 # On the sidewalk east of the start (6, 0, -432), in the gap between the two buildings of the block.
@@ -76,24 +77,16 @@ def speed_lines():
             "children": lines}
 
 
-def write(path, value):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(value, f, indent=1)
-        f.write("\n")
-    print("wrote", path)
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--assets", default="assets")
     args = ap.parse_args()
     chars = os.path.join(args.assets, "templates", "characters")
-    write(os.path.join(chars, "ClimbSpot.json"), climb_spot())
-    write(os.path.join(chars, "SmashExplosion.json"), smash_explosion())
-    write(os.path.join(chars, "SpeedLines.json"), speed_lines())
-    write(os.path.join(args.assets, "materials", "characters", "SpeedLine.json"),
-          {"shader": "Transparent", "color": [1, 1, 1, 0.6]})
+    write_json(os.path.join(chars, "ClimbSpot.json"), climb_spot())
+    write_json(os.path.join(chars, "SmashExplosion.json"), smash_explosion())
+    write_json(os.path.join(chars, "SpeedLines.json"), speed_lines())
+    write_json(os.path.join(args.assets, "materials", "characters", "SpeedLine.json"),
+               {"shader": "Transparent", "color": [1, 1, 1, 0.6]})
     place_roots(os.path.join(args.assets, "scenes", "Game.json"),
                 [{"template": "templates/characters/ClimbSpot.json", "name": SPOT["name"],
                   "transform": {"position": SPOT["position"]}}])

@@ -17,8 +17,11 @@ Outputs, under assets/templates/characters/:
     Bystander.json      a human standing on the lake shore: a body, the humanoid model, the sensors
 """
 import argparse
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from json_asset import write_json  # noqa: E402
 
 # The humanoid skeleton of templates/characters/Humanoid.json: bone -> (parent, local position).
 SKELETON = [
@@ -233,11 +236,7 @@ def main():
                                                   [{"$type": "DunorGame.Character.CharacterSensor"}])),
                         ("Bystander", bystander()), ("BoneSource", bone_source()),
                         ("CharacterWaterSensor", character_water_sensor())]:
-        path = os.path.join(folder, name + ".json")
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(value, f, indent=1)
-            f.write("\n")
-        print("wrote", path)
+        write_json(os.path.join(folder, name + ".json"), value)
 
 
 if __name__ == "__main__":

@@ -29,7 +29,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "city"))
 sys.path.insert(0, os.path.join(HERE, "..", "weapons"))
 import gen_city  # noqa: E402  (the scene's own writer)
-from gen_weapon_effects import place_roots  # noqa: E402
+from gen_weapon_effects import override_player_component, place_roots  # noqa: E402
 
 HUD = "GameHUD"
 DEAD_PANEL = "Main/DeadPanel"
@@ -197,28 +197,9 @@ def add_to_hud(path):
 
 def link_player(scene_path):
     """The player's stamina and money show on the HUD: an override on its line in the scene."""
-    with open(scene_path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    for i, line in enumerate(lines):
-        stripped = line.strip()
-        if not stripped.startswith('{"template": "templates/characters/Player.json"'):
-            continue
-        comma = stripped.endswith(",")
-        obj = json.loads(stripped.rstrip(","))
-        root = obj.setdefault("overrides", {}).setdefault(".", {})
-        mine = {"$type": "DunorGame.Character.Player",
-                "stats": {"stamina": {"StatDisplay": HUD + "/Main/HudPanel/StaminaBar"},
-                          "money": {"StatDisplay": HUD + "/Main/HudPanel/MoneyCounter"}}}
-        root["components"] = [c for c in root.get("components", []) if c.get("$type") != mine["$type"]] + [mine]
-        lines[i] = line[:len(line) - len(line.lstrip())] + gen_city.compact(obj) + ("," if comma else "")
-    text = "\n".join(lines)
-    json.loads(text)
-    with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-
-
-def write_json(path, obj):
-    gen_city.write(path, gen_city.dump_objects(obj))
+    override_player_component(scene_path, {"$type": "DunorGame.Character.Player",
+                                           "stats": {"stamina": {"StatDisplay": HUD + "/Main/HudPanel/StaminaBar"},
+                                                     "money": {"StatDisplay": HUD + "/Main/HudPanel/MoneyCounter"}}})
 
 
 def main():
@@ -231,11 +212,12 @@ def main():
             f.write(json.dumps(material) + "\n")
     hud = os.path.join(a, "templates", "ui", "hud")
     for name, t in {"DeadPanel": dead_panel(), "StaminaBar": stamina_bar(), "MoneyCounter": money_counter()}.items():
-        write_json(os.path.join(hud, name + ".json"), t)
+        gen_city.write_objects(os.path.join(hud, name + ".json"), t)
     characters = os.path.join(a, "templates", "characters")
     for suffix, material in [("Burnt", "Burnt"), ("Drowned", "Drowned")]:
-        write_json(os.path.join(characters, "HumanRagdoll%s.json" % suffix), ragdoll_variant(a, suffix, material))
-    write_json(os.path.join(characters, "PlayerDieManager.json"), die_manager())
+        gen_city.write_objects(os.path.join(characters, "HumanRagdoll%s.json" % suffix),
+                               ragdoll_variant(a, suffix, material))
+    gen_city.write_objects(os.path.join(characters, "PlayerDieManager.json"), die_manager())
     add_to_hud(os.path.join(a, "templates", "ui", "GameHUD.json"))
     scene = os.path.join(a, "scenes", "Game.json")
     links = {"MenuManager": HUD, "DeadPanel": HUD + "/" + DEAD_PANEL,

@@ -15,7 +15,6 @@ Run from the repository root, after tools/weapons/gen_player_weapons.py (which r
 python3 tools/characters/gen_rope_course.py [--assets assets]
 """
 import argparse
-import json
 import os
 import sys
 
@@ -23,7 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "city"))
 sys.path.insert(0, os.path.join(HERE, "..", "weapons"))
 import gen_city  # noqa: E402  (the scene's own layout and writer)
-from gen_weapon_effects import place_roots  # noqa: E402
+from gen_weapon_effects import override_player_component, place_roots  # noqa: E402
 
 # On the lawn of the park block north of the start; the roofs run south, the way the camera looks at the
 # start, with open lawn east of them.
@@ -63,23 +62,9 @@ def course():
 
 def link_buttons(scene_path):
     """The player's controller shows and hides its HUD buttons (an override on the player's line)."""
-    with open(scene_path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    for i, line in enumerate(lines):
-        stripped = line.strip()
-        if not stripped.startswith('{"template": "templates/characters/Player.json"'):
-            continue
-        comma = stripped.endswith(",")
-        obj = json.loads(stripped.rstrip(","))
-        root = obj.setdefault("overrides", {}).setdefault(".", {})
-        kind = "DunorGame.Character.CharacterController.AnimationController"
-        mine = {"$type": kind, "ShootRopeButtons": [CONTROLS + "/Rope"], "SprintButton": CONTROLS + "/Sprint"}
-        root["components"] = [c for c in root.get("components", []) if c.get("$type") != kind] + [mine]
-        lines[i] = line[:len(line) - len(line.lstrip())] + gen_city.compact(obj) + ("," if comma else "")
-    text = "\n".join(lines)
-    json.loads(text)
-    with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
+    override_player_component(scene_path, {"$type": "DunorGame.Character.CharacterController.AnimationController",
+                                           "ShootRopeButtons": [CONTROLS + "/Rope"],
+                                           "SprintButton": CONTROLS + "/Sprint"})
 
 
 def main():
@@ -87,8 +72,8 @@ def main():
     ap.add_argument("--assets", default="assets")
     args = ap.parse_args()
     out = os.path.join(args.assets, "templates", "characters", "abilities")
-    gen_city.write(os.path.join(out, "Rope.json"), gen_city.dump_objects(rope()))
-    gen_city.write(os.path.join(out, "RopeCourse.json"), gen_city.dump_objects(course()))
+    gen_city.write_objects(os.path.join(out, "Rope.json"), rope())
+    gen_city.write_objects(os.path.join(out, "RopeCourse.json"), course())
     scene = os.path.join(args.assets, "scenes", "Game.json")
     place_roots(scene, [{"template": "templates/characters/abilities/RopeCourse.json", "name": "RopeCourse",
                          "transform": {"position": COURSE_AT}}])

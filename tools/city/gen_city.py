@@ -482,6 +482,11 @@ def write(path, text):
         f.write(text + "\n")
 
 
+def write_objects(path, o):
+    """A template or scene in the scene layout (dump_objects), the generators' one writer of them."""
+    write(path, dump_objects(o))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -493,7 +498,7 @@ def main():
     for name, m in MATERIALS.items():
         write(os.path.join(args.assets, "materials", "city", name + ".json"), json.dumps(m))
     for name, t in PROPS.items():
-        write(os.path.join(args.assets, "templates", "props", name + ".json"), dump_objects(t))
+        write_objects(os.path.join(args.assets, "templates", "props", name + ".json"), t)
     write(os.path.join(args.assets, "city", "streets.json"), dump(streets_json(), flat_below=2))
     game, managed = scene(rnd)
     scene_path = os.path.join(args.assets, "scenes", "Game.json")

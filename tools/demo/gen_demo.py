@@ -6,7 +6,7 @@ materials and HUD pictures.
 
 Output (committed, so a checkout runs without this tool):
     assets/scenes/Demo.json
-    assets/templates/demo/*.json          avatar, zombie, cave worm, med kit, marker, camera, HUD
+    assets/templates/demo/*.json          avatar, zombie, cave worm, med kit, marker, camera, HUD, crosshair
     assets/anim/clips/zombie/*.json       the zombie's gaits and bite, made from the humanoid walk and run
     assets/anim/clips/worm/*.json         the worm's legacy clips
     assets/anim/controllers/Zombie.json   "Speed", "Injured" and "Die"
@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "anim"))
 sys.path.insert(0, os.path.join(HERE, ".."))
 
 import controllers as C  # noqa: E402
+from common.json_asset import write_json  # noqa: E402
 from common.png import write_png  # noqa: E402
 
 CUBE = "builtin/Cube"
@@ -52,6 +53,7 @@ VISITOR_AT = (-4, 0, -9)
 ZOMBIES = [(-16, 0, 16), (16, 0, 17)]
 WORMS = [(16, 0, 12)]
 MED_KITS = [(-14, 0.3, -14), (6, 0.3, 12), (15, 0.3, -15), (-13, 0.3, 16)]
+CROSSHAIR = "DemoCrosshair/Crosshair"
 
 MATERIALS = {
     "Floor": [0.45, 0.42, 0.36, 1], "Wall": [0.55, 0.5, 0.45, 1], "Block": [0.35, 0.38, 0.45, 1],
@@ -348,6 +350,19 @@ def hud():
     }
 
 
+def crosshair():
+    """The game's HUD crosshair on a canvas of its own: the targeting service shows it, tints it and
+    casts the camera's rays through its home. No raycaster, so that clicks go on to the panels and the
+    floor."""
+    return {
+        "name": "DemoCrosshair", "layer": "UI", "transform": {"$type": "Engine.RectTransform"},
+        "components": [{"$type": "Engine.Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 10},
+                       {"$type": "Engine.CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+                        "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}],
+        "children": [{"template": "templates/ui/hud/Crosshair.json", "name": "Crosshair"}],
+    }
+
+
 def point_sounds(assets):
     """The game's point sound manager alone (without its radio), so that shots and hits are heard."""
     with open(os.path.join(assets, "templates/audio/GameAudio.json")) as f:
@@ -365,8 +380,12 @@ def scene(assets):
         {"name": "Sun", "transform": {"rotation": {"euler": [50, -35, 0]}},
          "components": [{"$type": "Engine.Light", "type": "Directional", "intensity": 1.1}]},
         {"template": "templates/characters/CharacterManagers.json", "name": "CharacterManagers"},
-        # The shot rays and the muzzle flashes of the avatar's gun.
-        {"template": "templates/characters/TargetManager.json", "name": "TargetManager"},
+        # The shot rays and the muzzle flashes of the avatar's gun, and the crosshair.
+        {"template": "templates/characters/TargetManager.json", "name": "TargetManager",
+         "components": [{"$type": "DunorGame.Character.TargetManager",
+                         "CrosshairImage": {"object": CROSSHAIR + "/Image", "component": "Engine.Image"},
+                         "CrosshairStart": CROSSHAIR + "/Home"}]},
+        {"template": TPL + "DemoCrosshair.json", "name": "DemoCrosshair"},
         {"template": "templates/weapons/WeaponManager.json", "name": "WeaponManager"},
         # The point sounds come out of the pool.
         {"name": "PoolManager", "components": [{"$type": "DunorGame.GlobalComponent.PoolManager"}]},
@@ -425,13 +444,6 @@ def zombie_icon(x, y):
     return (0, 0, 0, 0)
 
 
-def write_json(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--assets", default=os.path.join(HERE, "..", "..", "assets"))
@@ -448,7 +460,8 @@ def main():
         write_json(os.path.join(root, WORM_CLIPS, c["name"] + ".json"), c)
     write_json(os.path.join(root, "anim/controllers/Zombie.json"), zombie_controller())
     for name, data in (("DemoAvatar", avatar()), ("Zombie", zombie()), ("CaveWorm", worm()), ("MedKit", med_kit()),
-                       ("WaypointMarker", marker()), ("DemoHUD", hud()), ("Dummy", dummy())):
+                       ("WaypointMarker", marker()), ("DemoHUD", hud()), ("Dummy", dummy()),
+                       ("DemoCrosshair", crosshair())):
         write_json(os.path.join(root, TPL, name + ".json"), data)
     write_json(os.path.join(root, "scenes/Demo.json"), scene(root))
     tex = os.path.join(root, "textures/demo")

@@ -20,6 +20,10 @@ Run this, then `<build>/dunor_stash_update Game` so that the stash manager gathe
 import argparse
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from json_asset import write_json  # noqa: E402
 
 RAGDOLL = {"template": "templates/characters/HumanRagdoll.json"}
 WAKE_UP = {"template": "templates/characters/HumanWakeUp.json"}
@@ -193,11 +197,7 @@ def main():
                                       {"$type": "DunorGame.Enemy.CitySidewalks", "LineCount": 3}]}),
     ]
     for name, value in outputs:
-        path = os.path.join(folder, name + ".json")
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(value, f, indent=1)
-            f.write("\n")
-        print("wrote", path)
+        write_json(os.path.join(folder, name + ".json"), value)
     add_roots(os.path.join(args.assets, "scenes", "Game.json"), ["Sidewalks", "NpcSpawns"])
 
 

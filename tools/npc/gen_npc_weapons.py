@@ -16,8 +16,11 @@ Point an NPC's SpecificNPCLinks.UsingWeapons at a case's root component:
     {"template": "templates/npc/weapons/PistolKnife.json", "component": "DunorGame.Enemy.WeaponForSmartHumanoidNPC"}
 """
 import argparse
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from json_asset import write_json  # noqa: E402
 
 METAL = "materials/city/Metal.json"
 GUN_METAL = "materials/weapons/GunMetal.json"
@@ -118,11 +121,7 @@ def main():
     folder = os.path.join(args.assets, "templates", "npc", "weapons")
     os.makedirs(folder, exist_ok=True)
     for name, value in CASES:
-        path = os.path.join(folder, name + ".json")
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(value, f, indent=1)
-            f.write("\n")
-        print("wrote", path)
+        write_json(os.path.join(folder, name + ".json"), value)
 
 
 if __name__ == "__main__":

@@ -22,10 +22,12 @@ manager gathers the respawn points.
 """
 import argparse
 import importlib.util
-import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+from json_asset import write_json  # noqa: E402
 _spec = importlib.util.spec_from_file_location("gen_npc_templates", os.path.join(HERE, "gen_npc_templates.py"))
 base = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(base)
@@ -141,11 +143,7 @@ def main():
     outputs += [(k[0], fighter(*k)) for k in KINDS]
     outputs.append(("Gangs", gangs()))
     for name, value in outputs:
-        path = os.path.join(folder, name + ".json")
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(value, f, indent=1)
-            f.write("\n")
-        print("wrote", path)
+        write_json(os.path.join(folder, name + ".json"), value)
     base.add_roots(os.path.join(args.assets, "scenes", "Game.json"), ["Gangs"])
 
 

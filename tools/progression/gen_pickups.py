@@ -25,6 +25,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "weapons"))
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+from json_asset import write_json  # noqa: E402
 from gen_weapon_effects import place_roots  # noqa: E402  (one line per root object, replaced in place)
 
 LAYER = "Ignore Raycast"   # out of the way of aiming casts; meets the player's sensor trigger
@@ -178,14 +180,6 @@ def spawns():
     return {"name": "PickupSpawns", "children": points}
 
 
-def write(path, value):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(value, f, indent=1)
-        f.write("\n")
-    print("wrote", path)
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--assets", default="assets")
@@ -197,21 +191,21 @@ def main():
     for weapon in weapons:
         materials["Stripe" + weapon] = {"shader": "Standard", "color": STRIPES.get(weapon, DEFAULT_STRIPE)}
     for name, value in materials.items():
-        write(os.path.join(args.assets, "materials", "pickups", name + ".json"), value)
+        write_json(os.path.join(args.assets, "materials", "pickups", name + ".json"), value)
 
     templates = [("Money", "MoneyPickup")]
-    write(os.path.join(out, "Money.json"), money())
+    write_json(os.path.join(out, "Money.json"), money())
     for weapon in weapons:
-        write(os.path.join(out, "Bullets%s.json" % weapon), bullets(weapon))
+        write_json(os.path.join(out, "Bullets%s.json" % weapon), bullets(weapon))
         templates.append(("Bullets" + weapon, "BulletsPickup"))
     for size, edge in HEALTH_SIZES.items():
-        write(os.path.join(out, "Health%s.json" % size), health(size, edge))
+        write_json(os.path.join(out, "Health%s.json" % size), health(size, edge))
         templates.append(("Health" + size, "HealthPickup"))
-    write(os.path.join(out, "Energy.json"), energy())
+    write_json(os.path.join(out, "Energy.json"), energy())
     templates.append(("Energy", "EnergyPickup"))
 
-    write(os.path.join(out, "PickUpManager.json"), manager(templates))
-    write(os.path.join(out, "PickupSpawns.json"), spawns())
+    write_json(os.path.join(out, "PickUpManager.json"), manager(templates))
+    write_json(os.path.join(out, "PickupSpawns.json"), spawns())
     scene = os.path.join(args.assets, "scenes", "Game.json")
     place_roots(scene, [{"template": "templates/pickups/PickUpManager.json", "name": "PickUpManager"},
                         {"template": "templates/pickups/PickupSpawns.json", "name": "PickupSpawns"}])

@@ -10,12 +10,12 @@ sheet rectangles count from the bottom, as textures do.
 """
 
 import argparse
-import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from json_asset import write_json  # noqa: E402
 from png import write_png  # noqa: E402
 import random
 
@@ -177,9 +177,7 @@ def main():
             {"name": "bar", "rect": [64, 16, 64, 16]},
         ],
     }
-    with open(os.path.join(out, "loader.json"), "w") as f:
-        json.dump(sheet, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(out, "loader.json"), sheet)
 
 
 if __name__ == "__main__":

@@ -27,7 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "city"))
 sys.path.insert(0, HERE)
 import gen_city  # noqa: E402  (the scene's own layout and writer)
-from gen_weapon_effects import particles, place_roots  # noqa: E402
+from gen_weapon_effects import edit_player_line, particles, place_roots  # noqa: E402
 
 ADDITIVE = "materials/ParticleAdditive.json"
 HUD = "GameHUD/Main/HudPanel"
@@ -193,16 +193,7 @@ def weapon_overrides():
 
 
 def link_player(scene_path):
-    with open(scene_path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    found = False
-    for i, line in enumerate(lines):
-        stripped = line.strip()
-        if not stripped.startswith('{"template": "templates/characters/Player.json"'):
-            continue
-        found = True
-        comma = stripped.endswith(",")
-        obj = json.loads(stripped.rstrip(","))
+    def edit(obj):
         overrides = obj.setdefault("overrides", {})
         for key in [k for k in overrides if k.startswith("Weapons/") or k.startswith("ComboVisuals/")]:
             del overrides[key]
@@ -211,13 +202,7 @@ def link_player(scene_path):
         root["children"] = [c for c in root.get("children", []) if c.get("name") != "ComboVisuals"] + [
             {"template": "templates/weapons/ComboVisuals.json", "name": "ComboVisuals"}]
         overrides.update(weapon_overrides())
-        lines[i] = line[:len(line) - len(line.lstrip())] + gen_city.compact(obj) + ("," if comma else "")
-    if not found:
-        raise SystemExit("no player in " + scene_path)
-    text = "\n".join(lines)
-    json.loads(text)
-    with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
+    edit_player_line(scene_path, edit)
 
 
 def add_to_hud(path):
@@ -242,10 +227,6 @@ def add_to_hud(path):
         f.write(text)
 
 
-def write(path, obj):
-    gen_city.write(path, gen_city.dump_objects(obj))
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--assets", default="assets")
@@ -258,10 +239,10 @@ def main():
     manager = {"name": "ComboManager",
                "components": [{"$type": T + "ComboManager", "Auto\u0421alculateMaxTime": True, "AutoCalculateMult": 1,
                                "ComboMeterUpdateCooldown": 0.01}]}
-    write(os.path.join(a, "templates", "weapons", "ComboManager.json"), manager)
-    write(os.path.join(a, "templates", "weapons", "ComboVisuals.json"), combo_visuals())
-    write(os.path.join(a, "templates", "ui", "hud", "ComboMeter.json"), combo_meter())
-    write(os.path.join(a, "templates", "ui", "hud", "ComboBoosts.json"), combo_boosts())
+    gen_city.write_objects(os.path.join(a, "templates", "weapons", "ComboManager.json"), manager)
+    gen_city.write_objects(os.path.join(a, "templates", "weapons", "ComboVisuals.json"), combo_visuals())
+    gen_city.write_objects(os.path.join(a, "templates", "ui", "hud", "ComboMeter.json"), combo_meter())
+    gen_city.write_objects(os.path.join(a, "templates", "ui", "hud", "ComboBoosts.json"), combo_boosts())
     add_to_hud(os.path.join(a, "templates", "ui", "GameHUD.json"))
     scene = os.path.join(a, "scenes", "Game.json")
     place_roots(scene, [{"template": "templates/weapons/ComboManager.json", "name": "ComboManager",

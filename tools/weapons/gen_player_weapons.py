@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "city"))
 sys.path.insert(0, HERE)
 import gen_city  # noqa: E402  (the scene's own layout and writer)
-from gen_weapon_effects import particles, place_roots  # noqa: E402
+from gen_weapon_effects import override_player_component, particles, place_roots  # noqa: E402
 
 ADDITIVE = "materials/ParticleAdditive.json"
 METAL = "materials/weapons/GunMetal.json"
@@ -248,25 +248,8 @@ def add_to_player(path):
 
 def link_counter(scene_path, counter):
     """The player's weapon controller shows its ammunition on the HUD counter (an override on its line)."""
-    with open(scene_path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    for i, line in enumerate(lines):
-        stripped = line.strip()
-        if not stripped.startswith('{"template": "templates/characters/Player.json"'):
-            continue
-        comma = stripped.endswith(",")
-        obj = json.loads(stripped.rstrip(","))
-        overrides = obj.setdefault("overrides", {})
-        mine = {"$type": "DunorGame.Weapon.WeaponController", "AmmoText": counter + "/Ammo",
-                "WeaponImage": counter + "/WeaponImage"}
-        root = overrides.setdefault(".", {})
-        root["components"] = [c for c in root.get("components", [])
-                              if c.get("$type") != mine["$type"]] + [mine]
-        lines[i] = line[:len(line) - len(line.lstrip())] + gen_city.compact(obj) + ("," if comma else "")
-    text = "\n".join(lines)
-    json.loads(text)
-    with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
+    override_player_component(scene_path, {"$type": "DunorGame.Weapon.WeaponController",
+                                           "AmmoText": counter + "/Ammo", "WeaponImage": counter + "/WeaponImage"})
 
 
 def add_to_hud(path):
@@ -283,10 +266,6 @@ def add_to_hud(path):
     json.loads(text)
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
-
-
-def write(path, obj):
-    gen_city.write(path, gen_city.dump_objects(obj))
 
 
 def main():
@@ -306,8 +285,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, t in {"PlayerWeapons": player_weapons(sounds), "GunFlash": gun_flash(), "ShotTrace": shot_trace(),
                     "LaserLine": laser_line(), "WeaponManager": weapon_manager()}.items():
-        write(os.path.join(out, name + ".json"), t)
-    write(os.path.join(a, "templates", "ui", "hud", "WeaponCounter.json"), weapon_counter())
+        gen_city.write_objects(os.path.join(out, name + ".json"), t)
+    gen_city.write_objects(os.path.join(a, "templates", "ui", "hud", "WeaponCounter.json"), weapon_counter())
     add_to_hud(os.path.join(a, "templates", "ui", "GameHUD.json"))
     add_to_player(os.path.join(a, "templates", "characters", "Player.json"))
     scene = os.path.join(a, "scenes", "Game.json")

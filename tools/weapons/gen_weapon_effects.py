@@ -268,10 +268,6 @@ def weapons():
             "FireEyes": fire_eyes}
 
 
-def write(path, obj):
-    gen_city.write(path, gen_city.dump_objects(obj))
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--assets", default="assets")
@@ -291,7 +287,7 @@ def main():
                  "Rocket": rocket(), "Grenade": grenade(), "FireBomb": fire_bomb(), "FireArea": fire_area()}
     templates.update(weapons())
     for name, t in templates.items():
-        write(os.path.join(out, name + ".json"), t)
+        gen_city.write_objects(os.path.join(out, name + ".json"), t)
 
     scene_path = os.path.join(args.assets, "scenes", "Game.json")
     children = [{"template": "templates/weapons/ExplosiveBarrel.json", "name": name,
@@ -350,6 +346,43 @@ def place_roots(scene_path, ours):
     json.loads(text)
     with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
+
+
+PLAYER_LINE = '{"template": "templates/characters/Player.json"'
+
+
+def edit_player_line(scene_path, edit):
+    """Hands the player's line in the scene, parsed, to edit(obj), which changes it in place (its
+    overrides, mostly), and writes it back where it stands; the rest of the scene is left alone."""
+    with open(scene_path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    found = False
+    for i, line in enumerate(lines):
+        stripped = line.strip()
+        if not stripped.startswith(PLAYER_LINE):
+            continue
+        found = True
+        comma = stripped.endswith(",")
+        obj = json.loads(stripped.rstrip(","))
+        edit(obj)
+        lines[i] = line[:len(line) - len(line.lstrip())] + gen_city.compact(obj) + ("," if comma else "")
+    if not found:
+        raise SystemExit("no player in " + scene_path)
+    text = "\n".join(lines)
+    json.loads(text)
+    with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def override_player_component(scene_path, component):
+    """Puts `component` into the overrides of the player's root object, in place of an earlier one of
+    its type, after the others."""
+    def edit(obj):
+        root = obj.setdefault("overrides", {}).setdefault(".", {})
+        root["components"] = [c for c in root.get("components", [])
+                              if c.get("$type") != component["$type"]] + [component]
+    edit_player_line(scene_path, edit)
+
 
 if __name__ == "__main__":
     main()

@@ -168,7 +168,7 @@ def main():
                  "RangeSparring": range_human("RangeSparring", "Gang"),
                  "RangeBystander": range_human("RangeBystander", "Civilian")}
     for name, t in templates.items():
-        gen_city.write(os.path.join(out, name + ".json"), gen_city.dump_objects(t))
+        gen_city.write_objects(os.path.join(out, name + ".json"), t)
 
     x, z = RANGE
     # The target and the bystander stand in a row facing the start; the sparring partner waits by it.
