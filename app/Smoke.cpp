@@ -27,6 +27,7 @@
 #include "app/SmokePickups.h"
 #include "app/SmokePlayer.h"
 #include "app/SmokeRagdoll.h"
+#include "app/SmokeRobot.h"
 #include "app/SmokeRope.h"
 #include "app/SmokeSectors.h"
 #include "app/SmokeSensing.h"
@@ -581,6 +582,7 @@ class Runner {
         if (std::optional<bool> done = ClimbStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = ComboStep(w, Resolve, problem)) return *done;
         if (std::optional<bool> done = RopeStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = RobotStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = PickupStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = SectorStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         problem = "unknown step";

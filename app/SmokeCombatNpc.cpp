@@ -74,6 +74,11 @@ bool Wait(const std::function<bool()>& done, const std::function<void()>& tick) 
 
 }  // namespace
 
+BaseNPC* PickedNpc(const std::string& name) {
+    const auto found = Picks().find(name);
+    return found == Picks().end() ? nullptr : found->second.npc.Get();
+}
+
 std::optional<bool> CombatNpcStep(const std::vector<std::string>& w, SmokeResolve resolve,
                                   const std::function<void()>& tick, std::string& problem) {
     static const std::map<std::string, size_t> kArgs = {{"npc-pick", 6},

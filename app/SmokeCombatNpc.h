@@ -7,6 +7,10 @@
 
 #include "app/SmokeCombat.h"
 
+namespace DunorGame::Enemy {
+class BaseNPC;
+}
+
 namespace app {
 
 // The smoke steps of combat NPCs; NAME is a name the script gives an NPC it picked:
@@ -25,6 +29,9 @@ namespace app {
 //   target player-shoot-near NAME          the player's gun fires once into the ground 2 m to the NPC's right
 //   player-near NAME DX DZ          the player stands at the NPC's place moved by (DX, 0, DZ)
 // Empty when `w` is none of these; otherwise whether the step came true.
+// The NPC the script named by npc-pick; empty when none was or it is gone.
+DunorGame::Enemy::BaseNPC* PickedNpc(const std::string& name);
+
 std::optional<bool> CombatNpcStep(const std::vector<std::string>& w, SmokeResolve resolve,
                                   const std::function<void()>& tick, std::string& problem);
 

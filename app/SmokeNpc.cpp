@@ -38,6 +38,11 @@ std::string StateOf(HumanoidStatusNPC* npc) {
 
 }  // namespace
 
+engine::GameObject* SpawnedNpc(const std::string& name) {
+    auto found = Spawned().find(name);
+    return found != Spawned().end() ? found->second.Get() : nullptr;
+}
+
 std::optional<bool> NpcStep(const std::vector<std::string>& w, SmokeResolve resolve,
                             const std::function<void()>& tick, std::string& problem) {
     const std::string& cmd = w[0];
@@ -67,8 +72,8 @@ std::optional<bool> NpcStep(const std::vector<std::string>& w, SmokeResolve reso
         std::printf("smoke:   %s from the pool at (%.1f, %.1f, %.1f)\n", w[2].c_str(), at.x, at.y, at.z);
         return true;
     }
-    auto found = Spawned().find(w[1]);
-    engine::GameObject* go = found != Spawned().end() ? found->second.Get() : resolve(w[1]);
+    engine::GameObject* go = SpawnedNpc(w[1]);
+    if (!go) go = resolve(w[1]);
     auto* npc = go ? go->GetComponent<HumanoidStatusNPC>() : nullptr;
     if (!npc) {
         problem = go ? "the object is no NPC" : "no such object";

@@ -7,7 +7,15 @@
 
 #include "app/SmokeCombat.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace app {
+
+// The NPC that spawn-npc named so, wherever it is now (a pooled NPC is parked out of reach of scene
+// paths); none when no NPC of that name was spawned or it is gone.
+engine::GameObject* SpawnedNpc(const std::string& name);
 
 // The smoke steps of NPCs:
 //   spawn-npc TEMPLATE NAME X Y Z   takes a copy of the NPC template (an asset path) from the pool at

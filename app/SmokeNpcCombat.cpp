@@ -100,6 +100,10 @@ bool Arm(const std::vector<std::string>& w, std::string& problem) {
     npc->GetGameObject()->SetName(w[2]);
     npc->SpecificNpcLinks->UsingWeapons = weaponCase;
     using Type = BaseNPC::NPCControllerType;
+    const bool standInAsked = w.size() > 7 && w[7] == "stand-in";
+    if (standInAsked)
+        std::erase_if(npc->Controllers,
+                      [](const BaseNPC::NPCControllerLink& l) { return l.ControllerType == Type::Smart; });
     const bool ownBrain = npc->HasController(Type::Smart);
     if (!ownBrain) {
         npc->Controllers.push_back({Type::Smart, StandInTemplate()->GetComponent<BaseControllerNPC>()});

@@ -10,11 +10,12 @@
 namespace app {
 
 // The smoke steps of a combat NPC's body and weapons:
-//   combat-npc TEMPLATE NAME X Y Z CASE   takes the NPC template (an asset path) from the pool at
+//   combat-npc TEMPLATE NAME X Y Z CASE [stand-in]
+//                                         takes the NPC template (an asset path) from the pool at
 //                                         (X, Y, Z), named NAME, and fits the weapon case CASE (an
 //                                         asset path): it runs its own combat brain, as a fighter, when
-//                                         the template has one, else a stand-in that only starts body
-//                                         and weapons
+//                                         the template has one and "stand-in" is not asked for, else a
+//                                         stand-in that only starts body and weapons
 //   combat-npc-attack NAME TARGET SECONDS for SECONDS of game time the NPC attacks the entity at TARGET:
 //                                         its own brain is shown the target; the stand-in faces it and
 //                                         attacks frame by frame as a brain would

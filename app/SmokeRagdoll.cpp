@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/SmokeNpc.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -44,7 +45,9 @@ std::optional<bool> RagdollStep(const std::vector<std::string>& w, SmokeResolve 
         problem = "the step needs 2 arguments";
         return false;
     }
-    engine::GameObject* go = resolve(w[1]);
+    // A spawned NPC killed as it lay is back in its pool, where no scene path reaches it.
+    engine::GameObject* go = SpawnedNpc(w[1]);
+    if (!go) go = resolve(w[1]);
     auto* npc = go ? go->GetComponent<HumanoidStatusNPC>() : nullptr;
     if (!npc) {
         problem = go ? "the object is no NPC" : "no such object";

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,6 +22,8 @@ namespace app {
 namespace {
 
 constexpr int kWaitFrames = 1200;
+// Seconds a launched crate lasts after it reaches the object it was aimed at.
+constexpr float kCrateAfterStrike = 1;
 
 using DunorGame::GlobalComponent::PoolManager;
 
@@ -188,6 +191,9 @@ std::optional<bool> SensingStep(const std::vector<std::string>& w, SmokeResolve 
         body->SetMass(300);
         body->SetUseGravity(false);
         body->SetVelocity(forward * Number(w[3]));
+        // One blow: a weightless crate that flew on would knock down whoever walks the street further
+        // along, seconds later.
+        if (Number(w[3]) > 0) engine::Destroy(crate, Number(w[2]) / Number(w[3]) + kCrateAfterStrike);
         std::printf("smoke:   a crate flies at %s from (%.1f, %.1f, %.1f)\n", w[1].c_str(), at.x, at.y, at.z);
         return true;
     }

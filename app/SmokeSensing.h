@@ -17,7 +17,8 @@ namespace app {
 //                                   that surface height (to 0.05)
 //   expect-underwater true|false    the underwater camera effect is on
 //   launch-at PATH DISTANCE SPEED   a heavy crate on "BigDynamic" flies at the object's back from
-//                                   DISTANCE metres at SPEED m/s
+//                                   DISTANCE metres at SPEED m/s; it is gone a second after it reaches
+//                                   the object
 //   expect-ragdoll PATH TOL         within 20 s the human lies as a ragdoll whose bones, matched by name,
 //                                   stand within TOL metres of the model's pose it replaced
 //   expect-ragdoll-away PATH X Y Z D  the human lies as a ragdoll whose hips are at least D metres from

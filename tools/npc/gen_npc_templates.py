@@ -4,9 +4,12 @@
     Pedestrian.json         a civilian that walks the sidewalks; knocked down into the human ragdoll, it
                             gets up again
     QuietNPC.json           a civilian that stands; knocked down alive it gets up again (without a
-                            wake-up its body would lie for good and the NPC never return to its pool)
-    Robot.json              a heavy machine that stands; no ragdoll; its head is a body part that takes
-                            shots harder
+                            wake-up its body would lie for good and the NPC never return to its pool);
+                            hit or alarmed, it runs from the trouble
+    Robot.json              a heavy machine twice a person's size that stands (tag "Robot"); no ragdoll;
+                            its head is a body part that takes shots harder; hit, it fights with its
+                            fists and ground smash (its combat brain and blast from
+                            tools/npc/gen_smart_npc.py, its fists from tools/npc/gen_npc_weapons.py)
     controllers/*.json      the pooled controllers the NPCs swap: SimpleController (stands or walks to a
                             point), PedestrianController (walks the sidewalk lanes)
     Pedestrians.json        the group of NPCs the Game scene holds by the player's start (one root object)
@@ -30,6 +33,9 @@ WAKE_UP = {"template": "templates/characters/HumanWakeUp.json"}
 SIMPLE = "templates/npc/controllers/SimpleController.json"
 PEDESTRIAN = "templates/npc/controllers/PedestrianController.json"
 SMART = "templates/npc/controllers/SmartController.json"  # written by tools/npc/gen_smart_npc.py
+ROBOT_BRAIN = "templates/npc/controllers/RobotController.json"  # written by tools/npc/gen_smart_npc.py
+ROBOT_FISTS = "templates/npc/weapons/RobotFists.json"  # written by tools/npc/gen_npc_weapons.py
+ROBOT_SCALE = 2.0  # its body reaches the height where a robot looks for another before it (3 m)
 PHRASES = [("Greeting", "phrase_greeting", 0.7), ("Alarm", "phrase_alarm", 1.0), ("RunOut", "phrase_run_out", 0.8),
            ("Attack", "phrase_attack", 0.5)]
 CURB = 0.15  # the sidewalk level of the city
@@ -71,7 +77,8 @@ def link(kind, path, cls):
     return {"ControllerType": kind, "Controller": {"template": path, "component": "DunorGame.Enemy." + cls}}
 
 
-def npc(name, wakes_up, destroy_time, controllers, quiet, health=100, ragdoll=True, scale=None, mass=70):
+def npc(name, wakes_up, destroy_time, controllers, quiet, health=100, ragdoll=True, scale=None, mass=70,
+        tag=None):
     status = {"$type": "DunorGame.Enemy.HumanoidStatusNPC", "Faction": "Civilian",
               "Health": {"Name": "Health", "Max": health, "Current": health},
               "Ragdollable": ragdoll, "RagdollDestroyTime": destroy_time}
@@ -88,7 +95,8 @@ def npc(name, wakes_up, destroy_time, controllers, quiet, health=100, ragdoll=Tr
     if scale:
         model["transform"] = {"scale": [scale, scale, scale]}
     s = scale or 1
-    return {"name": name, "layer": "Character",
+    tagged = {"tag": tag} if tag else {}
+    return {"name": name, **tagged, "layer": "Character",
             "components": [{"$type": "Engine.Rigidbody", "mass": mass, "constraints": "FreezeRotation"},
                            {"$type": "Engine.CapsuleCollider", "center": [0, 0.9 * s, 0], "height": 1.8 * s,
                             "radius": 0.3 * s},
@@ -110,6 +118,18 @@ def with_combat_brain(template):
             c["Controllers"] = c["Controllers"] + [link("Smart", SMART, "SmartHumanoidController")]
         if c["$type"] == "DunorGame.Enemy.SpecificNPCLinks":
             c["SmartActionType"] = "Coward"
+    return template
+
+
+def with_robot_brain(template):
+    """A hit or an alarm turns the robot on whoever started it: it walks up and smashes the ground at
+    their feet, punching only another robot (or anything as tall) that stands right before it."""
+    for c in template["components"]:
+        if c["$type"] == "DunorGame.Enemy.HumanoidNPC":
+            c["Controllers"] = c["Controllers"] + [link("Smart", ROBOT_BRAIN, "SmartHumanoidController")]
+        if c["$type"] == "DunorGame.Enemy.SpecificNPCLinks":
+            c.update({"SmartActionType": "Agressive",
+                      "UsingWeapons": {"template": ROBOT_FISTS, "component": "DunorGame.Enemy.WeaponForSmartHumanoidNPC"}})
     return template
 
 
@@ -186,10 +206,10 @@ def main():
          controller("PedestrianController", "PedestrianHumanoidController", {})),
         # A pedestrian a respawn point brings runs its simple slot, which walks the sidewalks too.
         ("Pedestrian", with_combat_brain(with_water_sensor(npc("Pedestrian", True, 10, pedestrian_links, "Pedestrian")))),
-        # The park's bystanders only flinch: no combat slot.
-        ("QuietNPC", with_water_sensor(npc("QuietNPC", True, 10, quiet_links, "Simple"))),
-        ("Robot", with_head_part(with_water_sensor(
-            npc("Robot", False, 0, quiet_links, "Simple", health=300, ragdoll=False, scale=1.3, mass=300)), 1.3, 2)),
+        ("QuietNPC", with_combat_brain(with_water_sensor(npc("QuietNPC", True, 10, quiet_links, "Simple")))),
+        ("Robot", with_robot_brain(with_head_part(with_water_sensor(
+            npc("Robot", False, 0, quiet_links, "Simple", health=300, ragdoll=False, scale=ROBOT_SCALE, mass=300,
+                tag="Robot")), ROBOT_SCALE, 2))),
         ("Pedestrians", group()),
         ("NpcSpawns", spawns()),
         ("Sidewalks", {"name": "Sidewalks",

@@ -4,6 +4,7 @@
     PistolKnife.json    a pistol, and a knife for when its ammunition is gone
     Rifle.json          an assault rifle
     Bat.json            a baseball bat
+    RobotFists.json     the park robot's steel fists: heavy, slow punches
 
 A case is a pooled object: its right-hand and left-hand placeholders move into the NPC's hand bones
 while the combat brain runs, keeping their local poses, so that everything below them is placed in
@@ -97,6 +98,14 @@ def bat(path):
                  (0.7, 0, 0), 0.5)
 
 
+def fists(path):
+    # Bare metal hands: no model of their own, the swing trigger just past the knuckles. A robot
+    # punches only what stands right before it; anything else it smashes (its controller's blast).
+    return melee(path, "Fists", "None", "Hand", 25, 1.2, [("PunchRight1", 0.6), ("PunchRight2", 0.6),
+                                                         ("PunchLeft1", 0.6)],
+                 "melee_hit_punch.wav", [], (0.15, 0, 0), 0.35)
+
+
 def case(name, right, left=()):
     """right, left: builders of the weapons below each placeholder, in the order the brain picks them."""
     def placeholder(hand, builders):
@@ -111,6 +120,7 @@ CASES = [
     ("PistolKnife", case("PistolKnife", [pistol, knife])),
     ("Rifle", case("Rifle", [rifle])),
     ("Bat", case("Bat", [bat])),
+    ("RobotFists", case("RobotFists", [fists])),
 ]
 
 

@@ -1,6 +1,11 @@
 #!/usr/bin/env python3
 """Writes the combat NPCs under assets/templates/npc/ and their places in the Game scene.
 
+    controllers/RobotController.json  the park robot's combat brain: the same, sized for its big body,
+                                      whose body smashes the ground (RobotSmash.json) when nothing
+                                      stands right before it
+    RobotSmash.json                   the blast of the robot's ground smash, a pooled explosion of its
+                                      own (a blast's pooled copy keeps what its last caller set)
     controllers/LookoutController.json the gangs' quiet stand on their corners
     controllers/PatrolController.json the police patrol's walk along the sidewalks
     controllers/SmartController.json  the pooled combat brain: the brain, its body and weapon drivers, a
@@ -62,8 +67,32 @@ MAFIA = [("MafiaMember", 105, -449, 80), ("MafiaMember", 106.5, -447.5, 100), ("
 PATROL = [("PoliceOfficer", 105, -391, 180), ("PoliceOfficer", -105, -391, 180)]
 
 
-def smart_controller():
-    trigger = {"$type": "Engine.BoxCollider", "isTrigger": True, "size": [0.5, 1.2, 0.5]}
+ROBOT_SMASH = "templates/npc/RobotSmash.json"
+# The park robot's body (tools/npc/gen_npc_templates.py): twice a person's size.
+ROBOT_SCALE = 2.0
+
+
+def robot_smash():
+    # Lands a metre before the robot: a person standing at its feet loses about a fifth of a full
+    # health bar, less further off. Strong enough to shove bodies and props, never to knock a person
+    # down for good, and walls shield what is behind them.
+    return {"name": "RobotSmash", "components": [{
+        "$type": "DunorGame.Effects.Explosion",
+        # The player's own smash leaves out the player's layer; this one is meant for the player.
+        "AffectedLayerMask": ["Default", "Character", "BigDynamic", "SmallDynamic", "SimpleStaticObject", "Player"],
+        "ExplosionBlockerLayerMask": ["ComplexStaticObject"],
+        "ExplosionFxPrefab": {"template": "templates/weapons/ExplosionFx.json"},
+        "ExplosionRange": 4.5, "MaxDamage": 25, "MaxForce": 600, "ChangeHumanOnRagdoll": False,
+        "ForceMultipliers": {"none": 1, "car": 1, "motorcycle": 1, "human": 1, "ragdoll": 1, "PDO": 0.5}}]}
+
+
+def smart_controller(name="SmartController", scale=1.0, smash=None):
+    """scale: of the body it drives (its triggers stay clear of the body's own capsule); smash: the
+    template of the body's ground smash, for a robot."""
+    def at(*xyz):
+        return [round(v * scale, 3) if v else 0 for v in xyz]
+
+    trigger = {"$type": "Engine.BoxCollider", "isTrigger": True, "size": at(0.5, 1.2, 0.5)}
 
     def side(name, kind, pos):
         # Chest high, so that kerbs and the ground do not count; buildings, props and people do.
@@ -75,26 +104,28 @@ def smart_controller():
         {"$type": "Engine.AudioSource", "playOnAwake": False, "spatialBlend": 1},
         # Steering only: the body and its animator move the NPC, the agent only plans and steers.
         {"$type": "Engine.NavMeshAgent", "updatePosition": False, "updateRotation": False, "speed": 0,
-         "radius": 0.3, "height": 1.8},
-        {"$type": "DunorGame.Enemy.SmartHumanoidAnimationController", "GroundLayerMask": GROUND},
+         "radius": round(0.3 * scale, 3), "height": round(1.8 * scale, 3)},
+        dict({"$type": "DunorGame.Enemy.SmartHumanoidAnimationController", "GroundLayerMask": GROUND},
+             **({"SmashPrefab": {"template": smash}} if smash else {})),
         {"$type": "DunorGame.Enemy.SmartHumanoidWeaponController", "WeaponAudio": "."},
         {"$type": "DunorGame.Enemy.SmartHumanoidController", "WalkSpeed": 0.5, "RunSpeed": 1,
          "RangeAttackDistance": 15, "MeleeWeaponDistance": 2, "MeleeAttackDistance": 3.4,
          "AnimationController": ".", "WeaponController": ".", "AutoAimTrigger": "AutoAim", "NavMeshAgent": "."},
     ]
     children = [
-        {"name": "Sight", "layer": "CollisionSensor", "transform": {"position": [0, 1.2, 0]},
+        {"name": "Sight", "layer": "CollisionSensor", "transform": {"position": at(0, 1.2, 0)},
          "components": [{"$type": "Engine.SphereCollider", "isTrigger": True, "radius": SIGHT_RADIUS},
                         {"$type": "DunorGame.Character.NPCSensor", "SmartNpcController": "."}]},
-        side("Front", "Front", [0, 1.0, 0.6]),
-        side("Right", "Right", [0.55, 1.0, 0.1]),
-        side("Left", "Left", [-0.55, 1.0, 0.1]),
+        side("Front", "Front", at(0, 1.0, 0.6)),
+        side("Right", "Right", at(0.55, 1.0, 0.1)),
+        side("Left", "Left", at(-0.55, 1.0, 0.1)),
         # Switched on while the brain runs; out of every query's way.
         {"name": "AutoAim", "layer": "Ignore Raycast",
-         "components": [{"$type": "Engine.CapsuleCollider", "isTrigger": True, "center": [0, 0.9, 0],
-                         "height": 1.8, "radius": 0.6, "enabled": False}]},
+         "components": [{"$type": "Engine.CapsuleCollider", "isTrigger": True,
+                         "center": at(0, 0.9, 0), "height": round(1.8 * scale, 3),
+                         "radius": round(0.6 * scale, 3), "enabled": False}]},
     ]
-    return {"name": "SmartController", "components": comps, "children": children}
+    return {"name": name, "components": comps, "children": children}
 
 
 def fighter(name, faction, temper, case, quiet, health):
@@ -136,6 +167,8 @@ def main():
     args = ap.parse_args()
     folder = os.path.join(args.assets, "templates", "npc")
     outputs = [("controllers/SmartController", smart_controller()),
+               ("controllers/RobotController", smart_controller("RobotController", ROBOT_SCALE, ROBOT_SMASH)),
+               ("RobotSmash", robot_smash()),
                ("controllers/LookoutController",
                 base.controller("LookoutController", "SimpleHumanoidController", {})),
                ("controllers/PatrolController",

@@ -32,6 +32,10 @@ namespace DunorGame::Character {
 class Player;
 }
 
+namespace DunorGame::Enemy {
+class BaseNPC;
+}
+
 namespace DunorGame::Vehicle {
 class DrivableVehicle;
 enum class VehicleType;
@@ -233,6 +237,8 @@ class AnimationController : public engine::Behaviour, public RopeAbility, public
     void RopeFlyCancel();
     void RopeFlyReshoot();
     void Drag();
+    // A dragged NPC turns its combat brain on the player before it falls.
+    void TurnOnPlayer(Enemy::BaseNPC* npc);
     void Push(engine::Rigidbody* r, float directionMultiplier, float upMultiplier,
               const engine::Vector3& offset);
     static float ForceScale(float distance);

@@ -11,7 +11,10 @@
 #include "engine/physics/WheelCollider.h"
 #include "game/characters/animation/AnimationController.h"
 #include "game/characters/human/Human.h"
+#include "game/characters/player/Player.h"
 #include "game/core/props/PseudoDynamicObject.h"
+#include "game/npc/base/BaseNPC.h"
+#include "game/npc/brain/SmartHumanoidController.h"
 #include "game/npc/ragdoll/RagdollWakeUper.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/vehicles/drivable/DrivableVehicle.h"
@@ -41,6 +44,20 @@ void AnimationController::Push(engine::Rigidbody* r, float directionMultiplier, 
     const Vector3 change = Vector3::Up() * (dragVerticalSpeedComponent * upMultiplier) -
                            targetDirection() * (ForceScale(targetDistance()) * directionMultiplier);
     r->AddForceAtPosition(change, r->Position() + offset, engine::ForceMode::VelocityChange);
+}
+
+void AnimationController::TurnOnPlayer(Enemy::BaseNPC* npc) {
+    using Type = Enemy::BaseNPC::NPCControllerType;
+    // Changing to a type without a controller would throw and leave the NPC with none: one without a
+    // combat brain keeps its quiet one and only falls.
+    if (!npc || !npc->HasController(Type::Smart)) return;
+    Enemy::BaseControllerNPC* controller = nullptr;
+    npc->ChangeController(Type::Smart, controller);
+    auto* brain = dynamic_cast<Enemy::SmartHumanoidController*>(controller);
+    if (!brain) return;
+    // It gets up fighting whoever pulled it down.
+    if (Character::Player* puller = player.Get()) brain->AddTarget(puller);
+    brain->IsAgressive = true;
 }
 
 void AnimationController::Drag() {
@@ -76,6 +93,7 @@ void AnimationController::Drag() {
     }
     if (auto* npc = go->GetComponent<Enemy::HumanoidStatusNPC>()) {
         if (!npc->Ragdollable) return;
+        TurnOnPlayer(go->GetComponent<Enemy::BaseNPC>());
         engine::GameObject* ragdoll = nullptr;
         try {
             npc->ReplaceOnRagdoll(true, ragdoll);

@@ -226,9 +226,12 @@ bool SmartHumanoidAnimationController::HasRobotInFront() const {
     const engine::LayerMask mask =
         targeting ? targeting->ShootingLayerMask : engine::Physics::kDefaultRaycastLayers;
     engine::RaycastHit hit;
-    const bool found = engine::Physics::Raycast(body->Position() + Vector3::Up() * kRobotEyeHeight,
-                                                body->Forward(), hit, kRobotRayLength, mask) &&
-                       IsRobotOrPlayer(hit.collider);
+    // A robot tall enough to see another robot at that height starts the ray inside its own body,
+    // which is never what stands before it.
+    const bool found =
+        engine::Physics::Raycast(body->Position() + Vector3::Up() * kRobotEyeHeight, body->Forward(), hit,
+                                 kRobotRayLength, mask, engine::QueryTriggerInteraction::UseGlobal, body) &&
+        IsRobotOrPlayer(hit.collider);
     if (DebugLog) engine::Log::Info(found ? "Впереди робот" : "Впереди робота нет", this);
     return found;
 }

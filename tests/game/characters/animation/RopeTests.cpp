@@ -15,6 +15,8 @@
 #include "game/characters/abilities/rope/Rope.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/core/props/PseudoDynamicObject.h"
+#include "game/npc/base/BaseNPC.h"
+#include "game/npc/brain/SmartHumanoidController.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
 #include "tests/game/characters/MotionFixture.h"
 
@@ -206,6 +208,65 @@ TEST_F(RopeTest, ARopeCaughtOnTheRobotsHeadIsCaughtOnTheRobot) {
     EXPECT_FLOAT_EQ(Stamina(), 50 - controller->StaminaCost);
     EXPECT_TRUE(robot->ActiveSelf());
     EXPECT_LT(robot->GetComponent<engine::Rigidbody>()->Velocity().Magnitude(), 0.5f);
+}
+
+TEST_F(RopeTest, ADraggedNpcTurnsItsCombatBrainOnThePlayerAndFalls) {
+    using Type = DunorGame::Enemy::BaseNPC::NPCControllerType;
+    struct Case {
+        const char* what;
+        bool ragdollable;
+        bool combatSlot;
+        Type runs;  // afterwards
+        bool falls;
+    };
+    const Case cases[] = {
+        {"a quiet NPC with a combat slot", true, true, Type::Smart, true},
+        {"one that cannot fall", false, true, Type::Simple, false},
+        {"one without a combat slot", true, false, Type::Simple, true},
+    };
+    engine::GameObject* tpl = engine::ContentLoader::LoadTemplate("templates/npc/QuietNPC.json");
+    ASSERT_NE(tpl, nullptr);
+    Move(Rope(false), 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* npc =
+            DunorGame::GlobalComponent::PoolManager::Instance()->GetFromPool<DunorGame::Enemy::BaseNPC>(
+                tpl, Vector3(0, 0, 10), Quaternion::Identity());
+        ASSERT_NE(npc, nullptr);
+        ASSERT_EQ(npc->CurrentControllerType(), Type::Simple) << "it stands quiet";
+        auto* status = npc->GetComponent<DunorGame::Enemy::HumanoidStatusNPC>();
+        status->Ragdollable = c.ragdollable;
+        if (!c.combatSlot)
+            std::erase_if(npc->Controllers,
+                          [](const auto& link) { return link.ControllerType == Type::Smart; });
+        Aim(npc->GetTransform()->Position() + Vector3(0, 1, 0));
+        Move(Rope());
+        ASSERT_EQ(controller->RopeState(), RopeState::DragStarting);
+        Until(
+            Rope(false), [&] { return !controller->ropeIsActive; }, 60);
+        EXPECT_EQ(npc->CurrentControllerType(), c.runs);
+        auto* brain = dynamic_cast<DunorGame::Enemy::SmartHumanoidController*>(npc->CurrentController());
+        EXPECT_EQ(brain != nullptr, c.runs == Type::Smart);
+        if (brain) {
+            EXPECT_TRUE(brain->IsAgressive);
+            ASSERT_EQ(brain->TargetsInSight().size(), 1u);
+            EXPECT_EQ(brain->TargetsInSight()[0].Get(), player) << "the puller is its target";
+        }
+        EXPECT_EQ(status->CurrentRagdoll() != nullptr, c.falls);
+        EXPECT_EQ(npc->GetGameObject()->ActiveSelf(), !c.falls);
+        if (c.falls) {
+            engine::Transform* hips = status->GetRagdollHips();
+            ASSERT_NE(hips, nullptr);
+            const Vector3 v = hips->GetGameObject()->GetComponent<engine::Rigidbody>()->Velocity();
+            EXPECT_LT(v.z, -20) << "its hips pulled at six times the pull";
+            EXPECT_GT(v.y, 20);
+        }
+        // Out of the way of the next case, and the rope's cooldown over.
+        DunorGame::GlobalComponent::PoolManager::Instance()->ReturnToPool(npc->GetGameObject());
+        if (engine::GameObject* ragdoll = status->CurrentRagdoll())
+            DunorGame::GlobalComponent::PoolManager::Instance()->ReturnToPool(ragdoll);
+        Move(Rope(false), 100);
+    }
 }
 
 TEST_F(RopeTest, AMissFallsBackAndTheNextShotWaitsForTheCooldown) {

@@ -116,7 +116,7 @@ TEST_F(NpcContentTest, AShotAtTheRobotsHeadMeetsTheHeadWhichPassesItOnDoubled) {
         SCOPED_TRACE(stand.x);
         robot->GetTransform()->SetPosition(stand);
         Tick(3);
-        EXPECT_NEAR(Vector3::Distance(head(), at->Parent()->Position()), 0.1f * 1.3f, 0.01f)
+        EXPECT_NEAR(Vector3::Distance(head(), at->Parent()->Position()), 0.1f * at->LossyScale().y, 0.01f)
             << "the part sits on the head bone";
         EXPECT_EQ(Shot(robot, head()), at->GetGameObject()) << "the head is met before the body";
         EXPECT_EQ(Shot(robot, stand + Vector3(0, 1.2f, 0)), robot->GetGameObject())

@@ -188,6 +188,31 @@ TEST_F(NpcStatusTest, FlungFasterThanEightAfterTwoSecondsFalls) {
     }
 }
 
+TEST_F(NpcStatusTest, APlacementByThePoolOrWhileHiddenIsNoSpeed) {
+    // A respawn point's take, or the city hiding an NPC and showing it elsewhere, moves it 100 m at once.
+    for (const bool retake : {true, false}) {
+        SCOPED_TRACE(retake ? "taken again from the pool" : "moved while hidden");
+        auto* npc = MakeNpc("Placed", {50, 0, 0});
+        Ticks(150);  // the speed checks are running
+        engine::GameObject* go = npc->GetGameObject();
+        const Vector3 far{150, 0, 0};
+        if (retake) {
+            engine::GameObject* prefab = pool->PrefabOf(go);
+            ASSERT_TRUE(pool->ReturnToPool(go));
+            Ticks(10);
+            ASSERT_EQ(pool->GetFromPool<HumanoidStatusNPC>(prefab, far, Quaternion::Identity()), npc);
+        } else {
+            go->SetActive(false);
+            npc->GetTransform()->SetPosition(far);
+            Ticks(10);
+            go->SetActive(true);
+        }
+        Ticks(200);
+        EXPECT_EQ(npc->CurrentRagdoll(), nullptr);
+        EXPECT_TRUE(go->ActiveSelf());
+    }
+}
+
 TEST_F(NpcStatusTest, AHitBySomeoneAlarmsAndAPlayersHitIsACrime) {
     auto* player = AddPlayer();
     auto* npc = MakeNpc("Walker");
