@@ -28,6 +28,11 @@ constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM preferences";
 // A save waits this long for another process holding the file before it gives up until the next one.
 constexpr int kBusyTimeoutMs = 250;
+// Rows kept for reuse; a commit beyond it frees the rest.
+constexpr size_t kSpareRows = 4096;
+// How often the idle writer looks for a handed-over commit: a background save reaches the file at
+// most this much later.
+constexpr std::chrono::milliseconds kWriterLookInterval{20};
 
 // Opening gives this for a file whose preferences table is not laid out as this build writes it:
 // such a file is treated as corrupt, since nothing in it can be read or written.
@@ -279,13 +284,20 @@ PreferenceStore::~PreferenceStore() {
         std::unique_lock lock(mutex_);
         WaitIdle(lock);
         stop_ = true;
+        queued_ = true;
     }
-    wake_.notify_all();
+    WakeWriter();
     if (writer_.joinable()) writer_.join();
 }
 
 void PreferenceStore::WaitIdle(std::unique_lock<std::mutex>& lock) {
+    if (!commits_.empty()) WakeWriter();  // whoever waits needs it now, not at the next look
     idle_.wait(lock, [this] { return commits_.empty() && !writing_; });
+}
+
+void PreferenceStore::WakeWriter() {
+    std::lock_guard sleep(sleepMutex_);
+    wake_.notify_all();
 }
 
 void PreferenceStore::WaitForWrites() {
@@ -294,17 +306,43 @@ void PreferenceStore::WaitForWrites() {
 }
 
 void PreferenceStore::WriterLoop() {
-    std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !commits_.empty(); });
-        if (commits_.empty()) return;  // stopping, with everything written
+        // Looks for handed-over commits on its own, so that handing one over makes no system call.
+        {
+            std::unique_lock sleep(sleepMutex_);
+            wake_.wait_for(sleep, kWriterLookInterval, [this] { return queued_.load(); });
+        }
+        if (!queued_.load()) continue;
+        std::unique_lock lock(mutex_);
+        if (commits_.empty()) {
+            if (stop_) return;  // closing, with everything written
+            queued_ = false;
+            continue;
+        }
         Commit commit = std::move(commits_.front());
         commits_.pop_front();
+        queued_ = !commits_.empty() || stop_;
         writing_ = true;
         lock.unlock();
         const bool written = Write(commit);
-        if (written && commit.committed) commit.committed();
+        std::vector<Changes::node_type> rows;
+        if (written) {
+            if (commit.committed) commit.committed();
+            // Taken apart unlocked: a thousand rows take longer than any frame should wait for the lock.
+            rows.reserve(commit.rows.size());
+            while (!commit.rows.empty()) rows.push_back(commit.rows.extract(commit.rows.begin()));
+            commit = Commit{};
+        }
         lock.lock();
+        if (spareRows_.empty()) {
+            spareRows_.swap(rows);
+        } else {
+            for (auto& row : rows) {
+                if (spareRows_.size() >= kSpareRows) break;
+                spareRows_.push_back(std::move(row));
+            }
+        }
+        if (spareRows_.size() > kSpareRows) spareRows_.resize(kSpareRows);
         if (!written) {
             // Back under what changed meanwhile: later changes win, a later DeleteAll drops it all.
             if (!clearAll_) {
@@ -328,8 +366,10 @@ bool PreferenceStore::HandOver(std::function<void()> committed) {
     }
     commits_.push_back(
         Commit{std::exchange(pending_, {}), std::exchange(clearAll_, false), std::move(committed)});
+    // No wake-up: waking a sleeping thread costs the caller's frame tens of microseconds, and the
+    // writer looks again within kWriterLookInterval (the blocking saves wake it).
+    queued_ = true;
     if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
-    wake_.notify_all();
     return true;
 }
 
@@ -337,6 +377,7 @@ void PreferenceStore::Unload() {
     loaded_ = false;
     values_.clear();
     pending_.clear();
+    spareRows_.clear();
     clearAll_ = false;
     db_.reset();
 }
@@ -406,8 +447,39 @@ T PreferenceStore::Get(std::string_view key, T defaultValue) {
 void PreferenceStore::Put(std::string_view key, Value value) {
     std::lock_guard lock(mutex_);
     EnsureLoaded();
-    pending_.insert_or_assign(std::string(key), value);
+    Pending(key, &value);
     values_.insert_or_assign(std::string(key), std::move(value));
+}
+
+namespace {
+// Into the row's own buffer where it has one.
+template <class Row, class Value>
+void AssignRow(Row& row, const Value* value) {
+    if (!value) {
+        row.reset();
+    } else if (row && row->index() == value->index() && std::holds_alternative<std::string>(*value)) {
+        std::get<std::string>(*row).assign(std::get<std::string>(*value));
+    } else {
+        row = *value;
+    }
+}
+}  // namespace
+
+// With mutex_ held.
+void PreferenceStore::Pending(std::string_view key, const Value* value) {
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        AssignRow(it->second, value);
+        return;
+    }
+    if (spareRows_.empty()) {
+        pending_.emplace(std::string(key), value ? std::optional<Value>(*value) : std::nullopt);
+        return;
+    }
+    Changes::node_type node = std::move(spareRows_.back());
+    spareRows_.pop_back();
+    node.key().assign(key);
+    AssignRow(node.mapped(), value);
+    pending_.insert(std::move(node));
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) {
@@ -441,7 +513,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
     EnsureLoaded();
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-    pending_.insert_or_assign(std::string(key), std::nullopt);
+    Pending(key, nullptr);
 }
 
 void PreferenceStore::DeleteAll() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <thread>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -55,9 +57,10 @@ class PreferenceStore {
     // Writes every pending change in one transaction and waits for it. On failure the error is
     // logged and the changes stay pending for the next Save.
     void Save();
-    // The same commit, handed to the writer thread: returns at once. A failed commit puts its
-    // changes back under any made since. `committed` runs once the changes are on disk (on the
-    // writer thread), or at once when there is nothing to write.
+    // The same commit, handed to the writer thread: returns at once, without waking it (the writer
+    // takes it up within a few hundredths of a second). A failed commit puts its changes back under
+    // any made since. `committed` runs once the changes are on disk (on the writer thread), or at
+    // once when there is nothing to write.
     void SaveInBackground(std::function<void()> committed = {});
     // Waits for every commit handed over so far (quitting does, and so does the destructor).
     void WaitForWrites();
@@ -90,8 +93,11 @@ class PreferenceStore {
     // Queues the pending changes; false when there is nothing to write.
     bool HandOver(std::function<void()> committed);
     void WaitIdle(std::unique_lock<std::mutex>& lock);
+    void WakeWriter();
     void WriterLoop();
     void Put(std::string_view key, Value value);
+    // Lists a change (a value, or null to delete), in a node of an earlier commit when there is one.
+    void Pending(std::string_view key, const Value* value);
     template <class T>
     T Get(std::string_view key, T defaultValue);
 
@@ -102,13 +108,21 @@ class PreferenceStore {
     // Changes since the last Save: a value to write, or nullopt to delete.
     Changes pending_;
     bool clearAll_ = false;
+    // The rows of written commits, handed back by the writer for later changes to reuse: freed on the
+    // writer, a thousand of them would leave the allocator sorting them on the main thread's next
+    // allocation, and reused they cost no allocation at all.
+    std::vector<Changes::node_type> spareRows_;
     // Used by the writer thread while a commit runs; the others wait for it before touching it.
     std::unique_ptr<Database> db_;
     std::deque<Commit> commits_;
     bool writing_ = false;
     bool stop_ = false;
-    std::condition_variable wake_;
     std::condition_variable idle_;
+    // The writer sleeps on its own lock and looks at `queued_` when it wakes, so that the main
+    // thread's calls never wait for a writer that woke up holding mutex_ and lost its core.
+    std::atomic<bool> queued_ = false;  // commits_ is not empty, or the store is closing
+    std::mutex sleepMutex_;
+    std::condition_variable wake_;
     std::thread writer_;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/data/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCast.h"
 #include "engine/ui/UiModule.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ void Canvas::SetScaleFactor(float s) {
 }
 
 RectTransform* Canvas::GetRectTransform() const {
-    return dynamic_cast<RectTransform*>(GetTransform());
+    return UiCast<RectTransform>(GetTransform());
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -26,7 +27,7 @@ bool Canvas::IsRootCanvas() const {
 Canvas* Canvas::RootCanvas() const {
     const Canvas* root = this;
     for (Transform* t = GetTransform()->Parent(); t; t = t->Parent())
-        if (Canvas* c = t->GetGameObject()->GetComponent<Canvas>(); c && c->Enabled()) root = c;
+        if (Canvas* c = FindComponent<Canvas>(t->GetGameObject()); c && c->Enabled()) root = c;
     return const_cast<Canvas*>(root);
 }
 

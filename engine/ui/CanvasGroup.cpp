@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiCast.h"
 
 namespace engine {
 
@@ -9,8 +10,9 @@ template <class Fn>
 void ForEachGroup(const GameObject* go, Fn&& fn) {
     for (const GameObject* g = go; g; g = g->ParentObject()) {
         bool stop = false;
-        for (CanvasGroup* c : g->GetComponents<CanvasGroup>()) {
-            if (!c->IsActiveAndEnabled()) continue;
+        for (Component* component : g->Components()) {
+            CanvasGroup* c = UiCast<CanvasGroup>(component);
+            if (!c || !c->IsAlive() || !c->IsActiveAndEnabled()) continue;
             fn(*c);
             stop = stop || c->ignoreParentGroups;
         }

@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCast.h"
 
 namespace engine {
 
@@ -44,7 +45,7 @@ void Walk(const Canvas& canvas, Transform* t, State state, int& depth, std::vect
     if (!go->IsAlive() || !go->ActiveInHierarchy()) return;
     const auto& comps = go->Components();
     for (Component* c : comps) {
-        auto* g = dynamic_cast<CanvasGroup*>(c);
+        auto* g = UiCast<CanvasGroup>(c);
         if (!g || !g->IsAlive() || !g->Enabled()) continue;
         state.alpha = g->ignoreParentGroups ? g->alpha : state.alpha * g->alpha;
         state.blocks = g->ignoreParentGroups ? g->blocksRaycasts : state.blocks && g->blocksRaycasts;
@@ -53,11 +54,11 @@ void Walk(const Canvas& canvas, Transform* t, State state, int& depth, std::vect
     const RectMask2D* rectMask = nullptr;
     for (Component* c : comps) {
         if (!c->IsAlive() || !c->Enabled()) continue;
-        if (!mask) mask = dynamic_cast<Mask*>(c);
-        if (!rectMask) rectMask = dynamic_cast<RectMask2D*>(c);
+        if (!mask) mask = UiCast<Mask>(c);
+        if (!rectMask) rectMask = UiCast<RectMask2D>(c);
     }
     for (Component* c : comps) {
-        auto* g = dynamic_cast<Graphic*>(c);
+        auto* g = UiCast<Graphic>(c);
         if (!g || !g->IsAlive() || !g->Enabled()) continue;
         CanvasElement e;
         e.graphic = g;
@@ -70,7 +71,7 @@ void Walk(const Canvas& canvas, Transform* t, State state, int& depth, std::vect
         g->SetDrawDepth(e.depth);
         out.push_back(e);
     }
-    auto* rt = dynamic_cast<RectTransform*>(t);
+    auto* rt = UiCast<RectTransform>(t);
     if (rt && (mask || rectMask)) {
         const Rect bounds = ScreenBounds(canvas, *rt, rectMask && !mask ? rectMask->padding : Vector4{});
         state.clip = state.clipped ? Intersect(state.clip, bounds) : bounds;

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "engine/ui/UiCast.h"
 
 namespace engine {
 
@@ -128,7 +129,7 @@ class ExecuteEvents {
     static bool CanHandle(const GameObject* go) {
         if (!go || !go->IsAlive() || !go->ActiveInHierarchy()) return false;
         for (Component* c : go->Components())
-            if (dynamic_cast<H*>(c) && c->IsAlive() && c->IsActiveAndEnabled()) return true;
+            if (UiCast<H>(c) && c->IsAlive() && c->IsActiveAndEnabled()) return true;
         return false;
     }
 
@@ -139,7 +140,7 @@ class ExecuteEvents {
         bool any = false;
         for (Component* c : std::vector<Component*>(go->Components())) {
             if (!ref.Get()) break;  // a handler destroyed the object
-            auto* h = dynamic_cast<H*>(c);
+            auto* h = UiCast<H>(c);
             if (!h || !c->IsAlive() || !c->IsActiveAndEnabled()) continue;
             any = true;
             Runtime::SafeCall(c, "UI event", [&] { (h->*method)(data); });

@@ -3,18 +3,19 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCast.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiModule.h"
 
 namespace engine {
 
 RectTransform* Graphic::GetRectTransform() const {
-    return dynamic_cast<RectTransform*>(GetTransform());
+    return UiCast<RectTransform>(GetTransform());
 }
 
 Canvas* Graphic::GetCanvas() const {
     for (Transform* t = GetTransform(); t; t = t->Parent())
-        if (Canvas* c = t->GetGameObject()->GetComponent<Canvas>(); c && c->Enabled()) return c;
+        if (Canvas* c = FindComponent<Canvas>(t->GetGameObject()); c && c->Enabled()) return c;
     return nullptr;
 }
 

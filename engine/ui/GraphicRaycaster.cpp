@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCast.h"
 #include "engine/ui/UiModule.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ void BaseRaycaster::OnDisable() {
 }
 
 Canvas* GraphicRaycaster::GetCanvas() const {
-    return GetComponent<Canvas>();
+    return FindComponent<Canvas>(GetGameObject());
 }
 
 Camera* GraphicRaycaster::EventCamera() const {
@@ -50,11 +51,14 @@ int GraphicRaycaster::RenderOrderPriority() const {
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
     const Canvas* canvas = GetCanvas();
     if (!canvas || !canvas->IsActiveAndEnabled()) return;
-    std::vector<CanvasElement> elements;
+    // Taken for the call, so that a ray cast from inside a hit test finds them empty.
+    std::vector<CanvasElement> elements = std::move(elements_);
+    std::vector<RaycastResult> hits = std::move(hits_);
+    elements.clear();
+    hits.clear();
     WalkCanvas(*canvas, elements);
     const Vector2 p = eventData.position;
     Camera* cam = EventCamera();
-    std::vector<RaycastResult> hits;
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         const CanvasElement& e = *it;
         Graphic* g = e.graphic;
@@ -82,6 +86,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         hits.push_back(r);
     }
     results.insert(results.end(), hits.begin(), hits.end());
+    elements_ = std::move(elements);
+    hits_ = std::move(hits);
 }
 
 void GraphicRaycaster::Raycast(const Vector2& screenPoint, std::vector<RaycastResult>& results) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/EventData.h"
 
 namespace engine {
@@ -38,6 +39,11 @@ class GraphicRaycaster : public BaseRaycaster {
     int RenderOrderPriority() const override;
 
     Canvas* GetCanvas() const;
+
+  private:
+    // The walk's and the hits' memory, kept from one ray to the next.
+    std::vector<CanvasElement> elements_;
+    std::vector<RaycastResult> hits_;
 };
 
 }  // namespace engine

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCast.h"
 
 namespace engine {
 
@@ -20,13 +20,13 @@ bool Live(Component* c) {
     return c->IsAlive() && c->IsActiveAndEnabled();
 }
 
-float LayoutProperty(const RectTransform* rect, const std::function<float(const ILayoutElement&)>& get,
-                     float fallback) {
+template <class Get>
+float LayoutProperty(const RectTransform* rect, const Get& get, float fallback) {
     if (!rect) return 0;
     float value = fallback;
     int best = INT_MIN;
     for (Component* c : rect->GetGameObject()->Components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c);
+        auto* e = UiCast<ILayoutElement>(c);
         if (!e || !Live(c)) continue;
         const float v = get(*e);
         if (v < 0) continue;
@@ -41,17 +41,30 @@ float LayoutProperty(const RectTransform* rect, const std::function<float(const 
     return value;
 }
 
-template <class T>
-void ForEach(RectTransform* rt, const std::function<void(T&)>& fn) {
-    for (Component* c : std::vector<Component*>(rt->GetGameObject()->Components()))
-        if (auto* t = dynamic_cast<T*>(c); t && Live(c)) fn(*t);
+// Over the components as they were when it started: a callback may add or remove components.
+template <class T, class Fn>
+void ForEach(RectTransform* rt, const Fn& fn) {
+    const std::vector<Component*>& live = rt->GetGameObject()->Components();
+    constexpr size_t kOnStack = 8;
+    Component* onStack[kOnStack];
+    std::vector<Component*> onHeap;
+    Component** comps = onStack;
+    if (live.size() > kOnStack) {
+        onHeap = live;
+        comps = onHeap.data();
+    } else {
+        std::copy(live.begin(), live.end(), onStack);
+    }
+    const size_t n = live.size();
+    for (size_t i = 0; i < n; ++i)
+        if (auto* t = UiCast<T>(comps[i]); t && Live(comps[i])) fn(*t);
 }
 
 void Collect(RectTransform* rt, std::vector<RectTransform*>& out) {
     if (!rt->GetGameObject()->ActiveInHierarchy()) return;
     out.push_back(rt);
     for (Transform* c : rt->Children())
-        if (auto* r = dynamic_cast<RectTransform*>(c)) Collect(r, out);
+        if (auto* r = UiCast<RectTransform>(c)) Collect(r, out);
 }
 
 }  // namespace
@@ -75,8 +88,10 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform* rect) {
-    for (LayoutElement* e : rect->GetGameObject()->GetComponents<LayoutElement>())
-        if (e->IsActiveAndEnabled() && e->ignoreLayout) return true;
+    for (Component* c : rect->GetGameObject()->Components())
+        if (auto* e = UiCast<LayoutElement>(c);
+            e && e->IsAlive() && e->IsActiveAndEnabled() && e->ignoreLayout)
+            return true;
     return false;
 }
 
@@ -93,20 +108,20 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
         for (RectTransform* rt : nodes)
             for (bool self : {true, false})
                 ForEach<ILayoutController>(rt, [axis, self](ILayoutController& c) {
-                    if ((dynamic_cast<ContentSizeFitter*>(&c) != nullptr) != self) return;
+                    if ((UiCast<ContentSizeFitter>(&c) != nullptr) != self) return;
                     axis == 0 ? c.SetLayoutHorizontal() : c.SetLayoutVertical();
                 });
     }
 }
 
 RectTransform* LayoutGroup::Rect() const {
-    return dynamic_cast<RectTransform*>(GetTransform());
+    return UiCast<RectTransform>(GetTransform());
 }
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> out;
     for (Transform* c : GetTransform()->Children()) {
-        auto* r = dynamic_cast<RectTransform*>(c);
+        auto* r = UiCast<RectTransform>(c);
         if (r && r->IsAlive() && r->GetGameObject()->ActiveInHierarchy() && !LayoutUtility::IgnoresLayout(r))
             out.push_back(r);
     }
@@ -330,7 +345,7 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
 
 void ContentSizeFitter::Fit(int axis) {
     const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
-    auto* rt = dynamic_cast<RectTransform*>(GetTransform());
+    auto* rt = UiCast<RectTransform>(GetTransform());
     if (mode == FitMode::Unconstrained || !rt) return;
     const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
                                                 : LayoutUtility::GetPreferredSize(rt, axis);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/UiCast.h"
 
 namespace engine {
 
@@ -16,7 +17,15 @@ float At(const Vector2& v, RectTransform::Axis a) {
 }  // namespace
 
 RectTransform* RectTransform::ParentRectTransform() const {
-    return dynamic_cast<RectTransform*>(Parent());
+    Transform* parent = Parent();
+    if (!parent) return nullptr;
+    const std::type_info* type = &typeid(*parent);
+    if (parent != castParent_ || type != castParentType_) {
+        parentRect_ = UiCast<RectTransform>(parent);
+        castParent_ = parent;
+        castParentType_ = type;
+    }
+    return parentRect_;
 }
 
 Rect RectTransform::ParentRect() const {
@@ -75,7 +84,7 @@ void RectTransform::Apply() {
 
 void RectTransform::ChildrenChanged() const {
     for (Transform* c : Children())
-        if (auto* r = dynamic_cast<RectTransform*>(c); r && r->IsAlive()) r->Sync();
+        if (auto* r = UiCast<RectTransform>(c); r && r->IsAlive()) r->Sync();
 }
 
 void RectTransform::OnTransformParentChanged() {

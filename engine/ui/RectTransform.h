@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <typeinfo>
 
 #include "engine/core/Rect.h"
 #include "engine/core/Transform.h"
@@ -74,6 +75,11 @@ class RectTransform : public Transform {
     mutable Vector3 syncedLocal_;
     mutable const Transform* syncedParent_ = nullptr;
     mutable Rect syncedParentRect_;
+    // The parent as a rect, for the parent object and type it was found for: every rectangle
+    // query walks up through it.
+    mutable const Transform* castParent_ = nullptr;
+    mutable const std::type_info* castParentType_ = nullptr;
+    mutable RectTransform* parentRect_ = nullptr;
 };
 
 // Screen-point helpers. `camera` is null for overlay canvases.

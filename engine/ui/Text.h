@@ -42,7 +42,19 @@ class Text : public Graphic {
     void Populate(UiDrawList& list, const Canvas& canvas, float alpha) const override;
 
   private:
+    // The last layout of one kind, kept while its text and settings stay the same: a frame draws
+    // and measures every label, and few change between frames.
+    struct CachedLayout {
+        bool valid = false;
+        std::string text;
+        TextSettings settings;
+        TextLayoutResult result;
+        const TextLayoutResult& Get(const std::string& text, const TextSettings& settings);
+    };
+
     TextSettings Settings() const;
+
+    mutable CachedLayout drawn_, preferredWidth_, preferredHeight_;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiCast.h"
 
 namespace engine {
 
@@ -135,7 +136,8 @@ void UiModule::AfterUpdate() {
 
 void UiModule::UpdateLayout() {
     for (Canvas* c : RootCanvases()) {
-        if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled())
+        if (auto* scaler = FindComponent<CanvasScaler>(c->GetGameObject());
+            scaler && scaler->IsActiveAndEnabled())
             scaler->Handle();
         c->UpdateRootRect();
         LayoutRebuilder::ForceRebuildLayoutImmediate(c->GetRectTransform());
@@ -146,7 +148,7 @@ void UiModule::UpdateLayout() {
 
 const UiDrawList& UiModule::BuildDrawList() {
     drawList_.Clear();
-    std::vector<CanvasElement> elements;
+    std::vector<CanvasElement> elements = std::move(elements_);
     for (Canvas* c : RootCanvases()) {
         elements.clear();
         WalkCanvas(*c, elements);
@@ -157,6 +159,7 @@ const UiDrawList& UiModule::BuildDrawList() {
         }
     }
     drawList_.SetClip(false, {});
+    elements_ = std::move(elements);
     return drawList_;
 }
 

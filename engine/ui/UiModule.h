@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -71,6 +72,7 @@ class UiModule final : public RuntimeModule {
     std::vector<Ref<EventSystem>> eventSystems_;
     std::vector<Ref<Graphic>> fading_;
     UiDrawList drawList_;
+    std::vector<CanvasElement> elements_;  // the draw walk's memory, kept between frames
     std::unique_ptr<ImGuiLayer> layer_;
     std::unique_ptr<GuiState> gui_;
     int overlayToken_ = -1;

@@ -1,3 +1,5 @@
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -43,8 +45,13 @@ namespace {
 // Tries at writing one value before it is left in memory only, until the game writes the key again.
 constexpr int kMaxWriteAttempts = 3;
 
-// Registrations posted together: a handful of store writes each.
-constexpr size_t kKeysPerRegistration = 8;
+// Registrations posted together. A new key costs the store several times what a changed one does
+// (new rows, new memory), so that a post registers only two: the first cycle's registration frames
+// then cost about what its write frames do.
+constexpr size_t kKeysPerRegistration = 2;
+
+// How often the idle worker looks for a new cycle: the cycle's writes start at most this much later.
+constexpr std::chrono::milliseconds kWorkerLookInterval{20};
 
 // The keys of a cycle with their values, shared with the table (which only ever replaces a value). In
 // the usual cycle this is the change list itself, handed over whole.
@@ -201,17 +208,18 @@ class SaveWorker {
         if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
     }
 
+    // No wake-up: waking a sleeping thread costs the calling frame tens of microseconds, and the
+    // worker looks for jobs every kWorkerLookInterval.
     void Enqueue(SaveJob job) {
-        {
-            std::lock_guard lock(mutex_);
-            if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
-            jobs_.push_back(std::move(job));
-        }
-        wake_.notify_all();  // unlocked, so that the worker does not wake only to wait for the lock
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+        jobs_.push_back(std::move(job));
+        queued_ = true;
     }
 
     void WaitIdle() {
         std::unique_lock lock(mutex_);
+        if (!jobs_.empty()) Wake();  // a waiting caller needs it now
         idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
     }
 
@@ -236,37 +244,59 @@ class SaveWorker {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
+            queued_ = true;
         }
-        wake_.notify_all();
+        Wake();
         if (thread_.joinable()) thread_.join();
     }
 
   private:
+    void Wake() {
+        std::lock_guard sleep(sleepMutex_);
+        wake_.notify_all();
+    }
+
     void Loop() {
-        std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            // Sleeps on a lock of its own: the cycle's start never waits for a worker that woke up
+            // holding mutex_ and lost its core.
+            {
+                std::unique_lock sleep(sleepMutex_);
+                wake_.wait_for(sleep, kWorkerLookInterval, [this] { return queued_.load(); });
+            }
+            if (!queued_.load()) continue;
+            std::unique_lock lock(mutex_);
             if (stop_) return;  // at exit: nothing is saved beyond the cycles already posted
+            if (jobs_.empty()) {
+                queued_ = false;
+                continue;
+            }
             SaveJob job = std::move(jobs_.front());
             jobs_.pop_front();
+            queued_ = !jobs_.empty();
             busy_ = true;
             lock.unlock();
             FailedRegistration unregistered;
             std::vector<FailedKey> failed = Serialize(job, unregistered);
+            // Freed unlocked, so that the next cycle's start never waits for it.
             job.items.clear();
+            std::vector<SaveItem> room = std::move(job.items);
+            job = SaveJob{};
             lock.lock();
             failed_.insert(failed_.end(), std::make_move_iterator(failed.begin()),
                            std::make_move_iterator(failed.end()));
             if (!unregistered.keys.empty()) unregistered_.push_back(std::move(unregistered));
-            if (job.items.capacity() > spare_.capacity()) spare_ = std::move(job.items);
+            if (room.capacity() > spare_.capacity()) spare_ = std::move(room);
             busy_ = false;
             idle_.notify_all();
         }
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_;
     std::condition_variable idle_;
+    std::atomic<bool> queued_ = false;  // jobs_ is not empty, or the worker is stopping
+    std::mutex sleepMutex_;
+    std::condition_variable wake_;
     std::deque<SaveJob> jobs_;
     std::vector<FailedKey> failed_;
     std::vector<FailedRegistration> unregistered_;

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <sqlite3.h>
@@ -357,6 +359,83 @@ TEST_F(PreferenceStoreTest, BackgroundCommitLandsAndClosingWaitsForIt) {
     EXPECT_EQ(reopened.GetInt("k0"), -1);
     EXPECT_EQ(reopened.GetInt("k999"), 999);
     EXPECT_EQ(reopened.GetString("late"), "second commit");
+}
+
+// Nobody waits: the writer takes the handed-over commit up on its own, and the file has it.
+TEST_F(PreferenceStoreTest, BackgroundCommitReachesTheFileWithoutAWait) {
+    PreferenceStore store(PrefsPath());
+    store.SetInt("seed", 7);
+    store.SetString("name", "first");
+    std::atomic<bool> committed = false;
+    store.SaveInBackground([&committed] { committed = true; });
+    // A generous bound, so that a writer that never looks fails instead of hanging the suite.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!committed && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(committed);
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    PreferenceStore other(PrefsPath());
+    EXPECT_EQ(other.GetInt("seed"), 7);
+    EXPECT_EQ(other.GetString("name"), "first");
+}
+
+// Commit after commit, the rows of written commits carry later changes: every key reaches the file
+// with its last value and type, short and long keys and texts alike, deletions included.
+TEST_F(PreferenceStoreTest, SuccessiveCommitsWriteExactlyTheLatestValues) {
+    using Model = std::map<std::string, std::variant<int, float, std::string>>;
+    std::mt19937 random(29);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 24; ++i)
+        keys.push_back(i % 2 ? "k" + std::to_string(i)
+                             : "a.much.longer.preference.key.number." + std::to_string(i));
+    Model model;
+    PreferenceStore store(PrefsPath());
+    for (int round = 0; round < 12; ++round) {
+        for (int op = 0; op < 40; ++op) {
+            const std::string& key = keys[random() % keys.size()];
+            switch (random() % 5) {
+                case 0:
+                    store.SetInt(key, op * 7 + round);
+                    model[key] = op * 7 + round;
+                    break;
+                case 1:
+                    store.SetFloat(key, 0.5f * static_cast<float>(op + round));
+                    model[key] = 0.5f * static_cast<float>(op + round);
+                    break;
+                case 2:
+                    store.SetString(key, "v" + std::to_string(round));
+                    model[key] = "v" + std::to_string(round);
+                    break;
+                case 3: {
+                    const std::string text(static_cast<size_t>(20 + op), static_cast<char>('a' + round));
+                    store.SetString(key, text);
+                    model[key] = text;
+                    break;
+                }
+                default:
+                    store.DeleteKey(key);
+                    model.erase(key);
+                    break;
+            }
+        }
+        store.SaveInBackground();
+        store.WaitForWrites();
+        PreferenceStore file(PrefsPath());
+        ASSERT_EQ(file.KeyCount(), model.size()) << "round " << round;
+        for (const std::string& key : keys) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", key " + key);
+            const auto it = model.find(key);
+            ASSERT_EQ(file.HasKey(key), it != model.end());
+            if (it == model.end()) continue;
+            if (const int* i = std::get_if<int>(&it->second)) {
+                EXPECT_EQ(file.GetInt(key, -1), *i);
+            } else if (const float* f = std::get_if<float>(&it->second)) {
+                EXPECT_EQ(file.GetFloat(key, -1), *f);
+            } else {
+                EXPECT_EQ(file.GetString(key), std::get<std::string>(it->second));
+            }
+        }
+    }
 }
 
 // Another connection holds the file: the background commit fails and its changes come back under

@@ -135,4 +135,85 @@ TEST_F(UiTest, TextBecomesRunsInItsRectangle) {
     EXPECT_EQ(cmds[0].yAxis, Vector2(0, -1));
 }
 
+// A label drawn once keeps its layout only while nothing it depends on changes: after each change
+// it draws as a label made afresh in that state.
+struct LabelChange {
+    const char* name;
+    void (*apply)(Text&);
+};
+
+void PrintTo(const LabelChange& change, std::ostream* os) {
+    *os << change.name;
+}
+
+class LabelChangeTest : public UiTest, public ::testing::WithParamInterface<LabelChange> {
+  protected:
+    Text* NewLabel(Canvas* canvas, float x) {
+        GameObject* go = NewUiObject("Label", canvas->GetTransform());
+        RT(go)->SetAnchorMin({0, 0});
+        RT(go)->SetAnchorMax({0, 0});
+        RT(go)->SetPivot({0, 0});
+        RT(go)->SetSizeDelta({120, 60});
+        RT(go)->SetAnchoredPosition({x, 100});
+        auto* t = go->AddComponent<Text>();
+        t->text = "Ammo <b>30</b> of 120 rounds";
+        return t;
+    }
+};
+
+TEST_P(LabelChangeTest, DrawsAsAFreshLabel) {
+    Canvas* canvas = NewCanvas();
+    Text* drawn = NewLabel(canvas, 0);
+    const float preferredWidth = drawn->PreferredWidth(), preferredHeight = drawn->PreferredHeight();
+    ui_->BuildDrawList();
+    GetParam().apply(*drawn);
+    Text* fresh = NewLabel(canvas, 0);
+    GetParam().apply(*fresh);
+    EXPECT_EQ(drawn->PreferredWidth(), fresh->PreferredWidth());
+    EXPECT_EQ(drawn->PreferredHeight(), fresh->PreferredHeight());
+    const bool sizeMoved =
+        drawn->PreferredWidth() != preferredWidth || drawn->PreferredHeight() != preferredHeight;
+    const auto cmds = ui_->BuildDrawList().Commands();
+    ASSERT_EQ(cmds.size() % 2, 0u);
+    const size_t half = cmds.size() / 2;
+    bool differsFromBefore = sizeMoved;
+    for (size_t i = 0; i < half; ++i) {
+        const UiDrawCommand& a = cmds[i];
+        const UiDrawCommand& b = cmds[half + i];
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_EQ(a.fontSize, b.fontSize);
+        EXPECT_EQ(a.bold, b.bold);
+        EXPECT_EQ(a.color, b.color);
+        EXPECT_EQ(a.origin, b.origin);
+    }
+    // Each change shows: the case would not tell a stale layout from a fresh one otherwise.
+    Text* unchanged = NewLabel(canvas, 0);
+    const auto before = unchanged->Layout();
+    const auto after = drawn->Layout();
+    differsFromBefore = differsFromBefore || before.runs.size() != after.runs.size();
+    for (size_t i = 0; !differsFromBefore && i < before.runs.size(); ++i)
+        differsFromBefore =
+            before.runs[i].text != after.runs[i].text || before.runs[i].size != after.runs[i].size ||
+            before.runs[i].bold != after.runs[i].bold || before.runs[i].position != after.runs[i].position ||
+            before.runs[i].color != after.runs[i].color;
+    EXPECT_TRUE(differsFromBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LabelChangeTest,
+    ::testing::Values(LabelChange{"Text", [](Text& t) { t.text = "Empty"; }},
+                      LabelChange{"FontSize", [](Text& t) { t.fontSize = 20; }},
+                      LabelChange{"Bold", [](Text& t) { t.fontStyle = FontStyle::Bold; }},
+                      LabelChange{"Colour", [](Text& t) { t.color = Color(1, 0, 0, 1); }},
+                      LabelChange{"Alignment", [](Text& t) { t.alignment = TextAnchor::LowerRight; }},
+                      LabelChange{"RichText", [](Text& t) { t.supportRichText = false; }},
+                      LabelChange{"LineSpacing", [](Text& t) { t.lineSpacing = 2.0f; }},
+                      LabelChange{"Width",
+                                  [](Text& t) {
+                                      t.GetRectTransform()->SetSizeDelta({60, 60});
+                                  }},
+                      LabelChange{"Overflow",
+                                  [](Text& t) { t.horizontalOverflow = HorizontalWrapMode::Overflow; }}),
+    [](const ::testing::TestParamInfo<LabelChange>& info) { return std::string(info.param.name); });
+
 }  // namespace

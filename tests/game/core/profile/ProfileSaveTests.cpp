@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -56,6 +58,25 @@ INSTANTIATE_TEST_SUITE_P(Periods, SaveTimer,
                          ::testing::Values(TimerCase{1, 1.0f, 305, 3},  // steps 1, 151, 301: every 3 s
                                            TimerCase{2, 1.0f, 305, 5},  // twice as often beside a second one
                                            TimerCase{1, 0.0f, 305, 0}));  // no physics steps while paused
+
+// The game never waits for the worker or the writer: frames alone carry a cycle to the file.
+TEST_F(ProfileTest, ACycleReachesTheFileWhileFramesRunWithoutWaiting) {
+    BaseProfile::StoreValue(1234, "Money");
+    BaseProfile::StoreValue(std::string("Rifle"), "Weapon");
+    LogCapture log;
+    BaseProfile::SlowUpdate();
+    // A generous bound, so that a helper that never looks fails instead of hanging the suite.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (log.Count("BaseProfile: saved 2 keys") == 0 && std::chrono::steady_clock::now() < deadline) {
+        Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(log.Count("BaseProfile: saved 2 keys"), 1);
+    engine::PreferenceStore file(Prefs().Path());
+    EXPECT_EQ(file.GetString("v1_3_Money", "<none>"), R"({"$content":1234,"$type":"System.Int32"})");
+    EXPECT_NE(file.GetString("v1_3_Weapon", "<none>"), "<none>");
+    EXPECT_EQ(file.GetInt("v1_3_SomeKeyLength", 0), 2);
+}
 
 TEST_F(ProfileTest, EachCycleLogsTheKeysItWrote) {
     LogCapture log;
