@@ -29,6 +29,7 @@
 #include "app/SmokeRagdoll.h"
 #include "app/SmokeRobot.h"
 #include "app/SmokeRope.h"
+#include "app/SmokeSectors.h"
 #include "app/SmokeSensing.h"
 #include "app/SmokeTargeting.h"
 #include "engine/audio/AudioSource.h"
@@ -111,7 +112,8 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   the walking and respawn steps of SmokePedestrians.h, the death
 //   steps of SmokeDeath.h (player-hit, death-watch, ...), the knock-down steps of SmokeRagdoll.h,
 //   the vault, climb and smash steps of SmokeClimb.h, and the combo steps of SmokeCombos.h
-//   (expect-combo, expect-boost, expect-player, expect-sky, ...)
+//   (expect-combo, expect-boost, expect-player, expect-sky, ...), the sector and stash steps of
+//   SmokeSectors.h (expect-sector, expect-stash-settled)
 //   steps of SmokeDeath.h (player-hit, death-watch, ...), the vault, climb and smash steps of
 //   SmokeClimb.h, and the rope and flight steps of SmokeRope.h
 //   until STEP...                   repeats a combat or weapon step every frame until it comes true
@@ -582,6 +584,7 @@ class Runner {
         if (std::optional<bool> done = RopeStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = RobotStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         if (std::optional<bool> done = PickupStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
+        if (std::optional<bool> done = SectorStep(w, Resolve, [this] { Tick(); }, problem)) return *done;
         problem = "unknown step";
         return false;
     }

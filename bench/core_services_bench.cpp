@@ -8,7 +8,9 @@
 //   preempted) and over an idle frame (ratio), beside the raw wall and CPU maxima, the worst idle
 //   frame (what the machine alone does to a frame) and the mean drain frame;
 // - sectors: one sector update that crosses into another sector and switches the stashed objects of
-//   the changed sectors, over an update that stays in its sector.
+//   the changed sectors, with the stash's frame calls that spread the switch until it is done, over an
+//   update (and a stash frame call) that stays in its sector; "switch_frames" is the number of frame
+//   calls the switch took and "share_us" their mean cost (the crossing's update counted in the first).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -277,6 +279,7 @@ void BM_SectorUpdate(benchmark::State& state) {
         }
     runtime.Tick(0.02);  // Starts: the stash sorts its objects
     double crossNs = 0, stayNs = 0;
+    int shares = 0;
     bool east = false;
     for (auto _ : state) {
         east = !east;
@@ -284,15 +287,28 @@ void BM_SectorUpdate(benchmark::State& state) {
         camera->GetTransform()->SetPosition(Vector3(east ? 100.5f : 99.5f, 20, 50));
         auto t0 = SteadyClock::now();
         sectors->FixedUpdate();
+        stash->Update();
         auto t1 = SteadyClock::now();
-        sectors->FixedUpdate();
+        double switchNs = Ns(t0, t1);
+        ++shares;
+        while (stash->IsSwitching()) {
+            auto a = SteadyClock::now();
+            stash->Update();
+            switchNs += Ns(a, SteadyClock::now());
+            ++shares;
+        }
         auto t2 = SteadyClock::now();
-        crossNs += Ns(t0, t1);
-        stayNs += Ns(t1, t2);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        sectors->FixedUpdate();
+        stash->Update();
+        auto t3 = SteadyClock::now();
+        crossNs += switchNs;
+        stayNs += Ns(t2, t3);
+        state.SetIterationTime(switchNs * 1e-9);
     }
     state.counters["ratio"] = stayNs > 0 ? crossNs / stayNs : 0;
     state.counters["stay_us"] = stayNs / 1000.0 / static_cast<double>(state.iterations());
+    state.counters["switch_frames"] = static_cast<double>(shares) / static_cast<double>(state.iterations());
+    state.counters["share_us"] = shares > 0 ? crossNs / 1000.0 / shares : 0;
 }
 BENCHMARK(BM_SectorUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 #include "game/core/world/StashManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Format.h"
@@ -63,10 +64,12 @@ void StashManager::Start() {
         if (!go) continue;
         const int s = sectors->GetSector(go->GetTransform()->Position());
         objectsMap_[s].push_back(go);
-        go->SetActive(std::find(active.begin(), active.end(), s) != active.end());
+        const bool on = std::find(active.begin(), active.end(), s) != active.end();
+        wanted_[s] = on;
+        go->SetActive(on);
     }
-    sectors->AddOnActivateListener([this](const std::vector<int>& s) { SectorsToUnstash(s); }, this);
-    sectors->AddOnDeactivateListener([this](const std::vector<int>& s) { SectorsToStash(s); }, this);
+    sectors->AddOnActivateListener([this](const std::vector<int>& s) { QueueSectors(s, true); }, this);
+    sectors->AddOnDeactivateListener([this](const std::vector<int>& s) { QueueSectors(s, false); }, this);
     ObjectsToManage.clear();
 }
 
@@ -74,9 +77,86 @@ void StashManager::ToggleSectorsObjects(const std::vector<int>& sectors, bool to
     for (int s : sectors) {
         auto it = objectsMap_.find(s);
         if (it == objectsMap_.end()) continue;
+        wanted_[s] = toggle;
+        DropPending(s);
         for (const Ref<GameObject>& ref : it->second)
             if (GameObject* go = ref.Get()) go->SetActive(toggle);
     }
+}
+
+void StashManager::QueueSectors(const std::vector<int>& sectors, bool toggle) {
+    // Without a budget, or without the frame callback that spends it, the switch happens now.
+    if (SwitchesPerFrame <= 0 || !IsActiveAndEnabled()) {
+        ToggleSectorsObjects(sectors, toggle);
+        return;
+    }
+    for (int s : sectors) {
+        auto it = objectsMap_.find(s);
+        if (it == objectsMap_.end()) continue;
+        wanted_[s] = toggle;
+        // A sector queued again (it changed back) is queued once: its objects reach its latest state.
+        DropPending(s);
+        for (const Ref<GameObject>& ref : it->second) pending_.push_back({ref, s, toggle, 0.0f});
+        pendingSorted_ = false;
+    }
+}
+
+bool StashManager::Wanted(int sector) const {
+    auto it = wanted_.find(sector);
+    return it != wanted_.end() && it->second;
+}
+
+void StashManager::DropPending(int sector) {
+    std::erase_if(pending_, [sector](const PendingSwitch& p) { return p.sector == sector; });
+}
+
+void StashManager::SortPending() {
+    if (pendingSorted_) return;
+    pendingSorted_ = true;
+    engine::Vector3 viewer;
+    if (SectorManager::HasInstance()) viewer = SectorManager::Instance()->DynamicWorldCenter();
+    for (PendingSwitch& p : pending_) {
+        p.on = Wanted(p.sector);
+        if (const GameObject* go = p.object.Get())
+            p.distance = (go->GetTransform()->Position() - viewer).SqrMagnitude();
+    }
+    // What the viewer is coming to see goes first, nearest first; what it leaves behind can wait.
+    std::stable_sort(pending_.begin(), pending_.end(), [](const PendingSwitch& a, const PendingSwitch& b) {
+        if (a.on != b.on) return a.on;
+        return a.distance < b.distance;
+    });
+}
+
+void StashManager::Update() {
+    if (pending_.empty()) return;
+    const int viewer = SectorManager::HasInstance() ? SectorManager::Instance()->ViewerSector() : -1;
+    // Objects of the viewer's sector may sit anywhere in the queue only after it changed or the viewer
+    // moved; otherwise this frame's share is the front of the queue.
+    const bool wholeQueue = !pendingSorted_ || viewer != scannedViewer_;
+    SortPending();
+    scannedViewer_ = viewer;
+    int budget = SwitchesPerFrame > 0 ? SwitchesPerFrame : std::numeric_limits<int>::max();
+    // This frame's switches are taken out first: their callbacks may queue or toggle sectors again.
+    batch_.clear();
+    size_t kept = 0, next = 0;
+    for (; next < pending_.size() && (wholeQueue || budget > 0); ++next) {
+        const PendingSwitch& p = pending_[next];
+        const GameObject* go = p.object.Get();
+        if (!go || go->ActiveSelf() == p.on) continue;  // gone, or nothing to switch
+        if (viewer >= 0 && p.sector == viewer) {
+            batch_.push_back(p);  // the viewer's own sector is never left for later
+        } else if (budget > 0) {
+            batch_.push_back(p);
+            --budget;
+        } else {
+            pending_[kept++] = p;
+        }
+    }
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(kept),
+                   pending_.begin() + static_cast<std::ptrdiff_t>(next));
+    for (const PendingSwitch& p : batch_)
+        if (GameObject* go = p.object.Get()) go->SetActive(Wanted(p.sector));
+    batch_.clear();
 }
 
 std::vector<GameObject*> StashManager::ObjectsOf(int sector) const {
@@ -145,6 +225,7 @@ void StashManager::Register(engine::TypeRegistry& r) {
         .Base<engine::Behaviour>()
         .Field("RootCity", &StashManager::RootCity)
         .Field("ObjectsToManage", &StashManager::ObjectsToManage)
+        .Field("SwitchesPerFrame", &StashManager::SwitchesPerFrame)
         .Method("UpdateObjects", &StashManager::UpdateObjects)
         .ExecutionOrder(-90);
 }

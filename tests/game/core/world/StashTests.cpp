@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "game/core/GameCoreTypes.h"
@@ -90,6 +95,191 @@ TEST_F(StashTest, DestroyedObjectsAreSkipped) {
     engine::DestroyImmediate(gone);
     Fly(Vector3(350, 0, 50), 58);
     EXPECT_TRUE(kept->ActiveSelf());
+}
+
+// Counts the switches of its object, to tell a switch made once from one made twice or not at all.
+class SwitchCount : public engine::Behaviour {
+  public:
+    int enables = 0, disables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+};
+
+// The time-sliced switch: a sector update every physics step, one step per frame, and the camera moved
+// by hand, so that each frame is one sector update followed by one share of the switching.
+class StashSwitchTest : public StashTest {
+  protected:
+    void SetUp() override {
+        StashTest::SetUp();
+        engine::TypeRegistry::Instance().Type<SwitchCount>("Tests.SwitchCount").Base<engine::Behaviour>();
+        sectors->SectorUpdateTime = 0;
+    }
+    SwitchCount* Counted(const char* name, const Vector3& at) {
+        return Managed(name, at)->AddComponent<SwitchCount>();
+    }
+    // After the first frame, which sorts the objects and switches those of inactive sectors off.
+    void Begin() {
+        Tick();
+        for (SwitchCount* c : counts()) c->enables = c->disables = 0;
+    }
+    // The camera at x (z = 50, sector row 5) for one frame.
+    void At(float x, float z = 50) {
+        camera->GetTransform()->SetPosition(Vector3(x, 0, z));
+        Tick();
+    }
+    std::vector<SwitchCount*> counts() const {
+        std::vector<SwitchCount*> out;
+        for (int s = -1; s < 100; ++s)
+            for (GameObject* go : stash->ObjectsOf(s))
+                if (auto* c = go->GetComponent<SwitchCount>()) out.push_back(c);
+        return out;
+    }
+    int Switches() const {
+        int n = 0;
+        for (SwitchCount* c : counts()) n += c->enables + c->disables;
+        return n;
+    }
+    // Every managed object in its sector's state, by the grid's active set.
+    void ExpectSettled() {
+        EXPECT_FALSE(stash->IsSwitching());
+        const std::vector<int> active = sectors->GetAllActiveSectors();
+        for (int s = 0; s < 100; ++s) {
+            const bool on = std::find(active.begin(), active.end(), s) != active.end();
+            for (GameObject* go : stash->ObjectsOf(s))
+                EXPECT_EQ(go->ActiveSelf(), on) << go->GetName() << " in sector " << s;
+        }
+    }
+};
+
+// Crossing from sector 55 into 56 switches 57 on and 54 off: three objects each, nearest to the viewer
+// listed first so that the order shows in the names.
+TEST_F(StashSwitchTest, ACrossingIsSpreadOverFramesOnesToSwitchOnFirst) {
+    struct Case {
+        int perFrame;
+        std::vector<int> switchedAfterFrame;  // after the crossing's frame, then each next frame
+    };
+    const Case cases[] = {{2, {2, 4, 6, 6}}, {4, {4, 6, 6}}, {10, {6, 6}}, {0, {6, 6}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perFrame);
+        TearDown();
+        SetUp();
+        stash->SwitchesPerFrame = c.perFrame;
+        SwitchCount* on[] = {Counted("On 1", {210, 0, 50}), Counted("On 2", {250, 0, 50}),
+                             Counted("On 3", {290, 0, 50})};
+        SwitchCount* off[] = {Counted("Off 1", {-10, 0, 50}), Counted("Off 2", {-50, 0, 50}),
+                              Counted("Off 3", {-90, 0, 50})};
+        Begin();
+        At(99.9f);
+        ASSERT_EQ(Switches(), 0);
+        for (size_t frame = 0; frame < c.switchedAfterFrame.size(); ++frame) {
+            At(100.1f);
+            ASSERT_EQ(sectors->ViewerSector(), 56);
+            EXPECT_EQ(Switches(), c.switchedAfterFrame[frame]) << "frame " << frame;
+            if (c.perFrame == 2 && frame == 1) {  // all three switched on before any but the nearest off
+                for (SwitchCount* s : on) EXPECT_EQ(s->enables, 1);
+                EXPECT_EQ(off[0]->disables, 1);
+            }
+        }
+        for (SwitchCount* s : on) EXPECT_EQ(std::pair(s->enables, s->disables), std::pair(1, 0));
+        for (SwitchCount* s : off) EXPECT_EQ(std::pair(s->enables, s->disables), std::pair(0, 1));
+        ExpectSettled();
+    }
+}
+
+TEST_F(StashSwitchTest, TheNearestObjectsAreSwitchedFirst) {
+    stash->SwitchesPerFrame = 1;
+    GameObject* far = Managed("Far", {290, 0, 90});
+    GameObject* near = Managed("Near", {205, 0, 50});
+    GameObject* middle = Managed("Middle", {240, 0, 60});
+    Begin();
+    At(99.9f);
+    At(100.1f);
+    EXPECT_TRUE(near->ActiveSelf());
+    EXPECT_FALSE(middle->ActiveSelf());
+    At(100.1f);
+    EXPECT_TRUE(middle->ActiveSelf());
+    EXPECT_FALSE(far->ActiveSelf());
+    At(100.1f);
+    EXPECT_TRUE(far->ActiveSelf());
+}
+
+// Back into 55 before the switch has finished: what was switched goes back, what was not is left alone.
+TEST_F(StashSwitchTest, ASectorThatChangesBackMidSwitchIsNotSwitchedTwice) {
+    stash->SwitchesPerFrame = 1;
+    SwitchCount* on1 = Counted("On 1", {210, 0, 50});
+    SwitchCount* on2 = Counted("On 2", {250, 0, 50});
+    SwitchCount* off1 = Counted("Off 1", {-10, 0, 50});
+    SwitchCount* off2 = Counted("Off 2", {-50, 0, 50});
+    Begin();
+    At(99.9f);
+    At(100.1f);  // into 56: On 1 switched on
+    ASSERT_EQ(on1->enables, 1);
+    At(99.9f);  // back into 55 at once
+    ASSERT_EQ(sectors->ViewerSector(), 55);
+    for (int i = 0; i < 5; ++i) At(99.9f);
+    EXPECT_EQ(std::pair(on1->enables, on1->disables), std::pair(1, 1));
+    EXPECT_EQ(std::pair(on2->enables, on2->disables), std::pair(0, 0));
+    EXPECT_EQ(std::pair(off1->enables, off1->disables), std::pair(0, 0));
+    EXPECT_EQ(std::pair(off2->enables, off2->disables), std::pair(0, 0));
+    ExpectSettled();
+}
+
+// A jump across the city, as a respawn does: the viewer's own sector is complete in the frame it lands,
+// whatever the budget; the rest follows nearest first, and every object ends in its sector's state.
+TEST_F(StashSwitchTest, AfterATeleportTheViewersSectorIsCompleteAtOnce) {
+    stash->SwitchesPerFrame = 1;
+    std::vector<GameObject*> landing;
+    for (int i = 0; i < 6; ++i) landing.push_back(Managed("Landing", {-390.0f + i * 15, 0, -350}));  // 11
+    GameObject* close = Managed("Next door", {-295, 0, -350});                                       // 12
+    GameObject* later = Managed("Further", {-210, 0, -390});                                         // 12
+    std::vector<GameObject*> left;
+    for (int i = 0; i < 4; ++i) left.push_back(Managed("Left", {10.0f + i * 20, 0, 60}));  // 55
+    Begin();
+    At(-350, -350);
+    ASSERT_EQ(sectors->ViewerSector(), 11);
+    for (GameObject* go : landing) EXPECT_TRUE(go->ActiveSelf());
+    EXPECT_TRUE(close->ActiveSelf());
+    EXPECT_FALSE(later->ActiveSelf());
+    for (int i = 0; i < 10; ++i) At(-350, -350);
+    for (GameObject* go : left) EXPECT_FALSE(go->ActiveSelf());
+    EXPECT_TRUE(later->ActiveSelf());
+    ExpectSettled();
+}
+
+// Jumping back and forth faster than the switch finishes: nothing is lost, nothing stays switched wrong.
+TEST_F(StashSwitchTest, RepeatedTeleportsEndInTheLastSectorsState) {
+    stash->SwitchesPerFrame = 1;
+    for (int i = 0; i < 5; ++i) {
+        Managed("West", {-350.0f + i * 10, 0, 50});  // 51
+        Managed("East", {355.0f + i * 8, 0, 50});    // 58
+        Managed("Home", {20.0f + i * 10, 0, 50});    // 55
+    }
+    Begin();
+    const float stops[] = {-350, 350, -350, 50, 350};
+    for (float x : stops) {
+        At(x);
+        At(x);
+    }
+    ASSERT_EQ(sectors->ViewerSector(), 58);
+    for (int i = 0; i < 40 && stash->IsSwitching(); ++i) At(350);
+    ExpectSettled();
+}
+
+TEST_F(StashSwitchTest, ADirectToggleOverridesWhatIsStillQueued) {
+    stash->SwitchesPerFrame = 1;
+    GameObject* a = Managed("A", {210, 0, 50});
+    GameObject* b = Managed("B", {250, 0, 50});
+    Begin();
+    At(99.9f);
+    At(100.1f);
+    ASSERT_TRUE(a->ActiveSelf());
+    ASSERT_FALSE(b->ActiveSelf());
+    stash->ToggleSectorsObjects({57}, false);
+    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_FALSE(stash->IsSwitching());
+    for (int i = 0; i < 3; ++i) At(100.1f);
+    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_FALSE(b->ActiveSelf());
 }
 
 TEST(StashManagerInstance, ThrowsWithoutAManager) {
