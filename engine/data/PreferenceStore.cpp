@@ -448,7 +448,13 @@ void PreferenceStore::Put(std::string_view key, Value value) {
     std::lock_guard lock(mutex_);
     EnsureLoaded();
     Pending(key, &value);
-    values_.insert_or_assign(std::string(key), std::move(value));
+    // One walk down the tree, and no key built for a key the cache holds: a save cycle's writes are
+    // mostly of keys written before, and each walk is a run of cache misses.
+    auto it = values_.lower_bound(key);
+    if (it != values_.end() && it->first == key)
+        it->second = std::move(value);
+    else
+        values_.emplace_hint(it, std::string(key), std::move(value));
 }
 
 namespace {
@@ -467,19 +473,21 @@ void AssignRow(Row& row, const Value* value) {
 
 // With mutex_ held.
 void PreferenceStore::Pending(std::string_view key, const Value* value) {
-    if (auto it = pending_.find(key); it != pending_.end()) {
+    // The place found once serves the insertion too.
+    auto it = pending_.lower_bound(key);
+    if (it != pending_.end() && it->first == key) {
         AssignRow(it->second, value);
         return;
     }
     if (spareRows_.empty()) {
-        pending_.emplace(std::string(key), value ? std::optional<Value>(*value) : std::nullopt);
+        pending_.emplace_hint(it, std::string(key), value ? std::optional<Value>(*value) : std::nullopt);
         return;
     }
     Changes::node_type node = std::move(spareRows_.back());
     spareRows_.pop_back();
     node.key().assign(key);
     AssignRow(node.mapped(), value);
-    pending_.insert(std::move(node));
+    pending_.insert(it, std::move(node));
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) {

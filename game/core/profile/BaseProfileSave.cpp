@@ -127,10 +127,12 @@ void ApplyFlush(uint64_t epoch) {
     }
     const int registered = prefs.GetInt(RegistryKey() + BaseProfile::ArrayLengthInteline, 0);
     // The commit runs on the store's writer thread; once this line is out, the values of the first
-    // <registered> registry entries are on disk.
-    prefs.SaveInBackground(
-        [line = engine::Format("BaseProfile: saved {0} keys; {1} keys registered", s.writtenSinceFlush,
-                               registered)] { engine::Log::Info(line); });
+    // <registered> registry entries are on disk. The line is made there too: two numbers fit in the
+    // callback itself, where a text would cost the hand-over frame a formatting and an allocation.
+    prefs.SaveInBackground([saved = s.writtenSinceFlush, registered] {
+        engine::Log::Info(
+            engine::Format("BaseProfile: saved {0} keys; {1} keys registered", saved, registered));
+    });
     s.writtenSinceFlush = 0;
 }
 

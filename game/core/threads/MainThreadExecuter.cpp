@@ -71,8 +71,10 @@ void MainThreadExecuter::Update() {
     for (int i = 0; i < RunsPerFrame; ++i) {
         Runnable job;
         {
-            std::lock_guard lock(q.mutex);
-            if (q.jobs.empty()) return;
+            // A producer that lost its core while posting would hold the frame for as long as it
+            // waits for one (milliseconds on a busy device): the jobs wait for the next frame instead.
+            std::unique_lock lock(q.mutex, std::try_to_lock);
+            if (!lock.owns_lock() || q.jobs.empty()) return;
             job = std::move(q.jobs.front());
             q.jobs.pop_front();
         }

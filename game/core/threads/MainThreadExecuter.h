@@ -7,7 +7,8 @@
 namespace Game::GlobalComponent {
 
 // The hand-over point from worker and SDK threads to the main thread: jobs posted from any thread run
-// on the main thread, at most RunsPerFrame per frame, in posting order.
+// on the main thread, at most RunsPerFrame per frame, in posting order. A frame never waits for a
+// producer in the middle of a post: the jobs it would have run then run in the next frames.
 class MainThreadExecuter : public engine::Behaviour {
   public:
     using Runnable = std::function<void()>;

@@ -418,23 +418,28 @@ TEST_F(PreferenceStoreTest, SuccessiveCommitsWriteExactlyTheLatestValues) {
                     break;
             }
         }
+        // The cache before the commit (some keys are the start of others), then the file after it.
+        auto holdsTheModel = [&](PreferenceStore& s, const char* what) {
+            ASSERT_EQ(s.KeyCount(), model.size()) << what << ", round " << round;
+            for (const std::string& key : keys) {
+                SCOPED_TRACE(std::string(what) + ", round " + std::to_string(round) + ", key " + key);
+                const auto it = model.find(key);
+                ASSERT_EQ(s.HasKey(key), it != model.end());
+                if (it == model.end()) continue;
+                if (const int* i = std::get_if<int>(&it->second)) {
+                    EXPECT_EQ(s.GetInt(key, -1), *i);
+                } else if (const float* f = std::get_if<float>(&it->second)) {
+                    EXPECT_EQ(s.GetFloat(key, -1), *f);
+                } else {
+                    EXPECT_EQ(s.GetString(key), std::get<std::string>(it->second));
+                }
+            }
+        };
+        holdsTheModel(store, "cache");
         store.SaveInBackground();
         store.WaitForWrites();
         PreferenceStore file(PrefsPath());
-        ASSERT_EQ(file.KeyCount(), model.size()) << "round " << round;
-        for (const std::string& key : keys) {
-            SCOPED_TRACE("round " + std::to_string(round) + ", key " + key);
-            const auto it = model.find(key);
-            ASSERT_EQ(file.HasKey(key), it != model.end());
-            if (it == model.end()) continue;
-            if (const int* i = std::get_if<int>(&it->second)) {
-                EXPECT_EQ(file.GetInt(key, -1), *i);
-            } else if (const float* f = std::get_if<float>(&it->second)) {
-                EXPECT_EQ(file.GetFloat(key, -1), *f);
-            } else {
-                EXPECT_EQ(file.GetString(key), std::get<std::string>(it->second));
-            }
-        }
+        holdsTheModel(file, "file");
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -85,6 +86,39 @@ TEST_F(ExecuterTest, ManyProducersLoseNothingAndKeepTheirOrder) {
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[t].size(), static_cast<size_t>(kJobs));
         for (int j = 0; j < kJobs; ++j) EXPECT_EQ(seen[t][j], j);
+    }
+}
+
+// Frames that run while producers post, some finding the queue busy and leaving their jobs to the
+// next frames: every job still runs once, in each producer's order, and no frame runs more than its
+// share.
+TEST_F(ExecuterTest, FramesBesideProducersPostingLoseNothingAndKeepTheirShare) {
+    constexpr int kThreads = 4, kJobs = 2000;
+    std::vector<std::vector<int>> seen(kThreads);
+    std::atomic<int> producing = kThreads;
+    int ranThisFrame = 0, mostInAFrame = 0;
+    std::vector<std::thread> producers;
+    for (int t = 0; t < kThreads; ++t)
+        producers.emplace_back([&, t] {
+            for (int j = 0; j < kJobs; ++j)
+                MainThreadExecuter::Post([&, t, j] {
+                    seen[t].push_back(j);
+                    ++ranThisFrame;
+                });
+            --producing;
+        });
+    int frames = 0;
+    while ((producing > 0 || MainThreadExecuter::QueuedCount() > 0) && frames < 1000000) {
+        ranThisFrame = 0;
+        Tick();
+        mostInAFrame = std::max(mostInAFrame, ranThisFrame);
+        ++frames;
+    }
+    for (auto& p : producers) p.join();
+    EXPECT_LE(mostInAFrame, executer->RunsPerFrame);
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(seen[t].size(), static_cast<size_t>(kJobs)) << "producer " << t;
+        for (int j = 0; j < kJobs; ++j) ASSERT_EQ(seen[t][j], j) << "producer " << t;
     }
 }
 
