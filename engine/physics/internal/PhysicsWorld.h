@@ -58,6 +58,11 @@ class PhysicsWorld {
     void ApplySolverSettings();
     // Bullet's speed and spin thresholds (m/s, rad/s) for the energy threshold.
     static float SleepSpeed();
+    // Physics::DefaultContactOffset into Bullet: the distance within which a pair keeps contact
+    // points (both sides' offsets), for the worlds made from now on and for this one.
+    static void ApplyContactOffset();
+    static float ContactDistance();
+    void ApplyContactOffsetToWorld();
     void SetIgnored(const Collider& a, const Collider& b, bool ignore);
     bool IsIgnored(const Collider& a, const Collider& b) const;
     bool AnyIgnored() const { return !ignored_.empty(); }
