@@ -32,6 +32,8 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
     void SetLayer(int layer);
+    // Counts SetLayer calls on every object, so that per-step layer checks can be skipped.
+    static uint64_t LayerChanges() { return layerChanges_; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -96,6 +98,9 @@ public:
     Component* GetComponent(const TypeInfo& type) const;
     // In component order; the transform comes first.
     const std::vector<Component*>& Components() const { return components_; }
+    // Changes whenever a component joins or leaves the list, so that callers may keep what they
+    // derived from it.
+    uint32_t ComponentsVersion() const { return componentsVersion_; }
     // Whether any component may handle physics messages; pairs of objects without one are left to
     // the simulation. ReceiverGains counts every object's gain of its first such component, and
     // ReceiversGainedAt is that count at this object's latest gain.
@@ -133,8 +138,10 @@ private:
     static inline uint64_t receiverGains_ = 0;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    uint32_t componentsVersion_ = 0;
 };
 
 

@@ -139,6 +139,7 @@ void GameObject::SetLayer(int layer) {
         return;
     }
     layer_ = layer;
+    ++layerChanges_;
 }
 
 void GameObject::SetActive(bool active) {
@@ -152,6 +153,7 @@ void GameObject::Attach(Component* c) {
     Runtime& r = Runtime::Get();
     c->sequence_ = r.NextSequence();
     components_.push_back(c);
+    ++componentsVersion_;
     if (c->HandlesPhysicsMessages() && physicsReceivers_++ == 0) receiversGainedAt_ = ++receiverGains_;
     r.OnComponentAttached(c);
 }
@@ -294,6 +296,7 @@ void Runtime::DestroyComponent(Component* c, bool fromObject) {
     c->listMember_ = 0;  // the frame's lists skip it by this bit alone, even if OnDestroy enabled it again
     ObjectTable::Kill(c->Id());
     if (!fromObject) {
+        ++c->gameObject_->componentsVersion_;
         if (std::erase(c->gameObject_->components_, c) && c->HandlesPhysicsMessages())
             --c->gameObject_->physicsReceivers_;
         pendingFree_.push_back(c);
