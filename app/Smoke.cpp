@@ -113,9 +113,7 @@ constexpr int kSettleFrames = 3;   // after an input: press, release, and the fr
 //   steps of SmokeDeath.h (player-hit, death-watch, ...), the knock-down steps of SmokeRagdoll.h,
 //   the vault, climb and smash steps of SmokeClimb.h, and the combo steps of SmokeCombos.h
 //   (expect-combo, expect-boost, expect-player, expect-sky, ...), the sector and stash steps of
-//   SmokeSectors.h (expect-sector, expect-stash-settled)
-//   steps of SmokeDeath.h (player-hit, death-watch, ...), the vault, climb and smash steps of
-//   SmokeClimb.h, and the rope and flight steps of SmokeRope.h
+//   SmokeSectors.h (expect-sector, expect-stash-settled), and the rope and flight steps of SmokeRope.h
 //   until STEP...                   repeats a combat or weapon step every frame until it comes true
 // Paths start at a root object's name; "#N" stands for the N-th child.
 constexpr const char* kMenuToWin =
@@ -247,6 +245,26 @@ class Runner {
         }
         return condition();
     }
+    // Hands the input to the frames to come and steps `frames` of them.
+    void PlayInput(const engine::InputScript& s, int frames = kSettleFrames) {
+        engine::Input::RunScript(s);
+        Ticks(frames);
+    }
+    // The middle of a UI object that is shown, where a pointer presses it.
+    static bool ShownUiCentre(const std::string& path, engine::Vector2& centre, std::string& problem) {
+        engine::GameObject* go = Resolve(path);
+        auto* rect = go ? dynamic_cast<engine::RectTransform*>(go->GetTransform()) : nullptr;
+        if (!rect || !go->ActiveInHierarchy()) {
+            problem = rect ? "the object is not shown" : "no such UI object";
+            return false;
+        }
+        engine::Canvas::ForceUpdateCanvases();
+        // Overlay canvases place their rectangles in screen pixels, y up, as the pointer is given.
+        const std::array<engine::Vector3, 4> c = rect->GetWorldCorners();
+        centre = engine::Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
+        std::printf("smoke:   pointer at (%.0f, %.0f)\n", centre.x, centre.y);
+        return true;
+    }
 
     bool Step(const std::vector<std::string>& w, const std::string& line, std::string& problem) {
         const std::string& cmd = w[0];
@@ -295,17 +313,8 @@ class Runner {
         }
         if (cmd == "click" || cmd == "tap") {
             if (!need(2)) return false;
-            engine::GameObject* go = Resolve(w[1]);
-            auto* rect = go ? dynamic_cast<engine::RectTransform*>(go->GetTransform()) : nullptr;
-            if (!rect || !go->ActiveInHierarchy()) {
-                problem = rect ? "the object is not shown" : "no such UI object";
-                return false;
-            }
-            engine::Canvas::ForceUpdateCanvases();
-            // Overlay canvases place their rectangles in screen pixels, y up, as the pointer is given.
-            const std::array<engine::Vector3, 4> c = rect->GetWorldCorners();
-            const engine::Vector2 centre((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
-            std::printf("smoke:   pointer at (%.0f, %.0f)\n", centre.x, centre.y);
+            engine::Vector2 centre;
+            if (!ShownUiCentre(w[1], centre, problem)) return false;
             const int frame = engine::Time::FrameCount() + 1;
             engine::InputScript s;
             if (cmd == "tap")
@@ -313,21 +322,25 @@ class Runner {
                     .Touch(frame + 1, 0, engine::TouchPhase::Ended, centre);
             else
                 s.MouseMove(frame, centre).Click(frame + 1, centre);
-            engine::Input::RunScript(s);
-            Ticks(kSettleFrames + 1);
+            PlayInput(s, kSettleFrames + 1);
             return true;
         }
-        if (cmd == "key") {
+        if (cmd == "key" || cmd == "key-hold" || cmd == "key-release") {
             if (!need(2)) return false;
             engine::KeyCode key;
             if (!engine::KeyCodeFromName(w[1], key)) {
                 problem = "unknown key " + w[1];
                 return false;
             }
+            const int frame = engine::Time::FrameCount() + 1;
             engine::InputScript s;
-            s.Tap(engine::Time::FrameCount() + 1, key);
-            engine::Input::RunScript(s);
-            Ticks(kSettleFrames);
+            if (cmd == "key")
+                s.Tap(frame, key);
+            else if (cmd == "key-hold")
+                s.KeyDown(frame, key);
+            else
+                s.KeyUp(frame, key);
+            PlayInput(s);
             return true;
         }
         if (cmd == "send") {
@@ -343,8 +356,7 @@ class Runner {
             s.Do(engine::Time::FrameCount() + 1, [target, method] {
                 if (engine::GameObject* o = target.Get()) o->SendMessage(method);
             });
-            engine::Input::RunScript(s);
-            Ticks(kSettleFrames);
+            PlayInput(s);
             return true;
         }
         if (cmd == "hud-message") {
@@ -454,39 +466,13 @@ class Runner {
             problem = w[1] + " is " + std::to_string(it->second);
             return false;
         }
-        if (cmd == "key-hold" || cmd == "key-release") {
-            if (!need(2)) return false;
-            engine::KeyCode key;
-            if (!engine::KeyCodeFromName(w[1], key)) {
-                problem = "unknown key " + w[1];
-                return false;
-            }
-            engine::InputScript s;
-            if (cmd == "key-hold")
-                s.KeyDown(engine::Time::FrameCount() + 1, key);
-            else
-                s.KeyUp(engine::Time::FrameCount() + 1, key);
-            engine::Input::RunScript(s);
-            Ticks(kSettleFrames);
-            return true;
-        }
         if (cmd == "press") {
             if (!need(2)) return false;
-            engine::GameObject* go = Resolve(w[1]);
-            auto* rect = go ? dynamic_cast<engine::RectTransform*>(go->GetTransform()) : nullptr;
-            if (!rect || !go->ActiveInHierarchy()) {
-                problem = rect ? "the object is not shown" : "no such UI object";
-                return false;
-            }
-            engine::Canvas::ForceUpdateCanvases();
-            const std::array<engine::Vector3, 4> c = rect->GetWorldCorners();
-            pointer_ = engine::Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
-            std::printf("smoke:   pointer at (%.0f, %.0f)\n", pointer_.x, pointer_.y);
+            if (!ShownUiCentre(w[1], pointer_, problem)) return false;
             const int frame = engine::Time::FrameCount() + 1;
             engine::InputScript s;
             s.MouseMove(frame, pointer_).MouseDown(frame + 1);
-            engine::Input::RunScript(s);
-            Ticks(kSettleFrames);
+            PlayInput(s);
             return true;
         }
         if (cmd == "move-pointer") {
@@ -495,15 +481,13 @@ class Runner {
                                                   static_cast<float>(std::atof(w[2].c_str())));
             engine::InputScript s;
             s.MouseMove(engine::Time::FrameCount() + 1, pointer_);
-            engine::Input::RunScript(s);
-            Ticks(1);
+            PlayInput(s, 1);
             return true;
         }
         if (cmd == "release") {
             engine::InputScript s;
             s.MouseUp(engine::Time::FrameCount() + 1);
-            engine::Input::RunScript(s);
-            Ticks(kSettleFrames);
+            PlayInput(s);
             return true;
         }
         if (cmd == "expect-active") {

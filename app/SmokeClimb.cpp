@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/SmokePlayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -20,23 +21,8 @@ namespace app {
 namespace {
 
 using DunorGame::Character::Player;
-using DunorGame::Character::CharacterController::AnimState;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-const std::map<std::string, AnimState>& States() {
-    static const std::map<std::string, AnimState> names = {{"Move", AnimState::Move},
-                                                           {"MoveAim", AnimState::MoveAim},
-                                                           {"Crouch", AnimState::Crouch},
-                                                           {"Death", AnimState::Death},
-                                                           {"Obstacle", AnimState::Obstacle},
-                                                           {"Jump", AnimState::Jump},
-                                                           {"WallClimb", AnimState::WallClimb},
-                                                           {"GetInOutVehicle", AnimState::GetInOutVehicle},
-                                                           {"Fly", AnimState::Fly},
-                                                           {"FlyAim", AnimState::FlyAim}};
-    return names;
-}
 
 bool InAnimatorState(engine::Animator& a, const std::string& name) {
     return a.GetCurrentAnimatorStateInfo(0).IsName(name) ||
@@ -86,8 +72,8 @@ std::optional<bool> ClimbStep(const std::vector<std::string>& w, SmokeResolve,
         return false;
     }
     const bool animatorState = cmd == "wait-animator-state";
-    const auto state = States().find(w[1]);
-    if (!animatorState && state == States().end()) {
+    const auto state = AnimStateNames().find(w[1]);
+    if (!animatorState && state == AnimStateNames().end()) {
         problem = "no such animation state";
         return false;
     }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "app/SmokeNames.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -95,13 +96,8 @@ std::optional<bool> CombatNpcStep(const std::vector<std::string>& w, SmokeResolv
                                                         {"expect-faction-fight", 3},
                                                         {"player-near", 4},
                                                         {"player-shoot-near", 2}};
-    const auto found = kArgs.find(w[0]);
-    if (found == kArgs.end()) return std::nullopt;
     const std::string& cmd = w[0];
-    if (w.size() < found->second) {
-        problem = "the step needs " + std::to_string(found->second - 1) + " argument(s)";
-        return false;
-    }
+    if (std::optional<bool> known = KnownStep(kArgs, w, problem); !known || !*known) return known;
     if (cmd == "npc-pick") {
         Faction faction{};
         if (!ParseFaction(w[2], faction)) {

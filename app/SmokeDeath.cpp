@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "app/SmokeNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
@@ -76,12 +77,7 @@ std::optional<bool> DeathStep(const std::vector<std::string>& w, SmokeResolve re
         {"player-hit", 3},   {"death-watch", 1},  {"expect-death-events", 4}, {"expect-dead", 2},
         {"expect-alpha", 4}, {"expect-money", 2}, {"player-money", 2}};
     const std::string& cmd = w[0];
-    const auto found = arity.find(cmd);
-    if (found == arity.end()) return std::nullopt;
-    if (w.size() < found->second) {
-        problem = "the step needs " + std::to_string(found->second - 1) + " argument(s)";
-        return false;
-    }
+    if (std::optional<bool> known = KnownStep(arity, w, problem); !known || !*known) return known;
     if (cmd == "expect-alpha") {
         engine::GameObject* go = resolve(w[1]);
         engine::Image* image = go ? go->GetComponent<engine::Image>() : nullptr;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/SmokeNames.h"
 #include "app/SmokePlayer.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -131,12 +132,7 @@ std::optional<bool> PickupStep(const std::vector<std::string>& w, SmokeResolve r
         {"find-pickup", 7},    {"drop-pickup", 6},       {"expect-pickup", 3}, {"pose-north-of", 3},
         {"remember-money", 1}, {"expect-money-gain", 3}, {"expect-sound", 2}};
     const std::string& cmd = w[0];
-    const auto found = arity.find(cmd);
-    if (found == arity.end()) return std::nullopt;
-    if (w.size() < found->second) {
-        problem = "the step needs " + std::to_string(found->second - 1) + " argument(s)";
-        return false;
-    }
+    if (std::optional<bool> known = KnownStep(arity, w, problem); !known || !*known) return known;
     if (cmd == "remember-money" || cmd == "expect-money-gain") {
         DunorGame::Character::Player* player = ThePlayer();
         if (!player) {

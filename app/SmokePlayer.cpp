@@ -30,20 +30,6 @@ float Number(const std::string& s) {
     return static_cast<float>(std::atof(s.c_str()));
 }
 
-const std::map<std::string, AnimState>& AnimStates() {
-    static const std::map<std::string, AnimState> names = {{"Move", AnimState::Move},
-                                                           {"MoveAim", AnimState::MoveAim},
-                                                           {"Crouch", AnimState::Crouch},
-                                                           {"Death", AnimState::Death},
-                                                           {"Obstacle", AnimState::Obstacle},
-                                                           {"Jump", AnimState::Jump},
-                                                           {"WallClimb", AnimState::WallClimb},
-                                                           {"GetInOutVehicle", AnimState::GetInOutVehicle},
-                                                           {"Fly", AnimState::Fly},
-                                                           {"FlyAim", AnimState::FlyAim}};
-    return names;
-}
-
 const std::map<std::string, MoveState>& MoveStates() {
     static const std::map<std::string, MoveState> names = {
         {"Default", MoveState::Default}, {"Aim", MoveState::Aim}, {"Crouch", MoveState::Crouch},
@@ -58,6 +44,20 @@ Player* ThePlayer() {
 
 }  // namespace
 
+const std::map<std::string, AnimState>& AnimStateNames() {
+    static const std::map<std::string, AnimState> names = {{"Move", AnimState::Move},
+                                                           {"MoveAim", AnimState::MoveAim},
+                                                           {"Crouch", AnimState::Crouch},
+                                                           {"Death", AnimState::Death},
+                                                           {"Obstacle", AnimState::Obstacle},
+                                                           {"Jump", AnimState::Jump},
+                                                           {"WallClimb", AnimState::WallClimb},
+                                                           {"GetInOutVehicle", AnimState::GetInOutVehicle},
+                                                           {"Fly", AnimState::Fly},
+                                                           {"FlyAim", AnimState::FlyAim}};
+    return names;
+}
+
 std::optional<bool> PlayerStep(const std::vector<std::string>& w, SmokeResolve resolve,
                                std::string& problem) {
     const std::string& cmd = w[0];
@@ -65,12 +65,7 @@ std::optional<bool> PlayerStep(const std::vector<std::string>& w, SmokeResolve r
         {"set-pose", 6},        {"expect-near", 6},    {"expect-anim-state", 2}, {"expect-move-state", 2},
         {"expect-grounded", 2}, {"expect-stamina", 3}, {"expect-speed", 3},      {"expect-facing", 4},
         {"expect-gliding", 2},  {"expect-height", 3},  {"report-player", 1},     {"camera-follow", 2}};
-    const auto found = arity.find(cmd);
-    if (found == arity.end()) return std::nullopt;
-    if (w.size() < found->second) {
-        problem = "the step needs " + std::to_string(found->second - 1) + " argument(s)";
-        return false;
-    }
+    if (std::optional<bool> known = KnownStep(arity, w, problem); !known || !*known) return known;
     if (cmd == "camera-follow") {
         engine::GameObject* go = resolve(w[1]);
         auto* cm = DunorGame::CameraSystem::CameraManager::Instance();
@@ -125,19 +120,19 @@ std::optional<bool> PlayerStep(const std::vector<std::string>& w, SmokeResolve r
             "smoke:   player at (%.2f, %.2f, %.2f) facing (%.2f, %.2f), camera facing (%.2f, %.2f), %.2f "
             "m/s, "
             "%s, %s, %s, stamina %.2f, health %.1f\n",
-            p.x, p.y, p.z, f.x, f.z, cf.x, cf.z, speed, NameOf(AnimStates(), c->CurAnimState()).c_str(),
+            p.x, p.y, p.z, f.x, f.z, cf.x, cf.z, speed, NameOf(AnimStateNames(), c->CurAnimState()).c_str(),
             NameOf(MoveStates(), player->state).c_str(), c->AnimOnGround ? "on the ground" : "in the air",
             player->stats.stamina.Current, player->Health.Current);
         return true;
     }
     if (cmd == "expect-anim-state") {
-        const auto it = AnimStates().find(w[1]);
-        if (it == AnimStates().end()) {
+        const auto it = AnimStateNames().find(w[1]);
+        if (it == AnimStateNames().end()) {
             problem = "unknown animation state " + w[1];
             return false;
         }
         if (c->CurAnimState() == it->second) return true;
-        problem = "the state is " + NameOf(AnimStates(), c->CurAnimState());
+        problem = "the state is " + NameOf(AnimStateNames(), c->CurAnimState());
         return false;
     }
     if (cmd == "expect-move-state") {

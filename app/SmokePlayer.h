@@ -1,10 +1,12 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/SmokeCombat.h"
+#include "game/characters/animation/AnimationControllerTypes.h"
 
 namespace app {
 
@@ -22,6 +24,10 @@ namespace app {
 //   report-player                   prints where the player is and what it does
 //   camera-follow PATH              the camera follows the object instead of the player
 // Empty when `w` is none of these; otherwise whether the step came true.
+// The script names of the player's animation states (the AnimState member names), for every step that
+// names one.
+const std::map<std::string, DunorGame::Character::CharacterController::AnimState>& AnimStateNames();
+
 std::optional<bool> PlayerStep(const std::vector<std::string>& w, SmokeResolve resolve, std::string& problem);
 
 }  // namespace app

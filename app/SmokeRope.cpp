@@ -148,12 +148,7 @@ std::optional<bool> RopeStep(const std::vector<std::string>& w, SmokeResolve,
         {"rope-shoot", 4},    {"expect-rope", 3},         {"expect-rope-line", 2}, {"wait-rope", 3},
         {"wait-grounded", 2}, {"expect-super-flying", 2}, {"camera-turn-to", 3},   {"camera-pitch-to", 2}};
     const std::string& cmd = w[0];
-    const auto found = arity.find(cmd);
-    if (found == arity.end()) return std::nullopt;
-    if (w.size() < found->second) {
-        problem = "the step needs " + std::to_string(found->second - 1) + " argument(s)";
-        return false;
-    }
+    if (std::optional<bool> known = KnownStep(arity, w, problem); !known || !*known) return known;
     Player* player = engine::FindObjectOfType<Player>();
     AnimationController* c = player ? player->Controller() : nullptr;
     if (!c) {

@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "weapons"))
 sys.path.insert(0, os.path.join(HERE, "..", "common"))
 from json_asset import write_json  # noqa: E402
-from gen_weapon_effects import place_roots  # noqa: E402  (one line per root object, replaced in place)
+from scene_roots import place_roots  # noqa: E402  (one line per root object, replaced in place)
 
 # On the sidewalk east of the start (6, 0, -432), in the gap between the two buildings of the block.
 SPOT = {"name": "ClimbSpot", "position": [8.5, 0.15, -438]}

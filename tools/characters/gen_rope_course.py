@@ -21,8 +21,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "city"))
 sys.path.insert(0, os.path.join(HERE, "..", "weapons"))
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
 import gen_city  # noqa: E402  (the scene's own layout and writer)
-from gen_weapon_effects import override_player_component, place_roots  # noqa: E402
+from gen_weapon_effects import override_player_component  # noqa: E402
+from scene_roots import place_roots  # noqa: E402  (one line per root object, replaced in place)
 
 # On the lawn of the park block north of the start; the roofs run south, the way the camera looks at the
 # start, with open lawn east of them.

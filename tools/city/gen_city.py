@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the city of the "Game" scene (committed; rerun after changing this, then refresh the stash list).
+"""Writes the city of the "Game" scene (committed; rerun after changing this).
 
     python3 tools/city/gen_city.py [--seed N] [--assets DIR]
     <build>/dunor_stash_update Game          # regathers StashManager.ObjectsToManage ("Added 0" when current)
 
-Root objects that others added to the scene are kept. Outputs, under assets/:
+Root objects that others added to the scene are kept, those on one line of their own still on one line.
+StashManager.ObjectsToManage lists the city's props, then the entries outside the city that
+dunor_stash_update gathered earlier (kept while their roots are in the scene); run that tool after
+another generator adds or removes respawn points. Outputs, under assets/:
     scenes/Game.json            the scene: camera, managers, ground, lake, streets, blocks, props
     city/streets.json           street centre lines, widths and junctions, for the lane graph
     templates/props/*.json      the pseudo-dynamic props (lamp post, bench, bin, hydrant)
@@ -21,6 +24,10 @@ import json
 import math
 import os
 import random
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from scene_roots import compact  # noqa: E402  (one line per root object, as the other tools write them)
 
 HALF = 500.0
 SECTOR = 100.0
@@ -391,15 +398,44 @@ def managed_paths(blocks):
 
 def keep_foreign(objects, path):
     """Root objects that others put into the scene (the HUD, the quality manager...) stay where they are;
-    ours replace their earlier versions in place."""
+    ours replace their earlier versions in place. Also the names of the foreign roots the other tools wrote
+    on one line each (scene_roots.place_roots), so that they stay on one line and those tools find them."""
     if not os.path.exists(path):
-        return objects
+        return objects, set()
     with open(path, encoding="utf-8") as f:
-        old = json.load(f).get("objects", [])
+        text = f.read()
+    old = json.loads(text).get("objects", [])
     ours = {o["name"]: o for o in objects}
     kept = [ours.get(o.get("name"), o) for o in old]
     names = {o.get("name") for o in kept}
-    return kept + [o for o in objects if o["name"] not in names]
+    one_line = {o.get("name") for o in old if o.get("name") not in ours} & set(root_lines(text))
+    return kept + [o for o in objects if o["name"] not in names], one_line
+
+
+def root_lines(text):
+    """The names of the root objects that stand on one line of the scene's text."""
+    names = []
+    for line in text.split("\n"):
+        stripped = line.strip().rstrip(",")
+        if line.startswith("  {") and stripped.endswith("}"):
+            try:
+                names.append(json.loads(stripped).get("name"))
+            except ValueError:
+                pass
+    return names
+
+
+def foreign_stash_paths(path, roots):
+    """The managed objects that dunor_stash_update gathered outside the city (respawn points, traffic
+    lights) under roots still in the scene, in their order: they follow the city's props, as that tool
+    keeps them, so that a rerun of this alone leaves the list whole."""
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        old = json.load(f).get("objects", [])
+    listed = [p for o in old if o.get("name") == "StashManager" for c in o.get("components", [])
+              for p in c.get("ObjectsToManage", [])]
+    return [p for p in listed if not p.startswith("RootCity/") and p.split("/")[0] in roots]
 
 
 def format_stash_list(text, paths):
@@ -444,10 +480,6 @@ def scene(rnd):
 
 # ---- output ----
 
-def compact(value):
-    return json.dumps(value, separators=(", ", ": "), ensure_ascii=False)
-
-
 def dump(value, depth=0, flat_below=4):
     """Indented down to `flat_below` levels, compact inside."""
     if depth >= flat_below or not isinstance(value, (dict, list)) or not value:
@@ -460,8 +492,9 @@ def dump(value, depth=0, flat_below=4):
     return "[\n" + ",\n".join(items) + "\n" + pad + "]"
 
 
-def dump_objects(o, depth=0):
-    """Scene data: an object with children (or a scene with objects) spreads over lines, one line per leaf."""
+def dump_objects(o, depth=0, one_line=()):
+    """Scene data: an object with children (or a scene with objects) spreads over lines, one line per leaf
+    and per child named in `one_line`."""
     lists = [k for k in ("objects", "children") if k in o]
     if not lists:
         return compact(o)
@@ -469,7 +502,8 @@ def dump_objects(o, depth=0):
     items = []
     for k, v in o.items():
         if k in lists:
-            body = ",\n".join(inner + " " + dump_objects(c, depth + 2) for c in v)
+            body = ",\n".join(inner + " " + (compact(c) if c.get("name") in one_line else dump_objects(c, depth + 2))
+                              for c in v)
             items.append("%s%s: [\n%s\n%s]" % (inner, json.dumps(k), body, inner))
         else:
             items.append("%s%s: %s" % (inner, json.dumps(k), compact(v)))
@@ -501,11 +535,13 @@ def main():
         write_objects(os.path.join(args.assets, "templates", "props", name + ".json"), t)
     write(os.path.join(args.assets, "city", "streets.json"), dump(streets_json(), flat_below=2))
     game, managed = scene(rnd)
+    props = len(managed)
     scene_path = os.path.join(args.assets, "scenes", "Game.json")
-    game["objects"] = keep_foreign(game["objects"], scene_path)
-    write(scene_path, format_stash_list(dump_objects(game), managed))
+    game["objects"], one_line = keep_foreign(game["objects"], scene_path)
+    managed += foreign_stash_paths(scene_path, {o.get("name") for o in game["objects"]})
+    write(scene_path, format_stash_list(dump_objects(game, one_line=one_line), managed))
     city = next(o for o in game["objects"] if o["name"] == "City")
-    print("Game: %d blocks, %d props" % (len(city["children"][3]["children"]), len(managed)))
+    print("Game: %d blocks, %d props" % (len(city["children"][3]["children"]), props))
 
 
 if __name__ == "__main__":

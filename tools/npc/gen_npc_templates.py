@@ -16,17 +16,18 @@
     NpcSpawns.json          the respawn points of the Game scene: pedestrians on the sidewalks of several
                             sectors, quiet NPCs and a robot standing in the park by the start
     Sidewalks.json          the traffic manager's lane queries over the city's sidewalk centre lines
-and adds the roots "Sidewalks" and "NpcSpawns" to scenes/Game.json when it lacks them.
+and puts the roots "Sidewalks" and "NpcSpawns" into scenes/Game.json (an earlier line of each replaced
+where it stands).
 
 Run this, then `<build>/dunor_stash_update Game` so that the stash manager gathers the respawn points.
 """
 import argparse
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from json_asset import write_json  # noqa: E402
+from scene_roots import place_roots  # noqa: E402  (one line per root object, replaced in place)
 
 RAGDOLL = {"template": "templates/characters/HumanRagdoll.json"}
 WAKE_UP = {"template": "templates/characters/HumanWakeUp.json"}
@@ -222,18 +223,9 @@ def main():
 
 
 def add_roots(scene_path, names):
-    with open(scene_path, encoding="utf-8") as f:
-        text = f.read()
-    have = {o.get("name") for o in json.loads(text)["objects"]}
-    missing = [n for n in names if n not in have]
-    if not missing:
-        return
-    # One line per root, as the city generator writes and keeps them.
-    end = text.rstrip().rstrip("}").rstrip().rstrip("]").rstrip()
-    lines = "".join(',\n  {"template": "templates/npc/%s.json", "name": "%s"}' % (n, n) for n in missing)
-    with open(scene_path, "w", encoding="utf-8") as f:
-        f.write(end + lines + "\n ]\n}\n")
-    print("added", ", ".join(missing), "to", scene_path)
+    """Our roots, each an instance of its template here, one line each as the other tools place theirs."""
+    place_roots(scene_path, [{"template": "templates/npc/%s.json" % n, "name": n} for n in names])
+
 
 if __name__ == "__main__":
     main()

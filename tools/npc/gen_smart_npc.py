@@ -19,7 +19,7 @@
     Gangs.json                        the respawn points of the Game scene: a gang and the mafia facing
                                       each other across a side street east of the player's start, and a
                                       police patrol on the sidewalks of the street north of them
-and adds the root "Gangs" to scenes/Game.json when it lacks it.
+and puts the root "Gangs" into scenes/Game.json (an earlier line of it replaced where it stands).
 
 The NPC bodies come from tools/npc/gen_npc_templates.py, so that a gang member looks, falls and talks
 like everyone else. Run this after that tool, then `<build>/dunor_stash_update Game` so that the stash

@@ -27,7 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "weapons"))
 sys.path.insert(0, os.path.join(HERE, "..", "common"))
 from json_asset import write_json  # noqa: E402
-from gen_weapon_effects import place_roots  # noqa: E402  (one line per root object, replaced in place)
+from scene_roots import place_roots  # noqa: E402  (one line per root object, replaced in place)
 
 LAYER = "Ignore Raycast"   # out of the way of aiming casts; meets the player's sensor trigger
 FLOAT = 0.55               # the spinning model's height above the ground

@@ -22,8 +22,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "city"))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
 import gen_city  # noqa: E402  (the scene's own layout and writer)
-from gen_weapon_effects import override_player_component, particles, place_roots  # noqa: E402
+from gen_weapon_effects import override_player_component, particles  # noqa: E402
+from scene_roots import place_roots  # noqa: E402  (one line per root object, replaced in place)
 
 ADDITIVE = "materials/ParticleAdditive.json"
 METAL = "materials/weapons/GunMetal.json"

@@ -15,6 +15,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "city"))
 import gen_city  # noqa: E402  (the scene's own layout and writer)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from scene_roots import place_roots  # noqa: E402  (one line per root object, replaced in place)
 
 ADDITIVE = "materials/ParticleAdditive.json"
 SOFT = "materials/Particle.json"
@@ -310,42 +312,6 @@ def main():
             {"name": "ExplosiveBarrels", "children": children},
             {"name": "WeaponRange", "children": weapon_range}]
     place_roots(scene_path, ours)
-
-
-def place_roots(scene_path, ours):
-    """Puts our root objects into the scene, one line each: an earlier line of ours is replaced where it
-    stands, so that rerunning a tool leaves the scene's order alone; new ones go at the end."""
-    with open(scene_path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    by_name = {o["name"]: o for o in ours}
-    placed = set()
-    end = max(i for i, line in enumerate(lines) if line.strip() == "]")
-    kept = []
-    for line in lines[:end]:
-        stripped = line.strip().rstrip(",")
-        if stripped.startswith("{") and stripped.endswith("}"):
-            try:
-                name = json.loads(stripped).get("name")
-            except ValueError:
-                name = None
-            if name in by_name:
-                if name in placed:
-                    continue
-                placed.add(name)
-                line = "  " + gen_city.compact(by_name[name]) + ","
-        kept.append(line)
-    while kept and not kept[-1].strip():
-        kept.pop()
-    fresh = [o for o in ours if o["name"] not in placed]
-    if fresh:
-        kept[-1] = kept[-1].rstrip(",") + ","
-        kept.append(",\n".join("  " + gen_city.compact(o) for o in fresh))
-    else:
-        kept[-1] = kept[-1].rstrip(",")
-    text = "\n".join(kept + lines[end:])
-    json.loads(text)
-    with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
 
 
 PLAYER_LINE = '{"template": "templates/characters/Player.json"'

@@ -21,8 +21,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "city"))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
 import gen_city  # noqa: E402  (the scene's own writer)
-from gen_weapon_effects import place_roots  # noqa: E402  (one line per root object)
+from scene_roots import place_roots  # noqa: E402  (one line per root object, replaced in place)
 
 METAL = "materials/city/Metal.json"
 WOOD = "materials/city/Wood.json"

@@ -13,6 +13,9 @@ using engine::Vector3;
 
 namespace {
 constexpr float kPitchLimit = 89.5f;
+constexpr float kPitchEaseRate = 50.0f;
+// Keys give a rotation of 1 per frame; this makes it a comfortable turn per second.
+constexpr float kRotationScale = 0.2f;
 }  // namespace
 
 float Float(const Config* config, const char* name) {
@@ -21,6 +24,26 @@ float Float(const Config* config, const char* name) {
 
 bool Flag(const Config* config, const char* name) {
     return config && config->IsBool(name) && config->GetBool(name);
+}
+
+float ZoomFraction(const Config* config, const engine::Camera* camera, float distance) {
+    return camera && camera->orthographic
+               ? Math::NormalizeValueInRange(camera->orthographicSize, Float(config, "OrthoMin"),
+                                             Float(config, "OrthoMax"))
+               : Math::NormalizeValueInRange(distance, Float(config, "DistanceMin"),
+                                             Float(config, "DistanceMax"));
+}
+
+float ZoomPitch(const Config* config, float zoom) {
+    return -(zoom * Float(config, "AngleY") + (1 - zoom) * Float(config, "AngleZoomMin")) * kDegToRad;
+}
+
+float EasePitch(float rotY, float goal, float dt) {
+    return rotY + (goal - rotY) * std::clamp(dt * kPitchEaseRate, 0.0f, 1.0f);
+}
+
+float RotationStep(const Config* config, float x, float dt) {
+    return x * Float(config, "RotationSpeed") * kRotationScale * dt;
 }
 
 void UpdateFOV(const Config* config, engine::Camera* camera) {

@@ -23,11 +23,8 @@ namespace S = DemoModeSteps;
 
 namespace {
 constexpr float kZoomEaseRate = 20.0f;
-constexpr float kPitchEaseRate = 50.0f;
 constexpr float kMinZoomStep = 0.01f;
 constexpr float kMinOrthoSize = 0.01f;
-// Keys give a rotation of 1 per frame; this makes it a comfortable turn per second.
-constexpr float kRotationScale = 0.2f;
 }  // namespace
 
 void RPGCameraMode::Init() {
@@ -113,16 +110,8 @@ void RPGCameraMode::UpdateYAngle() {
     const engine::Camera* camera = KandroCamera.Get();
     if (!camera) return;
     Math::ToSpherical(camera->GetTransform()->Forward(), rotX, rotY);
-    float z = 0;
-    if (camera->orthographic)
-        z = Math::NormalizeValueInRange(camera->orthographicSize, S::Float(c, "OrthoMin"),
-                                        S::Float(c, "OrthoMax"));
-    else
-        z = Math::NormalizeValueInRange(targetDistance, S::Float(c, "DistanceMin"),
-                                        S::Float(c, "DistanceMax"));
-    z = std::clamp(z, 0.0f, 1.0f);
-    const float goal = -(z * S::Float(c, "AngleY") + (1 - z) * S::Float(c, "AngleZoomMin")) * S::kDegToRad;
-    rotY += (goal - rotY) * std::clamp(engine::Time::DeltaTime() * kPitchEaseRate, 0.0f, 1.0f);
+    const float z = std::clamp(S::ZoomFraction(c, camera, targetDistance), 0.0f, 1.0f);
+    rotY = S::EasePitch(rotY, S::ZoomPitch(c, z), engine::Time::DeltaTime());
 }
 
 void RPGCameraMode::UpdateXAngle() {
@@ -133,7 +122,7 @@ void RPGCameraMode::UpdateXAngle() {
 
 void RPGCameraMode::RotateCamera(const Vector2& v) {
     if (!S::Flag(config.Get(), "EnableRotation")) return;
-    rotX += v.x * S::Float(config.Get(), "RotationSpeed") * kRotationScale * engine::Time::DeltaTime();
+    rotX += S::RotationStep(config.Get(), v.x, engine::Time::DeltaTime());
 }
 
 void RPGCameraMode::UpdateDir() {

@@ -21,9 +21,6 @@ using InputSystem::InputType;
 namespace S = DemoModeSteps;
 
 namespace {
-constexpr float kPitchEaseRate = 50.0f;
-// Keys give a rotation of 1 per frame; this makes it a comfortable turn per second.
-constexpr float kRotationScale = 0.2f;
 // How fast a released drag's slide dies away, per unit of "DragMomentum" less.
 constexpr float kMomentumDecay = 4.0f;
 constexpr float kMinSlide = 0.01f;
@@ -39,7 +36,7 @@ void RTSCameraMode::Activated() {
     rotX = -S::Float(c, "DefaultAngleX") * S::kDegToRad;
     const float z =
         Math::NormalizeValueInRange(targetDistance, S::Float(c, "DistanceMin"), S::Float(c, "DistanceMax"));
-    rotY = -(z * S::Float(c, "AngleY") + (1 - z) * S::Float(c, "AngleZoomMin")) * S::kDegToRad;
+    rotY = S::ZoomPitch(c, z);
     panValid = false;
     dragVelocity = {};
     pointerAtStart_ = engine::Input::MousePosition();
@@ -119,13 +116,8 @@ void RTSCameraMode::UpdateZoom(float amount) {
 void RTSCameraMode::UpdateYAngle() {
     const Config* c = config.Get();
     const engine::Camera* camera = KandroCamera.Get();
-    const float z = camera && camera->orthographic
-                        ? Math::NormalizeValueInRange(camera->orthographicSize, S::Float(c, "OrthoMin"),
-                                                      S::Float(c, "OrthoMax"))
-                        : Math::NormalizeValueInRange(targetDistance, S::Float(c, "DistanceMin"),
-                                                      S::Float(c, "DistanceMax"));
-    const float goal = -(z * S::Float(c, "AngleY") + (1 - z) * S::Float(c, "AngleZoomMin")) * S::kDegToRad;
-    rotY += (goal - rotY) * std::clamp(engine::Time::DeltaTime() * kPitchEaseRate, 0.0f, 1.0f);
+    rotY = S::EasePitch(rotY, S::ZoomPitch(c, S::ZoomFraction(c, camera, targetDistance)),
+                        engine::Time::DeltaTime());
 }
 
 void RTSCameraMode::UpdateXAngle() {
@@ -135,7 +127,7 @@ void RTSCameraMode::UpdateXAngle() {
 
 bool RTSCameraMode::Rotate(const Vector2& v) {
     if (!S::Flag(config.Get(), "EnableRotation") || std::fabs(v.x) <= engine::Mathf::Epsilon) return false;
-    rotX += v.x * S::Float(config.Get(), "RotationSpeed") * kRotationScale * engine::Time::DeltaTime();
+    rotX += S::RotationStep(config.Get(), v.x, engine::Time::DeltaTime());
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -28,7 +27,6 @@ using engine::Vector3;
 using InputSystem::InputType;
 
 namespace {
-constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();
 constexpr float kEpsilon = engine::Mathf::Epsilon;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
@@ -36,8 +34,7 @@ constexpr float kKmhPerMs = 3.6f;
 }  // namespace
 
 float FlyCameraMode::Param(const char* name) const {
-    const Config* c = config.Get();
-    return c && c->IsFloat(name) ? c->GetFloat(name) : 0.0f;
+    return FollowSteps::Param(config.Get(), name);
 }
 
 float FlyCameraMode::TargetHeading() const {
@@ -97,27 +94,12 @@ void FlyCameraMode::FixedStepUpdate() {
 }
 
 void FlyCameraMode::UpdateCollision() {
-    const Vector3 base = targetPos + GetOffsetPos();
-    const float dist = Param("Distance") + rollbackDistance;
-    const Vector3 head = GetTargetHeadPos();
     const engine::Camera* camera = KandroCamera.Get();
     const Vector3 dir = camera ? camera->GetTransform()->Forward() : Vector3::Forward();
-    CameraCollision* coll = collision.Get();
-    collisionTargetDist = 1;
-    collisionDistance = dist;
-    if (coll) coll->ProcessCollision(base, head, dir, dist, collisionTargetDist, collisionDistance);
-    if (dist > 0 && collisionDistance / dist < collisionTargetDist)
-        collisionTargetDist = collisionDistance / dist;
-    const float clipSpeed = coll ? coll->GetClipSpeed() : 1.0f;
-    const float returnSpeed = coll ? coll->GetReturnSpeed() : 1.0f;
-    const float s = targetDistance <= collisionDistance ? returnSpeed : clipSpeed;
-    targetDistance = (1 - s) * targetDistance + s * collisionDistance;
-    const float smooth = currCollisionTargetDist <= collisionTargetDist
-                             ? (coll ? coll->GetReturnTargetSpeed() : 0.0f)
-                             : (coll ? coll->GetTargetClipSpeed() : 0.0f);
-    currCollisionTargetDist =
-        Math::SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity, smooth,
-                         kNoSpeedLimit, engine::Time::DeltaTime());
+    FollowSteps::Collide(collision.Get(), targetPos + GetOffsetPos(), GetTargetHeadPos(), dir,
+                         Param("Distance") + rollbackDistance, targetDistance, collisionDistance,
+                         collisionTargetDist, currCollisionTargetDist, collisionTargetVelocity,
+                         engine::Time::DeltaTime());
 }
 
 void FlyCameraMode::PostUpdate() {
@@ -139,12 +121,7 @@ void FlyCameraMode::RotateCamera() {
         rotationInputTimeout = 0;
         autoRotSpeed = Param("AutoTurnMinSpeed");
     }
-    if (const engine::Camera* camera = KandroCamera.Get())
-        Math::ToSpherical(camera->GetTransform()->Forward(), rotX, rotY);
-    rotY += Param("RotationSpeedY") * y;
-    rotX += Param("RotationSpeedX") * x;
-    const float pitch = std::clamp(-rotY * kRadToDeg, Param("RotationYMin"), Param("RotationYMax"));
-    rotY = -pitch * kDegToRad;
+    FollowSteps::Rotate(config.Get(), KandroCamera.Get(), x, y, rotX, rotY);
 }
 
 Vector3 FlyCameraMode::GetOffsetPos() const {
@@ -152,8 +129,8 @@ Vector3 FlyCameraMode::GetOffsetPos() const {
 }
 
 void FlyCameraMode::UpdateDistance() {
-    const Vector3 p = targetPos + GetOffsetPos();
-    cameraTarget = p + (GetTargetHeadPos() - p) * std::clamp(1 - currCollisionTargetDist, 0.0f, 1.0f);
+    cameraTarget =
+        FollowSteps::PulledLookAt(targetPos + GetOffsetPos(), GetTargetHeadPos(), currCollisionTargetDist);
 }
 
 void FlyCameraMode::UpdateDir() {
@@ -168,11 +145,7 @@ void FlyCameraMode::UpdateDir() {
     Math::ToCartesian(rotX, rotY, forward);
     rollbackDistance = Param("Distance") *
                        std::clamp(Param("SpeedRollback") * velocityFilter.GetValue().Magnitude(), 0.0f, 1.0f);
-    if (engine::Camera* camera = KandroCamera.Get()) {
-        engine::Transform* t = camera->GetTransform();
-        t->SetForward(forward);
-        t->SetPosition(cameraTarget - t->Forward() * targetDistance);
-    }
+    FollowSteps::Place(KandroCamera.Get(), forward, cameraTarget, targetDistance);
     lastTargetPos = targetPos;
 }
 

@@ -8,12 +8,22 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/camera/collision/CameraCollision.h"
 #include "game/camera/utils/Math.h"
 #include "game/camera/utils/RingPrimitive.h"
 
 namespace DunorGame::CameraSystem::FollowSteps {
 
 using engine::Vector3;
+
+namespace {
+constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+}  // namespace
+
+float Param(const Config* config, const char* name) {
+    return config && config->IsFloat(name) ? config->GetFloat(name) : 0.0f;
+}
 
 Vector3 OffsetPos(const Config* config, const engine::Camera* camera) {
     const Vector3 o =
@@ -54,6 +64,46 @@ void Follow(Vector3& targetPos, Vector3& springVelocity, const Vector3& filtered
         return;
     }
     if (camera) DeadZone(targetPos, springVelocity, filtered, dz, spring, *camera->GetTransform(), ring, dt);
+}
+
+void Rotate(const Config* config, const engine::Camera* camera, float x, float y, float& rotX, float& rotY) {
+    if (camera) Math::ToSpherical(camera->GetTransform()->Forward(), rotX, rotY);
+    rotY += Param(config, "RotationSpeedY") * y;
+    rotX += Param(config, "RotationSpeedX") * x;
+    const float pitch =
+        std::clamp(-rotY * kRadToDeg, Param(config, "RotationYMin"), Param(config, "RotationYMax"));
+    rotY = -pitch * kDegToRad;
+}
+
+void Collide(CameraCollision* collision, const Vector3& base, const Vector3& head, const Vector3& dir,
+             float dist, float& targetDistance, float& collisionDistance, float& collisionTargetDist,
+             float& currCollisionTargetDist, float& collisionTargetVelocity, float dt) {
+    collisionTargetDist = 1;
+    collisionDistance = dist;
+    if (collision) collision->ProcessCollision(base, head, dir, dist, collisionTargetDist, collisionDistance);
+    if (dist > 0 && collisionDistance / dist < collisionTargetDist)
+        collisionTargetDist = collisionDistance / dist;
+    const float clipSpeed = collision ? collision->GetClipSpeed() : 1.0f;
+    const float returnSpeed = collision ? collision->GetReturnSpeed() : 1.0f;
+    const float s = targetDistance <= collisionDistance ? returnSpeed : clipSpeed;
+    targetDistance = (1 - s) * targetDistance + s * collisionDistance;
+    const float smooth = currCollisionTargetDist <= collisionTargetDist
+                             ? (collision ? collision->GetReturnTargetSpeed() : 0.0f)
+                             : (collision ? collision->GetTargetClipSpeed() : 0.0f);
+    currCollisionTargetDist =
+        Math::SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity, smooth,
+                         std::numeric_limits<float>::infinity(), dt);
+}
+
+Vector3 PulledLookAt(const Vector3& base, const Vector3& head, float currCollisionTargetDist) {
+    return base + (head - base) * std::clamp(1 - currCollisionTargetDist, 0.0f, 1.0f);
+}
+
+void Place(engine::Camera* camera, const Vector3& forward, const Vector3& lookAt, float distance) {
+    if (!camera) return;
+    engine::Transform* t = camera->GetTransform();
+    t->SetForward(forward);
+    t->SetPosition(lookAt - t->Forward() * distance);
 }
 
 }  // namespace DunorGame::CameraSystem::FollowSteps

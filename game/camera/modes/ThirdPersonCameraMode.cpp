@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -29,7 +28,6 @@ using engine::Vector3;
 using InputSystem::InputType;
 
 namespace {
-constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();
 constexpr float kEpsilon = engine::Mathf::Epsilon;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
@@ -37,8 +35,7 @@ constexpr float kMaxFollowStep = 5.0f;
 }  // namespace
 
 float ThirdPersonCameraMode::Param(const char* name) const {
-    const Config* c = config.Get();
-    return c && c->IsFloat(name) ? c->GetFloat(name) : 0.0f;
+    return FollowSteps::Param(config.Get(), name);
 }
 
 Vector3 ThirdPersonCameraMode::TargetForward() const {
@@ -103,27 +100,11 @@ void ThirdPersonCameraMode::PostUpdate() {
 }
 
 void ThirdPersonCameraMode::UpdateCollision() {
-    const Vector3 base = targetPos + GetOffsetPos();
-    const float dist = Param("Distance");
-    const Vector3 head = GetTargetHeadPos();
     const engine::Camera* camera = KandroCamera.Get();
     const Vector3 dir = camera ? camera->GetTransform()->Forward() : Vector3::Forward();
-    CameraCollision* coll = collision.Get();
-    collisionTargetDist = 1;
-    collisionDistance = dist;
-    if (coll) coll->ProcessCollision(base, head, dir, dist, collisionTargetDist, collisionDistance);
-    if (dist > 0 && collisionDistance / dist < collisionTargetDist)
-        collisionTargetDist = collisionDistance / dist;
-    const float clipSpeed = coll ? coll->GetClipSpeed() : 1.0f;
-    const float returnSpeed = coll ? coll->GetReturnSpeed() : 1.0f;
-    const float s = targetDistance <= collisionDistance ? returnSpeed : clipSpeed;
-    targetDistance = (1 - s) * targetDistance + s * collisionDistance;
-    const float smooth = currCollisionTargetDist <= collisionTargetDist
-                             ? (coll ? coll->GetReturnTargetSpeed() : 0.0f)
-                             : (coll ? coll->GetTargetClipSpeed() : 0.0f);
-    currCollisionTargetDist =
-        Math::SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity, smooth,
-                         kNoSpeedLimit, engine::Time::DeltaTime());
+    FollowSteps::Collide(collision.Get(), targetPos + GetOffsetPos(), GetTargetHeadPos(), dir,
+                         Param("Distance"), targetDistance, collisionDistance, collisionTargetDist,
+                         currCollisionTargetDist, collisionTargetVelocity, engine::Time::DeltaTime());
 }
 
 void ThirdPersonCameraMode::RotateCamera(const Vector2& input) {
@@ -134,12 +115,7 @@ void ThirdPersonCameraMode::RotateCamera(const Vector2& input) {
     } else {
         rotationInputTimeout += engine::Time::DeltaTime();
     }
-    if (const engine::Camera* camera = KandroCamera.Get())
-        Math::ToSpherical(camera->GetTransform()->Forward(), rotX, rotY);
-    rotY += Param("RotationSpeedY") * input.y;
-    rotX += Param("RotationSpeedX") * input.x;
-    const float pitch = std::clamp(-rotY * kRadToDeg, Param("RotationYMin"), Param("RotationYMax"));
-    rotY = -pitch * kDegToRad;
+    FollowSteps::Rotate(config.Get(), KandroCamera.Get(), input.x, input.y, rotX, rotY);
 }
 
 void ThirdPersonCameraMode::UpdateFollow() {
@@ -166,8 +142,8 @@ void ThirdPersonCameraMode::UpdateFOV() {
 }
 
 void ThirdPersonCameraMode::UpdateDistance() {
-    const Vector3 p = targetPos + GetOffsetPos();
-    cameraTarget = p + (GetTargetHeadPos() - p) * std::clamp(1 - currCollisionTargetDist, 0.0f, 1.0f);
+    cameraTarget =
+        FollowSteps::PulledLookAt(targetPos + GetOffsetPos(), GetTargetHeadPos(), currCollisionTargetDist);
 }
 
 void ThirdPersonCameraMode::UpdateYRotation() {
@@ -190,11 +166,7 @@ void ThirdPersonCameraMode::UpdateDir() {
     Vector3 dir;
     Math::ToCartesian(rotX, rotY, dir);
     UpdateAutoReset(dir);
-    if (engine::Camera* camera = KandroCamera.Get()) {
-        engine::Transform* t = camera->GetTransform();
-        t->SetForward(dir);
-        t->SetPosition(cameraTarget - t->Forward() * targetDistance);
-    }
+    FollowSteps::Place(KandroCamera.Get(), dir, cameraTarget, targetDistance);
     lastTargetPos = targetPos;
 }
 

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "app/Boot.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -16,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/animation/AnimationController.h"
 #include "game/characters/player/Player.h"
+#include "tests/support/BootedGame.h"
 
 namespace motion_test {
 
@@ -32,12 +32,7 @@ class MotionTest : public ::testing::Test {
     static constexpr double kStep = 0.02;
 
     void SetUp() override {
-        app::RegisterAllTypes();
-        app::ApplyProjectSettings();
-        runtime_ = std::make_unique<engine::Runtime>();
-        app::BootOptions boot;
-        boot.headless = true;
-        app::InstallModules(*runtime_, boot);
+        runtime_ = testing_support::BootHeadlessGame();
         Box("Floor", {0, -0.5f, 0}, {400, 1, 400});
     }
     void TearDown() override { runtime_.reset(); }

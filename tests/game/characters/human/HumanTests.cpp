@@ -15,12 +15,16 @@
 #include "game/npc/ragdoll/RagdollWakeUper.h"
 #include "game/vehicles/status/VehicleStatus.h"
 #include "game/weapons/controller/WeaponController.h"
+#include "tests/game/characters/BodyBlowHelpers.h"
 #include "tests/game/characters/sensing/SensingFixture.h"
 #include "tests/game/fakes/PickUpManagerFake.h"
 
 namespace sensing_test {
 namespace {
 
+using body_blow_test::Blow;
+using body_blow_test::Bone;
+using body_blow_test::ExpectSamePose;
 using DunorGame::Character::DamageType;
 using DunorGame::Character::Faction;
 using DunorGame::Character::HitEntity;
@@ -68,12 +72,6 @@ class HumanTest : public SensingTest {
             }
         return root;
     }
-    engine::GameObject* Bone(const char* name, engine::GameObject* parent, Vector3 local) {
-        engine::GameObject* go = engine::GameObject::Create(name, parent->GetScene());
-        go->GetTransform()->SetParent(parent->GetTransform(), false);
-        go->GetTransform()->SetLocalPosition(local);
-        return go;
-    }
     // A human at `at` facing +z, with a posed model ("Model/metarig/hips/spine") under an animator.
     template <class T = Human>
     T* MakeHuman(const char* name, Vector3 at = {}) {
@@ -91,22 +89,6 @@ class HumanTest : public SensingTest {
         h->Faction = DunorGame::Character::Faction::Civilian;
         h->Initialization(true);
         return h;
-    }
-    static engine::Collision Blow(engine::GameObject* other, Vector3 relativeVelocity, Vector3 normal) {
-        engine::Collision c;
-        c.gameObject = other;
-        c.transform = other->GetTransform();
-        c.relativeVelocity = relativeVelocity;
-        engine::ContactPoint p;
-        p.point = {0, 1, 0};
-        p.normal = normal;
-        c.contacts.push_back(p);
-        return c;
-    }
-    static void ExpectSamePose(const engine::Transform* a, const engine::Transform* b,
-                               const std::string& what) {
-        EXPECT_NEAR((a->Position() - b->Position()).Magnitude(), 0, 1e-4) << what;
-        EXPECT_NEAR(Quaternion::Angle(a->Rotation(), b->Rotation()), 0, 0.05f) << what;
     }
 };
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <set>
 
-#include "app/Boot.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -17,6 +16,7 @@
 #include "game/core/props/PseudoDynamicObject.h"
 #include "game/core/world/SectorManager.h"
 #include "game/core/world/StashManager.h"
+#include "tests/support/BootedGame.h"
 
 using namespace DunorGame::GlobalComponent;
 using engine::GameObject;
@@ -28,12 +28,7 @@ namespace {
 class GameScene : public ::testing::Test {
   protected:
     void SetUp() override {
-        app::RegisterAllTypes();
-        app::ApplyProjectSettings();
-        runtime_ = std::make_unique<engine::Runtime>();
-        app::BootOptions boot;
-        boot.headless = true;
-        app::InstallModules(*runtime_, boot);
+        runtime_ = testing_support::BootHeadlessGame();
         LogCapture log;
         ASSERT_TRUE(engine::SceneManager::LoadImmediately("Game"));
         ASSERT_EQ(log.CountLevel(LogLevel::Error) + log.CountLevel(LogLevel::Warning), 0);

@@ -5,32 +5,25 @@
 
 #include <memory>
 
-#include "app/Boot.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/data/ContentLoader.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSourceGeometry.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/characters/animation/AttackStates.h"
 #include "game/characters/factions/FactionsManager.h"
-#include "game/characters/interactions/PlayerInteractionsManager.h"
 #include "game/characters/targeting/TargetManager.h"
 #include "game/core/pool/PoolConfig.h"
 #include "game/core/pool/PoolManager.h"
-#include "game/core/world/SectorManager.h"
-#include "game/missions/quests/QwestManager.h"
 #include "game/npc/base/BaseNPC.h"
 #include "game/npc/brain/SmartHumanoidController.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/npc/weapons/SmartHumanoidWeaponController.h"
 #include "game/weapons/kinds/Weapon.h"
-#include "tests/game/fakes/PickUpManagerFake.h"
-#include "tests/game/fakes/QuestSinkFake.h"
+#include "tests/game/npc/BootedNpcFixture.h"
 
 namespace robot_fight_test {
 namespace {
@@ -42,47 +35,24 @@ using DunorGame::Character::CharacterController::MeleeAttackState;
 using DunorGame::Enemy::BaseNPC;
 using DunorGame::Enemy::HumanoidStatusNPC;
 using DunorGame::Enemy::SmartHumanoidController;
-using DunorGame::GlobalComponent::PoolManager;
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 
 constexpr const char* kRobot = "templates/npc/Robot.json";
 
-class RobotFightTest : public ::testing::Test {
+class RobotFightTest : public npc_boot_test::BootedNpcTest {
   protected:
     void SetUp() override {
-        app::RegisterAllTypes();
-        app::ApplyProjectSettings();
-        runtime_ = std::make_unique<engine::Runtime>();
-        app::BootOptions boot;
-        boot.headless = true;
-        app::InstallModules(*runtime_, boot);
-        GameObject* floor = GameObject::Create("Floor");
-        floor->SetLayer(engine::Layers::NameToLayer("Terrain"));
-        floor->GetTransform()->SetPosition({0, -0.5f, 0});
-        floor->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
+        Boot();
+        Floor(200);
         engine::NavMeshSourceGeometry ground;
         ground.AddGround(Vector3::Zero(), 200, 200);
         ASSERT_TRUE(engine::NavMesh::Build(ground));
-        pool = GameObject::Create("Pool")->AddComponent<PoolManager>();
-        auto* quests =
-            GameObject::Create("Quests")->AddComponent<DunorGame::GlobalComponent::Qwest::QwestManager>();
-        quests->Event = std::make_shared<fakes::RecordingQwestSink>();
-        GameObject::Create("PickUps")->AddComponent<fakes::RecordingPickUpManager>();
-        GameObject::Create("Interactions")->AddComponent<DunorGame::Character::PlayerInteractionsManager>();
+        Managers();
         GameObject::Create("Factions")->AddComponent<DunorGame::Character::FactionsManager>();
-        GameObject* camera = GameObject::Create("Main Camera");
-        camera->SetTag("MainCamera");
-        GameObject::Create("Sectors")->AddComponent<DunorGame::GlobalComponent::SectorManager>();
+        CameraAndSectors();
         ASSERT_NE(engine::ContentLoader::LoadTemplate("templates/characters/TargetManager.json"), nullptr);
-    }
-    void TearDown() override {
-        runtime_.reset();
-        engine::Assets::ClearCache();
-    }
-    void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) runtime_->Tick(0.02);
     }
     HumanoidStatusNPC* Robot(const Vector3& at, float yaw = 0) {
         GameObject* prefab = engine::ContentLoader::LoadTemplate(kRobot);
@@ -110,9 +80,6 @@ class RobotFightTest : public ::testing::Test {
         auto* npc = robot->GetComponent<BaseNPC>();
         return dynamic_cast<SmartHumanoidController*>(npc->CurrentController());
     }
-
-    std::unique_ptr<engine::Runtime> runtime_;
-    PoolManager* pool = nullptr;
 };
 
 TEST_F(RobotFightTest, AHitRobotFightsInMeleeSmashingUnlessAnotherRobotStandsRightBeforeIt) {

@@ -5,10 +5,8 @@
 
 #include <memory>
 
-#include "app/Boot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/data/ContentLoader.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,16 +14,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/characters/interactions/PlayerInteractionsManager.h"
 #include "game/characters/targeting/TargetManager.h"
 #include "game/core/pool/PoolManager.h"
-#include "game/core/world/SectorManager.h"
-#include "game/missions/quests/QwestManager.h"
 #include "game/npc/parts/BodyPartDamageReciever.h"
 #include "game/npc/ragdoll/RagdollDrowning.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
-#include "tests/game/fakes/PickUpManagerFake.h"
-#include "tests/game/fakes/QuestSinkFake.h"
+#include "tests/game/npc/BootedNpcFixture.h"
 
 namespace npc_content_test {
 namespace {
@@ -35,46 +29,23 @@ using DunorGame::Character::HitEntity;
 using DunorGame::Enemy::BodyPartDamageReciever;
 using DunorGame::Enemy::HumanoidStatusNPC;
 using DunorGame::Enemy::RagdollDrowning;
-using DunorGame::GlobalComponent::PoolManager;
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 
 constexpr const char* kHeadPart = "Model/metarig/hips/spine/chest/neck/head/HeadPart";
 
-class NpcContentTest : public ::testing::Test {
+class NpcContentTest : public npc_boot_test::BootedNpcTest {
   protected:
     void SetUp() override {
-        app::RegisterAllTypes();
-        app::ApplyProjectSettings();
-        runtime_ = std::make_unique<engine::Runtime>();
-        app::BootOptions boot;
-        boot.headless = true;
-        app::InstallModules(*runtime_, boot);
-        GameObject* floor = GameObject::Create("Floor");
-        floor->SetLayer(engine::Layers::NameToLayer("Terrain"));
-        floor->GetTransform()->SetPosition({0, -0.5f, 0});
-        floor->AddComponent<engine::BoxCollider>()->SetSize({100, 1, 100});
-        pool = GameObject::Create("Pool")->AddComponent<PoolManager>();
-        auto* quests =
-            GameObject::Create("Quests")->AddComponent<DunorGame::GlobalComponent::Qwest::QwestManager>();
-        quests->Event = std::make_shared<fakes::RecordingQwestSink>();
-        GameObject::Create("PickUps")->AddComponent<fakes::RecordingPickUpManager>();
-        GameObject::Create("Interactions")->AddComponent<DunorGame::Character::PlayerInteractionsManager>();
-        GameObject* camera = GameObject::Create("Main Camera");
-        camera->SetTag("MainCamera");
-        GameObject::Create("Sectors")->AddComponent<DunorGame::GlobalComponent::SectorManager>();
+        Boot();
+        Floor(100);
+        Managers();
+        CameraAndSectors();
         GameObject* targeting =
             engine::ContentLoader::LoadTemplate("templates/characters/TargetManager.json");
         ASSERT_NE(targeting, nullptr);
         shots = targeting->GetComponent<DunorGame::Character::TargetManager>()->ShootingLayerMask;
-    }
-    void TearDown() override {
-        runtime_.reset();
-        engine::Assets::ClearCache();
-    }
-    void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) runtime_->Tick(0.02);
     }
     HumanoidStatusNPC* Take(const char* path, const Vector3& at) {
         GameObject* prefab = engine::ContentLoader::LoadTemplate(path);
@@ -93,8 +64,6 @@ class NpcContentTest : public ::testing::Test {
         return hit.collider->GetGameObject();
     }
 
-    std::unique_ptr<engine::Runtime> runtime_;
-    PoolManager* pool = nullptr;
     engine::LayerMask shots;
 };
 

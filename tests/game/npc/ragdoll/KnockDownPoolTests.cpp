@@ -6,25 +6,18 @@
 #include <memory>
 #include <string>
 
-#include "app/Boot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/data/ContentLoader.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "game/characters/damage/HitEntity.h"
-#include "game/characters/interactions/PlayerInteractionsManager.h"
 #include "game/core/pool/PoolManager.h"
-#include "game/core/world/SectorManager.h"
-#include "game/missions/quests/QwestManager.h"
 #include "game/npc/base/BaseNPC.h"
 #include "game/npc/brain/SmartHumanoidController.h"
 #include "game/npc/ragdoll/RagdollWakeUper.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
-#include "tests/game/fakes/PickUpManagerFake.h"
-#include "tests/game/fakes/QuestSinkFake.h"
+#include "tests/game/npc/BootedNpcFixture.h"
 
 namespace knock_down_pool_test {
 namespace {
@@ -35,7 +28,6 @@ using DunorGame::Enemy::HumanoidStatusNPC;
 using DunorGame::Enemy::RagdollState;
 using DunorGame::Enemy::RagdollWakeUper;
 using DunorGame::Enemy::SmartHumanoidController;
-using DunorGame::GlobalComponent::PoolManager;
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
@@ -45,48 +37,15 @@ constexpr const char* kPedestrian = "templates/npc/Pedestrian.json";
 constexpr const char* kRagdoll = "templates/characters/HumanRagdoll.json";
 constexpr const char* kWakeUp = "templates/characters/HumanWakeUp.json";
 
-class KnockDownPoolTest : public ::testing::Test {
+class KnockDownPoolTest : public npc_boot_test::BootedNpcTest {
   protected:
-    static constexpr double kStep = 0.02;
-
     void SetUp() override {
-        app::RegisterAllTypes();
-        app::ApplyProjectSettings();
-        runtime_ = std::make_unique<engine::Runtime>();
-        app::BootOptions boot;
-        boot.headless = true;
-        app::InstallModules(*runtime_, boot);
-        GameObject* floor = GameObject::Create("Floor");
-        floor->SetLayer(engine::Layers::NameToLayer("Terrain"));
-        floor->GetTransform()->SetPosition({0, -0.5f, 0});
-        floor->AddComponent<engine::BoxCollider>()->SetSize({100, 1, 100});
-        pool = GameObject::Create("Pool")->AddComponent<PoolManager>();
-        auto* quests =
-            GameObject::Create("Quests")->AddComponent<DunorGame::GlobalComponent::Qwest::QwestManager>();
-        sink = std::make_shared<fakes::RecordingQwestSink>();
-        quests->Event = sink;
-        GameObject::Create("PickUps")->AddComponent<fakes::RecordingPickUpManager>();
-        GameObject::Create("Interactions")->AddComponent<DunorGame::Character::PlayerInteractionsManager>();
-        GameObject* camera = GameObject::Create("Main Camera");
-        camera->SetTag("MainCamera");
-        GameObject::Create("Sectors")->AddComponent<DunorGame::GlobalComponent::SectorManager>();
+        Boot();
+        Floor(100);
+        Managers();
+        CameraAndSectors();
         crate = GameObject::Create("Crate");
         crate->SetLayer(engine::Layers::NameToLayer("BigDynamic"));
-    }
-    void TearDown() override {
-        runtime_.reset();
-        engine::Assets::ClearCache();
-    }
-    void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) runtime_->Tick(kStep);
-    }
-    template <class F>
-    bool TickUntil(F done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            Tick();
-        }
-        return done();
     }
     HumanoidStatusNPC* Take(const Vector3& at) {
         GameObject* prefab = engine::ContentLoader::LoadTemplate(kPedestrian);
@@ -113,9 +72,6 @@ class KnockDownPoolTest : public ::testing::Test {
     }
     static HumanoidNPC* Body(HumanoidStatusNPC* npc) { return npc->GetComponent<HumanoidNPC>(); }
 
-    std::unique_ptr<engine::Runtime> runtime_;
-    PoolManager* pool = nullptr;
-    std::shared_ptr<fakes::RecordingQwestSink> sink;
     GameObject* crate = nullptr;
 };
 

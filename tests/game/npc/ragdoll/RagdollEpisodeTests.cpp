@@ -8,28 +8,23 @@
 #include <set>
 #include <string>
 
-#include "app/Boot.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/ContentLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/characters/interactions/PlayerInteractionsManager.h"
 #include "game/core/pool/PoolManager.h"
-#include "game/missions/quests/QwestManager.h"
 #include "game/npc/ragdoll/RagdollDamageReciever.h"
 #include "game/npc/ragdoll/RagdollDrowning.h"
 #include "game/npc/ragdoll/RagdollMark.h"
 #include "game/npc/ragdoll/RagdollStatus.h"
 #include "game/npc/ragdoll/RagdollWakeUper.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
-#include "tests/game/fakes/PickUpManagerFake.h"
-#include "tests/game/fakes/QuestSinkFake.h"
+#include "tests/game/npc/BootedNpcFixture.h"
 
 namespace ragdoll_episode_test {
 namespace {
@@ -42,54 +37,21 @@ using DunorGame::Enemy::RagdollMark;
 using DunorGame::Enemy::RagdollState;
 using DunorGame::Enemy::RagdollStatus;
 using DunorGame::Enemy::RagdollWakeUper;
-using DunorGame::GlobalComponent::PoolManager;
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
 
-class EpisodeTest : public ::testing::Test {
+class EpisodeTest : public npc_boot_test::BootedNpcTest {
   protected:
-    static constexpr double kStep = 0.02;
-
     void SetUp() override {
-        app::RegisterAllTypes();
-        app::ApplyProjectSettings();
-        runtime_ = std::make_unique<engine::Runtime>();
-        app::BootOptions boot;
-        boot.headless = true;
-        app::InstallModules(*runtime_, boot);
-        GameObject* floor = GameObject::Create("Floor");
-        floor->SetLayer(engine::Layers::NameToLayer("Terrain"));
-        floor->GetTransform()->SetPosition({0, -0.5f, 0});
-        floor->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
-        pool = GameObject::Create("Pool")->AddComponent<PoolManager>();
-        auto* quests =
-            GameObject::Create("Quests")->AddComponent<DunorGame::GlobalComponent::Qwest::QwestManager>();
-        sink = std::make_shared<fakes::RecordingQwestSink>();
-        quests->Event = sink;
-        GameObject::Create("PickUps")->AddComponent<fakes::RecordingPickUpManager>();
-        GameObject::Create("Interactions")->AddComponent<DunorGame::Character::PlayerInteractionsManager>();
+        Boot();
+        Floor(200);
+        Managers();
         ragdollTemplate = engine::ContentLoader::LoadTemplate("templates/characters/HumanRagdoll.json");
         wakeUpTemplate = engine::ContentLoader::LoadTemplate("templates/characters/HumanWakeUp.json");
         ASSERT_NE(ragdollTemplate, nullptr);
         ASSERT_NE(wakeUpTemplate, nullptr);
-    }
-    void TearDown() override {
-        runtime_.reset();
-        engine::Assets::ClearCache();
-    }
-    void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) runtime_->Tick(kStep);
-    }
-    // Steps until `done`, at most `limit` steps; false when it never held.
-    template <class F>
-    bool TickUntil(F done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            Tick();
-        }
-        return done();
     }
 
     // A pooled civilian at `at` with the humanoid model, lying on the ground (its skeleton turned
@@ -146,9 +108,6 @@ class EpisodeTest : public ::testing::Test {
         return true;
     }
 
-    std::unique_ptr<engine::Runtime> runtime_;
-    PoolManager* pool = nullptr;
-    std::shared_ptr<fakes::RecordingQwestSink> sink;
     GameObject* ragdollTemplate = nullptr;
     GameObject* wakeUpTemplate = nullptr;
 };

@@ -15,12 +15,16 @@
 #include "game/vehicles/status/VehicleStatus.h"
 #include "game/vehicles/variant/GameManager.h"
 #include "game/vehicles/variant/Transformer.h"
+#include "tests/game/characters/BodyBlowHelpers.h"
 #include "tests/game/characters/sensing/SensingFixture.h"
 #include "tests/game/fakes/PickUpManagerFake.h"
 
 namespace npc_status_test {
 namespace {
 
+using body_blow_test::Blow;
+using body_blow_test::Bone;
+using body_blow_test::ExpectSamePose;
 using DunorGame::Character::DamageType;
 using DunorGame::Character::Faction;
 using DunorGame::Character::HitEntity;
@@ -43,12 +47,6 @@ class NpcStatusTest : public sensing_test::SensingTest {
         engine::Layers::SetName(kBigDynamic, "BigDynamic");
         HumanoidStatusNPC::SmallDynamicLayerNumber = -1;
         HumanoidStatusNPC::bigDynamicLayerNumber = -1;
-    }
-    engine::GameObject* Bone(const char* name, engine::GameObject* parent, Vector3 local) {
-        engine::GameObject* go = engine::GameObject::Create(name, parent->GetScene());
-        go->GetTransform()->SetParent(parent->GetTransform(), false);
-        go->GetTransform()->SetLocalPosition(local);
-        return go;
     }
     // "metarig/hips/spine" with bodies, and a "tail" the model lacks. Pools go by name.
     engine::GameObject* RagdollTemplate() {
@@ -92,22 +90,6 @@ class NpcStatusTest : public sensing_test::SensingTest {
         return npc;
     }
     size_t Idle(const engine::GameObject* prefab) const { return pool->IdleCount(prefab->GetName()); }
-    static engine::Collision Blow(engine::GameObject* other, Vector3 relativeVelocity, Vector3 normal) {
-        engine::Collision c;
-        c.gameObject = other;
-        c.transform = other->GetTransform();
-        c.relativeVelocity = relativeVelocity;
-        engine::ContactPoint p;
-        p.point = {0, 1, 0};
-        p.normal = normal;
-        c.contacts.push_back(p);
-        return c;
-    }
-    static void ExpectSamePose(const engine::Transform* a, const engine::Transform* b,
-                               const std::string& what) {
-        EXPECT_NEAR((a->Position() - b->Position()).Magnitude(), 0, 1e-4) << what;
-        EXPECT_NEAR(Quaternion::Angle(a->Rotation(), b->Rotation()), 0, 0.05f) << what;
-    }
     float PoliceRelation() const {
         for (const auto& r : factions->PlayerRelationsList())
             if (r.NpcFaction == Faction::Police) return r.RelationValue;

@@ -10,10 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
@@ -22,7 +20,7 @@
 #include "game/core/respawn/ObjectRespawner.h"
 #include "game/core/world/SectorManager.h"
 #include "game/progression/pickups/PickUpManager.h"
-#include "tests/game/characters/CharacterFixture.h"
+#include "tests/game/weapons/WeaponWorldFixture.h"
 
 namespace {
 
@@ -53,15 +51,11 @@ struct PickedSink : fakes::RecordingQwestSink {
     DunorGame::GlobalComponent::Qwest::BaseTask* task = nullptr;
 };
 
-class PickUpKindsTest : public characters_test::CharacterTest {
+class PickUpKindsTest : public characters_test::WeaponWorldTest {
   protected:
     void SetUp() override {
-        CharacterTest::SetUp();
-        engine::RegisterPhysicsTypes();
-        engine::PhysicsModule::Install(Rt());
-        engine::RegisterRenderTypes();
+        WeaponWorldTest::SetUp();
         engine::RegisterUiTypes();
-        engine::Layers::ResetCollisions();
         player = AddPlayer();
         MakeLog();
         manager = GameObject("PickUps")->AddComponent<PickUpManager>();

@@ -20,7 +20,7 @@
 #include "game/weapons/areas/EffectAreaProjectile.h"
 #include "game/weapons/explosions/Explosion.h"
 #include "game/weapons/projectiles/RangeWeaponProjectile.h"
-#include "tests/game/characters/CharacterFixture.h"
+#include "tests/game/weapons/WeaponWorldFixture.h"
 
 namespace characters_test {
 namespace {
@@ -42,15 +42,8 @@ class RecordingEntity : public HitEntity {
     Vector3 lastAt{99, 99, 99};
 };
 
-class AreaTest : public CharacterTest {
+class AreaTest : public WeaponWorldTest {
   protected:
-    void SetUp() override {
-        CharacterTest::SetUp();
-        engine::RegisterPhysicsTypes();
-        engine::PhysicsModule::Install(Rt());
-        engine::RegisterRenderTypes();
-        engine::Layers::ResetCollisions();
-    }
     // A damage area of radius 2 at the origin, ticking 10 damage every 0.5 s.
     DamageOverTimeArea* FireArea(float duration = 0) {
         engine::GameObject* go = GameObject("Fire");

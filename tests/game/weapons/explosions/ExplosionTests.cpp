@@ -15,14 +15,14 @@
 #include "engine/render/RenderTypes.h"
 #include "game/characters/human/Human.h"
 #include "game/core/props/PseudoDynamicObject.h"
-#include "game/npc/ragdoll/RagdollDamageReciever.h"
 #include "game/npc/parts/BodyPartDamageReciever.h"
+#include "game/npc/ragdoll/RagdollDamageReciever.h"
 #include "game/npc/ragdoll/RagdollStatus.h"
 #include "game/vehicles/status/VehicleStatus.h"
 #include "game/weapons/explosions/ExplodeOnDeath.h"
 #include "game/weapons/explosions/Explosion.h"
 #include "game/weapons/explosions/ExplosionSFX.h"
-#include "tests/game/characters/CharacterFixture.h"
+#include "tests/game/weapons/WeaponWorldFixture.h"
 
 namespace characters_test {
 namespace {
@@ -44,20 +44,12 @@ class KnockedHuman : public DunorGame::Character::Human {
     Vector3 lastForce;
 };
 
-class ExplosionTest : public CharacterTest {
+class ExplosionTest : public WeaponWorldTest {
   protected:
     void SetUp() override {
-        CharacterTest::SetUp();
-        engine::RegisterPhysicsTypes();
-        engine::PhysicsModule::Install(Rt());
-        engine::RegisterRenderTypes();
-        engine::Layers::ResetCollisions();
-        blast = Template("Blast");
-        auto* e = blast->AddComponent<Explosion>();
-        e->ExplosionRange = 10;
-        e->MaxDamage = 100;
-        e->MaxForce = 1000;
-        e->ExplosionBlockerLayerMask = engine::LayerMask(1u << kWallLayer);
+        WeaponWorldTest::SetUp();
+        blast = BlastTemplate("Blast", 10, 100, 1000);
+        blast->GetComponent<Explosion>()->ExplosionBlockerLayerMask = engine::LayerMask(1u << kWallLayer);
     }
     // A 1 m cube entity standing with its centre at `at`, tough enough to show any damage.
     template <class T = HitEntity>

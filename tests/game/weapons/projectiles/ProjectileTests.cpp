@@ -15,7 +15,7 @@
 #include "game/weapons/explosions/Explosion.h"
 #include "game/weapons/projectiles/Projectile.h"
 #include "game/weapons/projectiles/RangeWeaponProjectile.h"
-#include "tests/game/characters/CharacterFixture.h"
+#include "tests/game/weapons/WeaponWorldFixture.h"
 
 namespace characters_test {
 namespace {
@@ -43,19 +43,11 @@ class RecordingEntity : public HitEntity {
     std::vector<Hit> hits;
 };
 
-class ProjectileTest : public CharacterTest {
+class ProjectileTest : public WeaponWorldTest {
   protected:
     void SetUp() override {
-        CharacterTest::SetUp();
-        engine::RegisterPhysicsTypes();
-        engine::PhysicsModule::Install(Rt());
-        engine::RegisterRenderTypes();
-        engine::Layers::ResetCollisions();
-        blast = Template("RocketBlast");
-        auto* e = blast->AddComponent<Explosion>();
-        e->ExplosionRange = 4;
-        e->MaxDamage = 1;
-        e->MaxForce = 1;
+        WeaponWorldTest::SetUp();
+        blast = BlastTemplate("RocketBlast", 4, 1, 1);
         trail = Template("SmokeTrail");
         auto* ps = trail->AddComponent<engine::ParticleSystem>();
         ps->emission.rateOverTime = engine::MinMaxFloat{20.0f};
