@@ -16,11 +16,12 @@ class TypeInfo;
 class Transform;
 
 class GameObject final : public Object {
-public:
+  public:
     // A new active object at the root of the given scene (the active scene by default).
     static GameObject* Create(std::string name = "New Game Object", Scene* scene = nullptr);
     // Same, with a transform of a derived type (the UI's rectangle transform).
-    static GameObject* CreateWithTransform(std::string name, const TypeInfo& transformType, Scene* scene = nullptr);
+    static GameObject* CreateWithTransform(std::string name, const TypeInfo& transformType,
+                                           Scene* scene = nullptr);
 
     ~GameObject() override;
 
@@ -96,6 +97,9 @@ public:
     Component* GetComponent(const TypeInfo& type) const;
     // In component order; the transform comes first.
     const std::vector<Component*>& Components() const { return components_; }
+    // Grows whenever a component is added or removed, so that what was found among the components
+    // can be kept until then.
+    uint32_t ComponentsVersion() const { return componentsVersion_; }
     // Whether any component may handle physics messages; pairs of objects without one are left to
     // the simulation. ReceiverGains counts every object's gain of its first such component, and
     // ReceiversGainedAt is that count at this object's latest gain.
@@ -119,24 +123,27 @@ public:
     int ChildObjectCount() const;
     GameObject* ChildObject(int index) const;
 
-private:
+  private:
     friend class Runtime;
     friend class Transform;
+    friend class Scene;
     GameObject() = default;
     void Attach(Component* c);
 
+    // What the activation walks read, together in one cache line.
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<Component*> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    uint32_t componentsVersion_ = 0;
+    uint32_t rootIndex_ = 0;  // its place in the scene's root list while it is a root
     int physicsReceivers_ = 0;
     uint64_t receiversGainedAt_ = 0;
     static inline uint64_t receiverGains_ = 0;
     std::string tag_ = "Untagged";
     int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
 };
-
 
 template <class Fn>
 bool GameObject::VisitHierarchy(bool includeInactive, Fn&& fn) const {
