@@ -105,6 +105,8 @@ void ApplyProjectSettings() {
     engine::Physics::SetGravity(p.gravity);
     engine::Physics::SetSolverIterations(p.solverIterations);
     engine::Physics::SetSleepThreshold(p.sleepThreshold);
+    engine::Physics::SetDefaultContactOffset(p.defaultContactOffset);
+    engine::Physics::SetBounceThreshold(p.bounceThreshold);
     engine::Physics2D::SetGravity(p.gravity2D);
     engine::Physics::queriesHitTriggers = p.queriesHitTriggers;
     engine::QualitySettings::ApplyProjectSettings();

@@ -6,10 +6,14 @@
 // speed, after it has stood in the first one long enough for the grid and the stash to settle there;
 // "ratio" is its worst frame over its median frame, the crossings switching stashed objects, and
 // "cpu_ratio" the same in the main thread's CPU time, which a busy machine does not stretch. The path
-// is driven three times and each frame counts with its least time over the three ("raw_ratio" and
-// "raw_cpu_ratio" take every frame of every pass as it came).
+// is driven five times and each frame counts with its least time over the five ("raw_ratio" and
+// "raw_cpu_ratio" take every frame of every pass as it came); with three, at a load average above
+// the machine's cores, a frame was still stretched in every pass now and then, and such a frame, not
+// the switching, was the worst. Every pass does the same work as before: only the filter is longer.
 // "switching_frames" counts the frames in which stashed objects were still being switched, and
-// "misplaced" the objects not in their sector's state once the camera has stopped (0 when right).
+// "misplaced" the objects not in their sector's state once the camera has stopped (0 when right);
+// "crossing_us" is the worst of the crossings' own frames and "switching_us" the median of the frames
+// after them that still switched (both least times over the passes, like "worst_us" and "median_us").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,7 +46,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmFrames = 30;
 constexpr int kFrames = 240;
-constexpr int kPasses = 3;
+constexpr int kPasses = 5;
 constexpr int kSettleFrames = 360;  // 6 s: sector updates at rest, the switch, the NPCs' 2 s checks
 
 struct FrameFigures {
@@ -150,6 +154,7 @@ int MisplacedObjects(const SectorManager& sectors, const StashManager& stash) {
 
 struct PathRun {
     std::vector<double> us, cpuUs;  // per frame of the path
+    std::vector<char> crossed, switching;
     int crossings = 0, switchingFrames = 0, misplaced = 0;
     std::string error;
 };
@@ -192,16 +197,20 @@ PathRun DrivePath() {
     int sector = sectors->ViewerSector();
     for (float travelled = 0; travelled <= length; travelled += kSpeed * static_cast<float>(kFrame)) {
         place(travelled);
+        const bool switchingBefore = stash->IsSwitching();
         const double cpu0 = ThreadCpuUs();
         const auto t0 = std::chrono::steady_clock::now();
         runtime.Tick(kFrame);
         run.us.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         run.cpuUs.push_back(ThreadCpuUs() - cpu0);
-        if (sectors->ViewerSector() != sector) {
+        const bool crossed = sectors->ViewerSector() != sector;
+        if (crossed) {
             sector = sectors->ViewerSector();
             ++run.crossings;
         }
+        run.crossed.push_back(crossed);
+        run.switching.push_back(!crossed && (switchingBefore || stash->IsSwitching()));
         if (stash->IsSwitching()) ++run.switchingFrames;
     }
     // Standing at the end, every object must reach its sector's state.
@@ -247,6 +256,13 @@ void BM_SectorCrossingFrames(benchmark::State& state) {
         allCpuUs.insert(allCpuUs.end(), r.cpuUs.begin(), r.cpuUs.end());
         misplaced = std::max(misplaced, r.misplaced);
     }
+    std::vector<double> crossingUs, switchingUs;
+    for (size_t f = 0; f < frames; ++f) {
+        if (runs.front().crossed[f]) crossingUs.push_back(us[f]);
+        if (runs.front().switching[f]) switchingUs.push_back(us[f]);
+    }
+    state.counters["crossing_us"] = Worst(crossingUs);
+    state.counters["switching_us"] = Median(switchingUs);
     const double median = Median(us), worst = Worst(us);
     const double medianCpu = Median(cpuUs), worstCpu = Worst(cpuUs);
     state.counters["frames"] = static_cast<double>(frames);

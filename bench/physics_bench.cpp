@@ -1,10 +1,10 @@
 // 500, 1,000 and 2,000 mixed bodies falling onto a static city of boxes for 300 steps, through our
 // components (with a contact listener on every body, so that every contact is dispatched) and
 // through a bare Bullet world built from the same shapes, poses and settings (the project's solver
-// iterations and sleep threshold on both sides). After each step the bare side does the least a game
-// on bare Bullet does for the same listeners: it reads the touching pairs from the manifolds, tells
-// each body's listener of its contacts (enter, stay, exit against the last step's pairs) and copies
-// the moved bodies' poses out.
+// iterations, sleep threshold, contact offset and bounce threshold on both sides). After each step the bare
+// side does the least a game on bare Bullet does for the same listeners: it reads the touching pairs from the
+// manifolds, tells each body's listener of its contacts (enter, stay, exit against the last step's pairs) and
+// copies the moved bodies' poses out.
 //
 // Before timing, both worlds are built once, described (world and solver settings, and every
 // object's shape, flags, friction, damping, mass, sleeping and activation after the first step) and
@@ -102,7 +102,9 @@ std::vector<Falling> Bodies(int count) {
 // What assets/project.json gives the game; both sides step with it.
 struct Settings {
     int solverIterations = 0;
-    float sleepSpeed = 0;  // m/s and rad/s
+    float sleepSpeed = 0;       // m/s and rad/s
+    float contactDistance = 0;  // both sides' contact offsets, m
+    float bounceThreshold = 0;  // m/s
 };
 
 Settings ProjectPhysics() {
@@ -111,7 +113,10 @@ Settings ProjectPhysics() {
     const PhysicsSettings& p = ProjectSettings::Data().physics;
     Physics::SetSolverIterations(p.solverIterations);
     Physics::SetSleepThreshold(p.sleepThreshold);
-    return {Physics::SolverIterations(), std::sqrt(2.0f * Physics::SleepThreshold())};
+    Physics::SetDefaultContactOffset(p.defaultContactOffset);
+    Physics::SetBounceThreshold(p.bounceThreshold);
+    return {Physics::SolverIterations(), std::sqrt(2.0f * Physics::SleepThreshold()),
+            2.0f * Physics::DefaultContactOffset(), Physics::BounceThreshold()};
 }
 
 // Thread CPU time spent inside a world's own steps, from its tick callbacks.
@@ -159,22 +164,23 @@ std::map<std::string, int> Describe(btDiscreteDynamicsWorld& w) {
     std::snprintf(line, sizeof line,
                   "solver iterations %d mode %d splitImpulse %d threshold %.4g erp %.4g erp2 %.4g "
                   "sor %.4g cfm %.4g tau %.4g damping %.4g friction %.4g restitution %.4g warmstart %.4g "
-                  "linearSlop %.4g restitutionThreshold %d batch %d residual %.4g",
+                  "linearSlop %.4g restitutionThreshold %d batch %d residual %.4g restitutionVelocity %.4g",
                   s.m_numIterations, s.m_solverMode, s.m_splitImpulse, s.m_splitImpulsePenetrationThreshold,
                   s.m_erp, s.m_erp2, s.m_sor, s.m_globalCfm, s.m_tau, s.m_damping, s.m_friction,
                   s.m_restitution, s.m_warmstartingFactor, s.m_linearSlop,
                   s.m_restingContactRestitutionThreshold, s.m_minimumSolverBatchSize,
-                  s.m_leastSquaresResidualThreshold);
+                  s.m_leastSquaresResidualThreshold, s.m_restitutionVelocityThreshold);
     ++out[line];
     const auto* dispatcher = static_cast<btCollisionDispatcher*>(w.getDispatcher());
     const btVector3 g = w.getGravity();
     std::snprintf(
         line, sizeof line,
         "world broadphase %s pairCache %s dispatcherFlags %d forceAllAabbs %d syncAllMotionStates %d "
-        "speculativeRestitution %d gravity %.4g %.4g %.4g deactivationTime %.4g",
+        "speculativeRestitution %d gravity %.4g %.4g %.4g deactivationTime %.4g contactBreaking %.4g",
         typeid(*w.getBroadphase()).name(), typeid(*w.getPairCache()).name(), dispatcher->getDispatcherFlags(),
         w.getForceUpdateAllAabbs(), w.getSynchronizeAllMotionStates(),
-        w.getApplySpeculativeContactRestitution(), g.x(), g.y(), g.z(), gDeactivationTime);
+        w.getApplySpeculativeContactRestitution(), g.x(), g.y(), g.z(), gDeactivationTime,
+        gContactBreakingThreshold);
     ++out[line];
     for (int i = 0; i < w.getNumCollisionObjects(); ++i) {
         const btCollisionObject* o = w.getCollisionObjectArray()[i];
@@ -323,6 +329,12 @@ class BareWorld {
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
         world_.getSolverInfo().m_numIterations = settings.solverIterations;
+        world_.getSolverInfo().m_restitutionVelocityThreshold = settings.bounceThreshold;
+        // Contact points kept within both sides' offsets, as a distance (Bullet reads the global when it
+        // makes a manifold and grows a box for the broadphase).
+        dispatcher_.setDispatcherFlags(dispatcher_.getDispatcherFlags() &
+                                       ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
+        gContactBreakingThreshold = settings.contactDistance;
         // The same friction (0.6 after Bullet multiplies the pair) and sleeping as our bodies use.
         const float friction = std::sqrt(0.6f);
         for (const Building& b : City()) {

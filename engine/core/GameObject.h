@@ -33,6 +33,8 @@ class GameObject final : public Object {
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
     void SetLayer(int layer);
+    // Counts SetLayer calls on every object, so that per-step layer checks can be skipped.
+    static uint64_t LayerChanges() { return layerChanges_; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -97,8 +99,8 @@ class GameObject final : public Object {
     Component* GetComponent(const TypeInfo& type) const;
     // In component order; the transform comes first.
     const std::vector<Component*>& Components() const { return components_; }
-    // Grows whenever a component is added or removed, so that what was found among the components
-    // can be kept until then.
+    // Changes whenever a component joins or leaves the list, so that callers may keep what they
+    // derived from it.
     uint32_t ComponentsVersion() const { return componentsVersion_; }
     // Whether any component may handle physics messages; pairs of objects without one are left to
     // the simulation. ReceiverGains counts every object's gain of its first such component, and
@@ -143,6 +145,7 @@ class GameObject final : public Object {
     static inline uint64_t receiverGains_ = 0;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline uint64_t layerChanges_ = 0;
 };
 
 template <class Fn>

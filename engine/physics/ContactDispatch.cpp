@@ -41,38 +41,21 @@ bool Receives(const ObjectHandle& h, uint64_t gains) {
     return h.receivers;
 }
 
-// The components of `go` that handle physics messages, in order, into `out`. `side` is the live
-// body or collider whose contact it is: it and the object's transform cannot have died meanwhile.
-void CollectReceivers(const GameObject& go, const Object* side, ReceiverCache* cache,
-                      std::vector<Component*>& out) {
-    const std::vector<Component*>& components = go.Components();
+// The components of `go` that handle physics messages, in order, into `out`.
+void CollectReceivers(const GameObject& go, ReceiverCache* cache, std::vector<Component*>& out) {
     out.clear();
-    if (cache && cache->valid && cache->count == components.size()) {
-        bool same = true;
-        for (size_t i = 0; same && i < components.size(); ++i) {
-            const ReceiverCache::Entry& e = cache->entries[i];
-            same = e.component == components[i] &&
-                   ((cache->known >> i & 1u) || ObjectTable::Lookup(e.id) == e.component);
-        }
-        if (same) {
-            for (size_t i = 0; i < components.size(); ++i)
-                if (cache->receivers >> i & 1u) out.push_back(components[i]);
-            return;
-        }
+    if (cache && cache->valid && cache->version == go.ComponentsVersion()) {
+        out.assign(cache->receivers, cache->receivers + cache->count);
+        return;
     }
-    for (Component* r : components)
+    for (Component* r : go.Components())
         if (r->HandlesPhysicsMessages()) out.push_back(r);
     if (!cache) return;
-    cache->valid = components.size() <= ReceiverCache::kMaxEntries;
+    cache->valid = out.size() <= ReceiverCache::kMaxReceivers;
     if (!cache->valid) return;
-    cache->count = static_cast<uint8_t>(components.size());
-    cache->receivers = cache->known = 0;
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i];
-        cache->entries[i] = {c, c->Id()};
-        if (c->HandlesPhysicsMessages()) cache->receivers |= 1u << i;
-        if (c == side || c == go.GetTransform()) cache->known |= 1u << i;
-    }
+    cache->version = go.ComponentsVersion();
+    cache->count = static_cast<uint8_t>(out.size());
+    std::copy(out.begin(), out.end(), cache->receivers);
 }
 
 }  // namespace
@@ -98,8 +81,8 @@ PhysicsWorld::PairState& PhysicsWorld::TouchCollision(const ObjectHandle& h0, co
     swapped = key.a != contact_pairs::Pack(h0.sideId);
     const ObjectHandle& ha = swapped ? h1 : h0;
     const ObjectHandle& hb = swapped ? h0 : h1;
-    auto [it, inserted] = collisionPairs_.try_emplace(key);
-    PairState& ps = it->second;
+    auto [found, inserted] = collisionPairs_.TryEmplace(key);
+    PairState& ps = *found;
     if (inserted) InitPair(ps, ha, hb);
     // The same two sides after one of them left the world and came back: a new contact.
     if (ha.generation != ps.genA || hb.generation != ps.genB) ps.touching = false;
@@ -117,8 +100,8 @@ PhysicsWorld::PairState& PhysicsWorld::TouchCollision(const ObjectHandle& h0, co
 
 void PhysicsWorld::TouchTrigger(Collider* c0, Collider* c1) {
     const PairKey key = KeyOf(c0->Id(), c1->Id());
-    auto [it, inserted] = triggerPairs_.try_emplace(key);
-    PairState& ps = it->second;
+    auto [found, inserted] = triggerPairs_.TryEmplace(key);
+    PairState& ps = *found;
     if (inserted) {
         const bool swapped = key.a != contact_pairs::Pack(c0->Id());
         ps.a = ps.lastA = swapped ? c1 : c0;
@@ -283,12 +266,12 @@ void PhysicsWorld::BookGainedReceivers() {
         RawContact first{};
         if (!TouchingPoints(*m, *h0, *h1, &first)) continue;
         const PairKey key = KeyOf(h0->sideId, h1->sideId);
-        auto [it, inserted] = collisionPairs_.try_emplace(key);
+        auto [found, inserted] = collisionPairs_.TryEmplace(key);
         if (!inserted) continue;
         const bool swapped = key.a != contact_pairs::Pack(h0->sideId);
         const ObjectHandle& ha = swapped ? *h1 : *h0;
         const ObjectHandle& hb = swapped ? *h0 : *h1;
-        PairState& ps = it->second;
+        PairState& ps = *found;
         InitPair(ps, ha, hb);
         ps.genA = ha.generation;
         ps.genB = hb.generation;
@@ -315,19 +298,19 @@ uint32_t PhysicsWorld::Generation(const Object* side, bool isBody) {
                   : static_cast<const Collider*>(side)->state_->generation;
 }
 
-template <class Map, class Emit>
-void PhysicsWorld::EndStalePairs(Map& pairs, Emit&& emit) {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        PairState& ps = it->second;
+template <class Emit>
+void PhysicsWorld::EndStalePairs(contact_pairs::PairBook<PairState>& pairs, Emit&& emit) {
+    for (size_t i = 0; i < pairs.Size();) {
+        PairState& ps = pairs.At(i);
         if (ps.stamp == stepIndex_) {
-            ++it;
+            ++i;
             continue;
         }
         // A side that was switched off or destroyed meanwhile ends its pairs without a word.
         const bool present = SideAlive(ps.a, ps.ida, ps.aBody) && SideAlive(ps.b, ps.idb, ps.bBody) &&
                              Generation(ps.a, ps.aBody) == ps.genA && Generation(ps.b, ps.bBody) == ps.genB;
         if (present && ps.touching) emit(ps);
-        it = pairs.erase(it);
+        pairs.RemoveAt(i);  // the last record comes to i, looked at next
     }
 }
 
@@ -394,7 +377,9 @@ void PhysicsWorld::Dispatch() {
 
 bool PhysicsWorld::DeliverCollision(const Event& e, bool toA) {
     GameObject* go = toA ? e.goA : e.goB;
-    if (!go->ActiveInHierarchy() || !HasReceivers(*go)) return false;
+    if (!go->ActiveInHierarchy()) return false;
+    CollectReceivers(*go, toA ? e.recvA : e.recvB, receivers_);
+    if (receivers_.empty()) return false;
     Collider* otherCollider = toA ? e.cb : e.ca;
     auto* otherBody = (toA ? e.bBody : e.aBody) ? static_cast<Rigidbody*>(toA ? e.b : e.a) : nullptr;
     Collision& c = scratch_;
@@ -417,7 +402,6 @@ bool PhysicsWorld::DeliverCollision(const Event& e, bool toA) {
     const char* name = "OnCollisionEnter";
     if (e.kind == EventKind::CollisionStay) fn = &Component::OnCollisionStay, name = "OnCollisionStay";
     if (e.kind == EventKind::CollisionExit) fn = &Component::OnCollisionExit, name = "OnCollisionExit";
-    CollectReceivers(*go, toA ? e.a : e.b, toA ? e.recvA : e.recvB, receivers_);
     bool ran = false;
     for (Component* r : receivers_) {
         if (!Ready(e, go, r, ran)) return true;

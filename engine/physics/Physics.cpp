@@ -13,6 +13,8 @@ namespace {
 Vector3 g_gravity{0.0f, -9.81f, 0.0f};
 int g_solverIterations = 6;
 float g_sleepThreshold = 0.005f;
+float g_contactOffset = 0.01f;
+float g_bounceThreshold = 2.0f;
 
 QueryFilter Filter(LayerMask mask, QueryTriggerInteraction q, const Transform* ignore = nullptr) {
     QueryFilter f;
@@ -77,6 +79,26 @@ float Physics::SleepThreshold() {
 
 void Physics::SetSleepThreshold(float threshold) {
     g_sleepThreshold = std::max(0.0f, threshold);
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->ApplySolverSettings();
+}
+
+float Physics::DefaultContactOffset() {
+    return g_contactOffset;
+}
+
+void Physics::SetDefaultContactOffset(float offset) {
+    // Bullet needs some distance to keep resting contacts from one step to the next.
+    g_contactOffset = std::max(0.0001f, offset);
+    PhysicsWorld::ApplyContactOffset();
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->ApplyContactOffsetToWorld();
+}
+
+float Physics::BounceThreshold() {
+    return g_bounceThreshold;
+}
+
+void Physics::SetBounceThreshold(float speed) {
+    g_bounceThreshold = std::max(0.0f, speed);
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->ApplySolverSettings();
 }
 

@@ -41,6 +41,13 @@ class Physics {
     // once both its speed and its spin stay under sqrt(2 × threshold) (m/s, rad/s).
     static float SleepThreshold();
     static void SetSleepThreshold(float threshold);
+    // Distance (m) within which each collider starts making contacts; a pair touches within the sum
+    // of its two offsets.
+    static float DefaultContactOffset();
+    static void SetDefaultContactOffset(float offset);
+    // Relative speed (m/s) along the contact normal below which a contact does not bounce.
+    static float BounceThreshold();
+    static void SetBounceThreshold(float speed);
 
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
                         LayerMask mask = kDefaultRaycastLayers,

@@ -31,8 +31,13 @@ void PhysicsWorld::Step(float dt) {
     stepDt_ = dt;
     Flush();
     BookGainedReceivers();  // the manifolds still hold the last step's contacts
+    // No object changed layer since the last step's checks: nothing to compare.
+    const uint64_t layerChanges = GameObject::LayerChanges();
+    layersUnchanged_ = layerChanges == layerChangesSeen_;
     for (BodyState* b : std::vector<BodyState*>(bodies_)) SyncBody(*b, false);
     for (ColliderState* c : std::vector<ColliderState*>(standalone_)) SyncStandalone(*c);
+    layersUnchanged_ = false;
+    layerChangesSeen_ = layerChanges;
     Flush();
     PreStep(dt);
     for (BodyState* b : bodies_)
@@ -58,11 +63,11 @@ bool PhysicsWorld::ChildrenMoved(BodyState& b) {
 
 bool PhysicsWorld::ChildrenChanged(BodyState& b) {
     // Colliders all on the body's object share its layer, and only mesh shapes can be edited.
-    if (b.childrenOwn && !b.meshChildren) return b.gameObject->Layer() != b.layer;
+    if (b.childrenOwn && !b.meshChildren) return !layersUnchanged_ && b.gameObject->Layer() != b.layer;
     for (Collider* c : b.children) {
         ColliderState& cs = *c->state_;
         const bool edited = MeshEdited(cs);
-        if (edited || cs.gameObject->Layer() != cs.layer) {
+        if (edited || (!layersUnchanged_ && cs.gameObject->Layer() != cs.layer)) {
             cs.shapeDirty = cs.shapeDirty || edited;
             return true;
         }
@@ -129,7 +134,7 @@ void PhysicsWorld::SyncStandalone(ColliderState& c) {
     if (!c.inWorld) return;
     Collider& col = *c.owner;
     Transform& t = *c.transform;
-    if (c.gameObject->Layer() != c.layer) {
+    if (!layersUnchanged_ && c.gameObject->Layer() != c.layer) {
         RebuildStandalone(c);
         return;
     }

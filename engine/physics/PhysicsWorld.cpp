@@ -111,6 +111,11 @@ PhysicsWorld::PhysicsWorld()
     // Static objects never move by themselves; we refresh the boxes of those we move.
     world_.setForceUpdateAllAabbs(false);
     world_.setDebugDrawer(drawer_.get());
+    // A pair's manifold keeps its points within the contact offsets of both sides, a distance, not
+    // a fraction of the shapes' sizes.
+    dispatcher_.setDispatcherFlags(dispatcher_.getDispatcherFlags() &
+                                   ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
+    ApplyContactOffset();
     gravity_ = Physics::Gravity();
     world_.setGravity(ToBt(gravity_));
     ApplySolverSettings();
@@ -475,9 +480,30 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
 }
 
 void PhysicsWorld::ApplySolverSettings() {
-    world_.getSolverInfo().m_numIterations = Physics::SolverIterations();
+    btContactSolverInfo& info = world_.getSolverInfo();
+    info.m_numIterations = Physics::SolverIterations();
+    // The solver gives a contact no restitution while the bodies approach slower than this.
+    info.m_restitutionVelocityThreshold = Physics::BounceThreshold();
     for (BodyState* b : bodies_)
         if (b->body) b->body->setSleepingThresholds(SleepSpeed(), SleepSpeed());
+}
+
+void PhysicsWorld::ApplyContactOffset() {
+    // Bullet reads it when it makes a manifold and when it grows an object's box for the broadphase,
+    // so that pairs that near within the offsets are found.
+    gContactBreakingThreshold = ContactDistance();
+}
+
+float PhysicsWorld::ContactDistance() {
+    return 2.0f * Physics::DefaultContactOffset();
+}
+
+void PhysicsWorld::ApplyContactOffsetToWorld() {
+    for (int i = 0; i < dispatcher_.getNumManifolds(); ++i)
+        dispatcher_.getManifoldByIndexInternal(i)->setContactBreakingThreshold(ContactDistance());
+    // Static boxes are grown only when they move.
+    btCollisionObjectArray& objects = world_.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) world_.updateSingleAabb(objects[i]);
 }
 
 float PhysicsWorld::SleepSpeed() {

@@ -23,17 +23,12 @@ class WheelCollider;
 struct BodyState;
 
 // Which components of a side's object hear its contacts, kept while the object's component list
-// stays the same: the same components at the same places, each still alive.
+// stays the same (GameObject::ComponentsVersion).
 struct ReceiverCache {
-    struct Entry {
-        Component* component = nullptr;
-        ObjectId id;
-    };
-    // Objects with more components are scanned each time.
-    static constexpr size_t kMaxEntries = 6;
-    Entry entries[kMaxEntries];  // the object's components when cached
-    uint32_t receivers = 0;      // bit i: entries[i] handles physics messages
-    uint32_t known = 0;          // bit i: entries[i] is the object's transform or the side itself
+    // Objects with more receivers are scanned each time.
+    static constexpr size_t kMaxReceivers = 4;
+    Component* receivers[kMaxReceivers] = {};
+    uint32_t version = 0;  // the object's ComponentsVersion when cached
     uint8_t count = 0;
     bool valid = false;
 };

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/internal/ContactPairs.h"
+#include "engine/physics/internal/PairBook.h"
 #include "engine/physics/internal/PhysicsState.h"
 
 namespace engine {
@@ -58,6 +59,11 @@ class PhysicsWorld {
     void ApplySolverSettings();
     // Bullet's speed and spin thresholds (m/s, rad/s) for the energy threshold.
     static float SleepSpeed();
+    // Physics::DefaultContactOffset into Bullet: the distance within which a pair keeps contact
+    // points (both sides' offsets), for the worlds made from now on and for this one.
+    static void ApplyContactOffset();
+    static float ContactDistance();
+    void ApplyContactOffsetToWorld();
     void SetIgnored(const Collider& a, const Collider& b, bool ignore);
     bool IsIgnored(const Collider& a, const Collider& b) const;
     bool AnyIgnored() const { return !ignored_.empty(); }
@@ -144,8 +150,8 @@ class PhysicsWorld {
     PairState& TouchCollision(const ObjectHandle& h0, const ObjectHandle& h1, bool& swapped);
     static void InitPair(PairState& ps, const ObjectHandle& ha, const ObjectHandle& hb);
     // Drops pairs whose side left the world (no exit) and exits the others that stopped touching.
-    template <class Map, class Emit>
-    void EndStalePairs(Map& pairs, Emit&& emit);
+    template <class Emit>
+    void EndStalePairs(contact_pairs::PairBook<PairState>& pairs, Emit&& emit);
     static uint32_t Generation(const Object* side, bool isBody);
     static bool SideAlive(const Object* side, ObjectId id, bool isBody);
     static Event PairEvent(EventKind kind, const PairState& ps, int first, int count);
@@ -176,12 +182,14 @@ class PhysicsWorld {
     bool sortBodies_ = false;
     Vector3 gravity_;
     int64_t stepIndex_ = 0;
-    uint64_t receiverGainsSeen_ = 0;  // GameObject::ReceiverGains() when last booked
+    uint64_t receiverGainsSeen_ = 0;     // GameObject::ReceiverGains() when last booked
+    uint64_t layerChangesSeen_ = ~0ull;  // GameObject::LayerChanges() when a step last compared layers
+    bool layersUnchanged_ = false;       // while a step syncs: no layer can differ from the built one
     float stepDt_ = 0.02f;
     std::unordered_set<PairKey, PairKeyHash> ignored_;  // collider id pairs, lower first
 
-    std::unordered_map<PairKey, PairState, PairKeyHash> collisionPairs_;
-    std::unordered_map<PairKey, PairState, PairKeyHash> triggerPairs_;
+    contact_pairs::PairBook<PairState> collisionPairs_;
+    contact_pairs::PairBook<PairState> triggerPairs_;
     std::vector<RawContact> contacts_;
     std::vector<Event> events_;
     std::vector<JointBreak> breaks_;

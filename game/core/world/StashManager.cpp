@@ -1,6 +1,8 @@
 #include "game/core/world/StashManager.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/Exceptions.h"
@@ -62,10 +64,16 @@ void StashManager::Start() {
     for (const Ref<GameObject>& ref : ObjectsToManage) {
         GameObject* go = ref.Get();
         if (!go) continue;
-        const int s = sectors->GetSector(go->GetTransform()->Position());
-        objectsMap_[s].push_back(go);
+        const engine::Vector3 at = go->GetTransform()->Position();
+        const int s = sectors->GetSector(at);
+        const size_t slot = static_cast<size_t>(s + 1);
+        if (slot >= bySector_.size()) {
+            bySector_.resize(slot + 1);
+            wanted_.resize(slot + 1, 0);
+        }
+        bySector_[slot].push_back({ref, at});
         const bool on = std::find(active.begin(), active.end(), s) != active.end();
-        wanted_[s] = on;
+        wanted_[slot] = on;
         go->SetActive(on);
     }
     sectors->AddOnActivateListener([this](const std::vector<int>& s) { QueueSectors(s, true); }, this);
@@ -73,14 +81,20 @@ void StashManager::Start() {
     ObjectsToManage.clear();
 }
 
+const std::vector<StashManager::Filed>* StashManager::FiledIn(int sector) const {
+    if (sector < -1 || static_cast<size_t>(sector + 1) >= bySector_.size()) return nullptr;
+    const std::vector<Filed>& list = bySector_[static_cast<size_t>(sector + 1)];
+    return list.empty() ? nullptr : &list;
+}
+
 void StashManager::ToggleSectorsObjects(const std::vector<int>& sectors, bool toggle) {
     for (int s : sectors) {
-        auto it = objectsMap_.find(s);
-        if (it == objectsMap_.end()) continue;
-        wanted_[s] = toggle;
+        const std::vector<Filed>* list = FiledIn(s);
+        if (!list) continue;
+        wanted_[static_cast<size_t>(s + 1)] = toggle;
         DropPending(s);
-        for (const Ref<GameObject>& ref : it->second)
-            if (GameObject* go = ref.Get()) go->SetActive(toggle);
+        for (const Filed& f : *list)
+            if (GameObject* go = f.object.Get()) go->SetActive(toggle);
     }
 }
 
@@ -91,19 +105,19 @@ void StashManager::QueueSectors(const std::vector<int>& sectors, bool toggle) {
         return;
     }
     for (int s : sectors) {
-        auto it = objectsMap_.find(s);
-        if (it == objectsMap_.end()) continue;
-        wanted_[s] = toggle;
+        const std::vector<Filed>* list = FiledIn(s);
+        if (!list) continue;
+        wanted_[static_cast<size_t>(s + 1)] = toggle;
         // A sector queued again (it changed back) is queued once: its objects reach its latest state.
         DropPending(s);
-        for (const Ref<GameObject>& ref : it->second) pending_.push_back({ref, s, toggle, 0.0f});
+        for (const Filed& f : *list) pending_.push_back({f.object, f.position, s, toggle, 0.0f});
         pendingSorted_ = false;
     }
 }
 
 bool StashManager::Wanted(int sector) const {
-    auto it = wanted_.find(sector);
-    return it != wanted_.end() && it->second;
+    const size_t slot = static_cast<size_t>(sector + 1);
+    return sector >= -1 && slot < wanted_.size() && wanted_[slot];
 }
 
 void StashManager::DropPending(int sector) {
@@ -115,16 +129,21 @@ void StashManager::SortPending() {
     pendingSorted_ = true;
     engine::Vector3 viewer;
     if (SectorManager::HasInstance()) viewer = SectorManager::Instance()->DynamicWorldCenter();
-    for (PendingSwitch& p : pending_) {
+    // What the viewer is coming to see goes first, nearest first; what it leaves behind can wait. The
+    // order is sorted as whole-number keys with the queue position last, which keeps equal distances in
+    // queue order and leaves no room for a distance that is not a number to upset the sort.
+    order_.clear();
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        PendingSwitch& p = pending_[i];
         p.on = Wanted(p.sector);
-        if (const GameObject* go = p.object.Get())
-            p.distance = (go->GetTransform()->Position() - viewer).SqrMagnitude();
+        p.distance = (p.position - viewer).SqrMagnitude();
+        const uint64_t key = (uint64_t{p.on ? 0u : 1u} << 32) | std::bit_cast<uint32_t>(p.distance);
+        order_.push_back({key, static_cast<uint32_t>(i)});
     }
-    // What the viewer is coming to see goes first, nearest first; what it leaves behind can wait.
-    std::stable_sort(pending_.begin(), pending_.end(), [](const PendingSwitch& a, const PendingSwitch& b) {
-        if (a.on != b.on) return a.on;
-        return a.distance < b.distance;
-    });
+    std::sort(order_.begin(), order_.end());
+    sorted_.clear();
+    for (const auto& [key, index] : order_) sorted_.push_back(pending_[index]);
+    pending_.swap(sorted_);
 }
 
 void StashManager::Update() {
@@ -132,25 +151,31 @@ void StashManager::Update() {
     const int viewer = SectorManager::HasInstance() ? SectorManager::Instance()->ViewerSector() : -1;
     // Objects of the viewer's sector may sit anywhere in the queue only after it changed or the viewer
     // moved; otherwise this frame's share is the front of the queue.
-    const bool wholeQueue = !pendingSorted_ || viewer != scannedViewer_;
+    const bool ordering = !pendingSorted_;
+    const bool wholeQueue = ordering || viewer != scannedViewer_;
     SortPending();
     scannedViewer_ = viewer;
-    int budget = SwitchesPerFrame > 0 ? SwitchesPerFrame : std::numeric_limits<int>::max();
-    // This frame's switches are taken out first: their callbacks may queue or toggle sectors again.
+    // The frame that orders a new change has spent about two switches on it already (the first switches
+    // after a crossing also reach colder memory than the rest), so it switches half as many.
+    int budget = std::numeric_limits<int>::max();
+    if (SwitchesPerFrame > 0) budget = ordering ? (SwitchesPerFrame + 1) / 2 : SwitchesPerFrame;
+    // This frame's switches are taken out first: their callbacks may queue or toggle sectors again. An
+    // object is looked at only when its turn has come, so that going through the queue for the viewer's
+    // sector reads nothing but the queue.
     batch_.clear();
     size_t kept = 0, next = 0;
     for (; next < pending_.size() && (wholeQueue || budget > 0); ++next) {
         const PendingSwitch& p = pending_[next];
+        const bool now =
+            viewer >= 0 && p.sector == viewer;  // the viewer's own sector is never left for later
+        if (!now && budget <= 0) {
+            pending_[kept++] = p;
+            continue;
+        }
         const GameObject* go = p.object.Get();
         if (!go || go->ActiveSelf() == p.on) continue;  // gone, or nothing to switch
-        if (viewer >= 0 && p.sector == viewer) {
-            batch_.push_back(p);  // the viewer's own sector is never left for later
-        } else if (budget > 0) {
-            batch_.push_back(p);
-            --budget;
-        } else {
-            pending_[kept++] = p;
-        }
+        batch_.push_back(p);
+        if (!now) --budget;
     }
     pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(kept),
                    pending_.begin() + static_cast<std::ptrdiff_t>(next));
@@ -161,18 +186,17 @@ void StashManager::Update() {
 
 std::vector<GameObject*> StashManager::ObjectsOf(int sector) const {
     std::vector<GameObject*> out;
-    auto it = objectsMap_.find(sector);
-    if (it == objectsMap_.end()) return out;
-    for (const Ref<GameObject>& ref : it->second)
-        if (GameObject* go = ref.Get()) out.push_back(go);
+    if (const std::vector<Filed>* list = FiledIn(sector))
+        for (const Filed& f : *list)
+            if (GameObject* go = f.object.Get()) out.push_back(go);
     return out;
 }
 
 int StashManager::ActiveObjectCount() const {
     int n = 0;
-    for (const auto& [sector, objects] : objectsMap_)
-        for (const Ref<GameObject>& ref : objects)
-            if (GameObject* go = ref.Get(); go && go->ActiveSelf()) ++n;
+    for (const std::vector<Filed>& list : bySector_)
+        for (const Filed& f : list)
+            if (GameObject* go = f.object.Get(); go && go->ActiveSelf()) ++n;
     return n;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <map>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
 
 namespace DunorGame::GlobalComponent {
 
@@ -14,8 +16,10 @@ namespace DunorGame::GlobalComponent {
 //
 // A sector change is applied over the next frames rather than all in the frame of the crossing, which
 // would pay for three to six sectors' objects at once: each frame switches at most SwitchesPerFrame
-// objects, those to switch on before those to switch off, nearest to the viewer first, and every object
-// of the viewer's own sector in the frame the viewer stands in it.
+// objects (half as many in the frame that orders a new change), those to switch on before those to
+// switch off, nearest to the viewer first, and every object of the viewer's own sector in the frame the
+// viewer stands in it. The queue is ordered by the places the objects were filed at, so that ordering
+// it reads none of them.
 class StashManager : public engine::Behaviour {
   public:
     engine::Ref<engine::GameObject> RootCity;
@@ -50,24 +54,37 @@ class StashManager : public engine::Behaviour {
     static void Register(engine::TypeRegistry& registry);
 
   private:
+    // A managed object with the place it was filed by, so that ordering a sector change's switches
+    // touches none of the objects.
+    struct Filed {
+        engine::Ref<engine::GameObject> object;
+        engine::Vector3 position;
+    };
     struct PendingSwitch {
         engine::Ref<engine::GameObject> object;
+        engine::Vector3 position;
         int sector = -1;
         bool on = false;     // the state its sector is to reach
         float distance = 0;  // squared, to the viewer when the queue was last sorted
     };
     // The sector grid's listeners: queue the sectors' objects for the coming frames.
     void QueueSectors(const std::vector<int>& sectors, bool toggle);
+    // Sector -1 (outside the grid) at slot 0; nothing for a sector no object was filed in.
+    const std::vector<Filed>* FiledIn(int sector) const;
     bool Wanted(int sector) const;
     void SortPending();
     void DropPending(int sector);
 
-    std::map<int, std::vector<engine::Ref<engine::GameObject>>> objectsMap_;
-    // The state each sector's objects are to reach; a queued object is switched to its sector's state
-    // when its turn comes, so that a sector that changes back before then costs nothing.
-    std::map<int, bool> wanted_;
+    std::vector<std::vector<Filed>> bySector_;
+    // The state each sector's objects are to reach, by the same slots; a queued object is switched to
+    // its sector's state when its turn comes, so that a sector that changes back before then costs
+    // nothing.
+    std::vector<char> wanted_;
     std::vector<PendingSwitch> pending_;
     std::vector<PendingSwitch> batch_;
+    // Scratch of the sort, kept between crossings.
+    std::vector<std::pair<uint64_t, uint32_t>> order_;
+    std::vector<PendingSwitch> sorted_;
     bool pendingSorted_ = true;
     int scannedViewer_ = -1;  // the viewer's sector when the queue was last gone through whole
 };

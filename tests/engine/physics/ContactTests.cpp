@@ -191,6 +191,19 @@ TEST_F(PhysicsTest, LayerChangedAtRunTimeIsFilteredFromTheNextStep) {
     EXPECT_LT(box->GetTransform()->Position().y, -0.5f);
 }
 
+// The ground, a collider without a body, is checked on the same steps as the bodies.
+TEST_F(PhysicsTest, StaticColliderLayerChangedAtRunTimeIsFilteredFromTheNextStep) {
+    Layers::SetCollide(8, 9, false);
+    GameObject* ground = Box("Ground", {0, -0.5f, 0}, {10, 1, 10}, 0);
+    GameObject* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    box->SetLayer(8);
+    Steps(10);
+    EXPECT_NEAR(box->GetTransform()->Position().y, 0.5f, 0.05f);
+    ground->SetLayer(9);
+    Steps(30);
+    EXPECT_LT(box->GetTransform()->Position().y, -0.5f);
+}
+
 // Destroys objects from inside its own contact message. Counts go to the test, which outlives the
 // destroyed components.
 class Destroyer : public Behaviour {

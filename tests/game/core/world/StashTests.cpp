@@ -152,13 +152,19 @@ class StashSwitchTest : public StashTest {
 };
 
 // Crossing from sector 55 into 56 switches 57 on and 54 off: three objects each, nearest to the viewer
-// listed first so that the order shows in the names.
+// listed first so that the order shows in the names. The crossing's frame, which orders the change,
+// switches half the budget (rounded up).
 TEST_F(StashSwitchTest, ACrossingIsSpreadOverFramesOnesToSwitchOnFirst) {
     struct Case {
         int perFrame;
         std::vector<int> switchedAfterFrame;  // after the crossing's frame, then each next frame
     };
-    const Case cases[] = {{2, {2, 4, 6, 6}}, {4, {4, 6, 6}}, {10, {6, 6}}, {0, {6, 6}}};
+    const Case cases[] = {{1, {1, 2, 3, 4, 5, 6, 6}},
+                          {2, {1, 3, 5, 6}},
+                          {3, {2, 5, 6}},
+                          {4, {2, 6, 6}},
+                          {10, {5, 6}},
+                          {0, {6, 6}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.perFrame);
         TearDown();
@@ -175,9 +181,13 @@ TEST_F(StashSwitchTest, ACrossingIsSpreadOverFramesOnesToSwitchOnFirst) {
             At(100.1f);
             ASSERT_EQ(sectors->ViewerSector(), 56);
             EXPECT_EQ(Switches(), c.switchedAfterFrame[frame]) << "frame " << frame;
-            if (c.perFrame == 2 && frame == 1) {  // all three switched on before any but the nearest off
+            if (c.perFrame == 2 && frame == 1) {  // all three switched on before any is switched off
                 for (SwitchCount* s : on) EXPECT_EQ(s->enables, 1);
-                EXPECT_EQ(off[0]->disables, 1);
+                for (SwitchCount* s : off) EXPECT_EQ(s->disables, 0);
+            }
+            if (c.perFrame == 2 && frame == 2) {  // then the nearest off first
+                EXPECT_EQ(std::pair(off[0]->disables, off[1]->disables), std::pair(1, 1));
+                EXPECT_EQ(off[2]->disables, 0);
             }
         }
         for (SwitchCount* s : on) EXPECT_EQ(std::pair(s->enables, s->disables), std::pair(1, 0));
@@ -201,6 +211,25 @@ TEST_F(StashSwitchTest, TheNearestObjectsAreSwitchedFirst) {
     EXPECT_FALSE(far->ActiveSelf());
     At(100.1f);
     EXPECT_TRUE(far->ActiveSelf());
+}
+
+// An object that something else has already put in its sector's state is passed over when its turn
+// comes, without using up the frame's budget: the next one is switched in the same frame.
+TEST_F(StashSwitchTest, AnObjectAlreadyInItsSectorsStateCostsNoSwitch) {
+    stash->SwitchesPerFrame = 1;
+    SwitchCount* a = Counted("A", {210, 0, 50});
+    SwitchCount* b = Counted("B", {250, 0, 50});
+    SwitchCount* c = Counted("C", {290, 0, 50});
+    Begin();
+    At(99.9f);
+    At(100.1f);
+    ASSERT_EQ(a->enables, 1);
+    ASSERT_EQ(c->enables, 0);
+    b->GetGameObject()->SetActive(true);
+    At(100.1f);
+    EXPECT_EQ(std::pair(b->enables, b->disables), std::pair(1, 0));
+    EXPECT_EQ(std::pair(c->enables, c->disables), std::pair(1, 0));
+    ExpectSettled();
 }
 
 // Back into 55 before the switch has finished: what was switched goes back, what was not is left alone.
