@@ -29,10 +29,11 @@ enum CallList : uint8_t {
 };
 
 // Base of everything attached to a GameObject. The callbacks are called by the runtime in the frame
-// order; the per-frame ones (Update, FixedUpdate, LateUpdate, OnGUI) cost nothing unless a type
-// overrides them. Overrides must not call these base versions: they are markers.
+// order; the per-frame ones (Update, FixedUpdate, LateUpdate, OnGUI) and OnTransformParentChanged
+// cost nothing unless a type overrides them. Overrides must not call these base versions: they are
+// markers.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -77,7 +78,7 @@ public:
     virtual void OnGUI();
     virtual void OnApplicationQuit() {}
     virtual void OnApplicationPause(bool) {}
-    virtual void OnTransformParentChanged() {}
+    virtual void OnTransformParentChanged();
 
     // Physics messages, delivered to every component of the body's object. Types that never
     // handle them (the engine's bodies, colliders, renderers, transforms) answer false, so that
@@ -108,11 +109,12 @@ public:
     bool IsAwake() const { return awoken_; }
     bool HasStarted() const { return started_; }
 
-private:
+  private:
     friend class Runtime;
     friend class GameObject;
     friend class Transform;
     static constexpr uint8_t kAnimatorMoveMarker = 16;
+    static constexpr uint8_t kParentChangedMarker = 32;
 
     GameObject* gameObject_ = nullptr;
     uint64_t sequence_ = 0;  // creation order: hierarchy and component order of loaded scenes
@@ -130,7 +132,7 @@ private:
 
 // A component with the scripting conveniences: routines and calls by name.
 class Behaviour : public Component {
-public:
+  public:
     // Defined in Routine.h to keep this header light.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& handle);

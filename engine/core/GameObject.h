@@ -16,11 +16,12 @@ class TypeInfo;
 class Transform;
 
 class GameObject final : public Object {
-public:
+  public:
     // A new active object at the root of the given scene (the active scene by default).
     static GameObject* Create(std::string name = "New Game Object", Scene* scene = nullptr);
     // Same, with a transform of a derived type (the UI's rectangle transform).
-    static GameObject* CreateWithTransform(std::string name, const TypeInfo& transformType, Scene* scene = nullptr);
+    static GameObject* CreateWithTransform(std::string name, const TypeInfo& transformType,
+                                           Scene* scene = nullptr);
 
     ~GameObject() override;
 
@@ -124,26 +125,28 @@ public:
     int ChildObjectCount() const;
     GameObject* ChildObject(int index) const;
 
-private:
+  private:
     friend class Runtime;
     friend class Transform;
+    friend class Scene;
     GameObject() = default;
     void Attach(Component* c);
 
+    // What the activation walks read, together in one cache line.
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<Component*> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    uint32_t componentsVersion_ = 0;
+    uint32_t rootIndex_ = 0;  // its place in the scene's root list while it is a root
     int physicsReceivers_ = 0;
     uint64_t receiversGainedAt_ = 0;
     static inline uint64_t receiverGains_ = 0;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     static inline uint64_t layerChanges_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
-    uint32_t componentsVersion_ = 0;
 };
-
 
 template <class Fn>
 bool GameObject::VisitHierarchy(bool includeInactive, Fn&& fn) const {

@@ -42,7 +42,9 @@ const std::string& Component::Tag() const {
     return gameObject_ ? gameObject_->Tag() : none;
 }
 
-bool Component::CompareTag(std::string_view tag) const { return gameObject_ && gameObject_->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_ && gameObject_->CompareTag(tag);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -50,27 +52,46 @@ void Component::SetEnabled(bool enabled) {
     if (Runtime* r = Runtime::Current()) r->OnComponentEnabledChanged(this);
 }
 
-bool Component::IsActiveAndEnabled() const { return IsAlive() && enableDelivered_; }
+bool Component::IsActiveAndEnabled() const {
+    return IsAlive() && enableDelivered_;
+}
 
 void Component::SendMessage(std::string_view method, const Args& args, bool requireReceiver) const {
     if (gameObject_) gameObject_->SendMessage(method, args, requireReceiver);
 }
 
-void Component::Update() { markers_ |= kUpdateList; }
-void Component::FixedUpdate() { markers_ |= kFixedUpdateList; }
-void Component::LateUpdate() { markers_ |= kLateUpdateList; }
-void Component::OnGUI() { markers_ |= kGuiList; }
-void Component::OnAnimatorMove() { markers_ |= kAnimatorMoveMarker; }
+void Component::Update() {
+    markers_ |= kUpdateList;
+}
+void Component::FixedUpdate() {
+    markers_ |= kFixedUpdateList;
+}
+void Component::LateUpdate() {
+    markers_ |= kLateUpdateList;
+}
+void Component::OnGUI() {
+    markers_ |= kGuiList;
+}
+void Component::OnAnimatorMove() {
+    markers_ |= kAnimatorMoveMarker;
+}
+void Component::OnTransformParentChanged() {
+    markers_ |= kParentChangedMarker;
+}
 
 // ---- Behaviour ----
 
-RoutineHandle Behaviour::StartRoutine(Routine routine) { return Runtime::Get().StartRoutine(this, std::move(routine)); }
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    return Runtime::Get().StartRoutine(this, std::move(routine));
+}
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) {
     if (handle) Runtime::Get().StopRoutine(handle.Id());
 }
 
-void Behaviour::StopAllRoutines() { Runtime::Get().StopRoutinesOf(Id()); }
+void Behaviour::StopAllRoutines() {
+    Runtime::Get().StopRoutinesOf(Id());
+}
 
 void Behaviour::Invoke(std::string_view method, float delay, const Value& arg) {
     Runtime::Get().Invoke(this, std::string(method), delay, -1, arg);
@@ -80,18 +101,27 @@ void Behaviour::InvokeRepeating(std::string_view method, float delay, float rate
     Runtime::Get().Invoke(this, std::string(method), delay, rate, {});
 }
 
-void Behaviour::CancelInvoke() { Runtime::Get().CancelInvoke(Id(), {}); }
+void Behaviour::CancelInvoke() {
+    Runtime::Get().CancelInvoke(Id(), {});
+}
 void Behaviour::CancelInvoke(std::string_view method) {
     if (!method.empty()) Runtime::Get().CancelInvoke(Id(), method);
 }
-bool Behaviour::IsInvoking() const { return Runtime::Get().IsInvoking(Id(), {}); }
-bool Behaviour::IsInvoking(std::string_view method) const { return !method.empty() && Runtime::Get().IsInvoking(Id(), method); }
+bool Behaviour::IsInvoking() const {
+    return Runtime::Get().IsInvoking(Id(), {});
+}
+bool Behaviour::IsInvoking(std::string_view method) const {
+    return !method.empty() && Runtime::Get().IsInvoking(Id(), method);
+}
 
-bool RoutineHandle::IsRunning() const { return id_ && Runtime::Current() && Runtime::Current()->IsRoutineRunning(id_); }
+bool RoutineHandle::IsRunning() const {
+    return id_ && Runtime::Current() && Runtime::Current()->IsRoutineRunning(id_);
+}
 
 // ---- GameObject ----
 
-GameObject* Runtime::NewObject(std::string name, Scene* scene, Transform* parent, const TypeInfo* transformType) {
+GameObject* Runtime::NewObject(std::string name, Scene* scene, Transform* parent,
+                               const TypeInfo* transformType) {
     auto* go = new GameObject();
     go->name_ = std::move(name);
     if (parent) scene = parent->gameObject_->scene_;
@@ -115,7 +145,7 @@ GameObject* Runtime::NewObject(std::string name, Scene* scene, Transform* parent
         parent->children_.push_back(t);
         go->activeInHierarchy_ = parent->gameObject_->activeInHierarchy_;
     } else {
-        scene->roots_.push_back(go);
+        scene->AddRoot(go);
         go->activeInHierarchy_ = scene->IsLive();
     }
     return go;
@@ -188,9 +218,13 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
     return nullptr;
 }
 
-int GameObject::ChildObjectCount() const { return transform_->ChildCount(); }
+int GameObject::ChildObjectCount() const {
+    return transform_->ChildCount();
+}
 
-GameObject* GameObject::ChildObject(int index) const { return transform_->Children()[index]->GetGameObject(); }
+GameObject* GameObject::ChildObject(int index) const {
+    return transform_->Children()[index]->GetGameObject();
+}
 
 GameObject* GameObject::ParentObject() const {
     Transform* p = transform_->Parent();
@@ -296,9 +330,9 @@ void Runtime::DestroyComponent(Component* c, bool fromObject) {
     c->listMember_ = 0;  // the frame's lists skip it by this bit alone, even if OnDestroy enabled it again
     ObjectTable::Kill(c->Id());
     if (!fromObject) {
-        ++c->gameObject_->componentsVersion_;
-        if (std::erase(c->gameObject_->components_, c) && c->HandlesPhysicsMessages())
-            --c->gameObject_->physicsReceivers_;
+        GameObject* go = c->gameObject_;
+        ++go->componentsVersion_;
+        if (std::erase(go->components_, c) && c->HandlesPhysicsMessages()) --go->physicsReceivers_;
         pendingFree_.push_back(c);
     }
 }
@@ -321,7 +355,8 @@ void Runtime::DestroyTree(GameObject* root) {
     for (GameObject* g : tree) {
         if (!g->IsAlive()) continue;
         for (Component* c : std::vector<Component*>(g->components_))
-            if (c->IsAlive() && c->awoken_ && c != g->transform_) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
+            if (c->IsAlive() && c->awoken_ && c != g->transform_)
+                SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
     }
     if (!root->IsAlive()) return;
     Transform* t = root->transform_;
@@ -329,7 +364,7 @@ void Runtime::DestroyTree(GameObject* root) {
         t->parent_->RemoveChild(t);
         t->parent_ = nullptr;
     } else if (root->scene_) {
-        std::erase(root->scene_->roots_, root);
+        root->scene_->RemoveRoot(root);
     }
     for (GameObject* g : tree) {
         if (!g->IsAlive()) continue;

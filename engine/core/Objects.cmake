@@ -6,6 +6,7 @@ list(APPEND ENGINE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Time.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Runtime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Lifecycle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Transform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Instantiate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Routine.cpp

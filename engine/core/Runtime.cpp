@@ -53,7 +53,7 @@ Runtime::Runtime() {
 Runtime::~Runtime() {
     // Objects go first while modules still exist, then modules in reverse order.
     for (auto& s : scenes_) {
-        std::vector<GameObject*> roots = s->roots_;
+        std::vector<GameObject*> roots = s->Roots();
         for (GameObject* go : roots) DestroyTree(go);
     }
     for (auto& t : tasks_) FinishTask(*t);
@@ -67,7 +67,6 @@ Runtime& Runtime::Get() {
     if (!current_) throw InvalidOperationException("no runtime is running");
     return *current_;
 }
-
 
 RuntimeModule* Runtime::AddModule(std::unique_ptr<RuntimeModule> module, int order) {
     RuntimeModule* raw = module.get();
@@ -104,7 +103,8 @@ void Runtime::Tick(double realDeltaTime) {
     for (int i = 0; i < plan.fixedSteps; ++i) FixedStep();
 
     RunPendingStarts();
-    RunList(update_, [](Component* c) { c->Update(); }, "Update");
+    RunList(
+        update_, [](Component* c) { c->Update(); }, "Update");
     ResumeRoutines(WaitKind::NextFrame);
     RunInvokes();
     RunTimedDestroys();
@@ -112,7 +112,8 @@ void Runtime::Tick(double realDeltaTime) {
 
     CallModules(&RuntimeModule::Animate, time_.deltaTime);
 
-    RunList(lateUpdate_, [](Component* c) { c->LateUpdate(); }, "LateUpdate");
+    RunList(
+        lateUpdate_, [](Component* c) { c->LateUpdate(); }, "LateUpdate");
 
     if (gizmos) {
         DebugDraw::SetEnabled(true);
@@ -142,7 +143,8 @@ void Runtime::FixedStep() {
     ++time_.fixedStepCount;
     time_.fixedTime = static_cast<double>(time_.fixedStepCount) * Time::kFixedDeltaTime + time_.droppedTime;
     RunPendingStarts();
-    RunList(fixedUpdate_, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
+    RunList(
+        fixedUpdate_, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
     // What FixedUpdate spawned or enabled starts before the step, and so before its contacts.
     RunPendingStarts();
     CallModules(&RuntimeModule::PhysicsStep, Time::kFixedDeltaTime);
@@ -151,7 +153,8 @@ void Runtime::FixedStep() {
 }
 
 void Runtime::RunGuiCallbacks() {
-    RunList(gui_, [](Component* c) { c->OnGUI(); }, "OnGUI");
+    RunList(
+        gui_, [](Component* c) { c->OnGUI(); }, "OnGUI");
 }
 
 void Runtime::RunPendingStarts() {
@@ -200,7 +203,9 @@ void Runtime::RunList(CallListData& list, Call call, const char* name) {
 
 void Runtime::Insert(CallListData& list, const ListEntry& e) {
     const ListKey key{e.order, e.seq};
-    auto before = [](const ListKey& a, const ListKey& b) { return EntryLess(a.order, a.seq, b.order, b.seq); };
+    auto before = [](const ListKey& a, const ListKey& b) {
+        return EntryLess(a.order, a.seq, b.order, b.seq);
+    };
     auto at = std::upper_bound(list.keys.begin(), list.keys.end(), key, before);
     const auto index = at - list.keys.begin();
     list.keys.insert(at, key);
@@ -252,26 +257,33 @@ void Runtime::CompactList(CallListData& list) {
     list.dirty = false;
 }
 
-// Callers pass live components.
-void Runtime::EnterEnabled(Component* c) {
+// Callers pass live components. Kept small and inlined into the activation walks: a pooled
+// object's next take only sets bits here.
+[[gnu::always_inline]] inline void Runtime::EnterEnabled(Component* c) {
     if (c->inert_ || c->enableDelivered_) return;
     c->enableDelivered_ = true;
     // A component enabled before (a pooled object's next take) is still in every list it needs:
     // only its bits change.
     const uint8_t wanted = static_cast<uint8_t>(~c->markers_ & kAllCallLists);
-    if ((c->listPresent_ & wanted) == wanted) {
+    if ((c->listPresent_ & wanted) == wanted)
         c->listMember_ |= wanted;
-    } else {
-        AddToList(update_, c);
-        AddToList(fixedUpdate_, c);
-        AddToList(lateUpdate_, c);
-        AddToList(gui_, c);
-    }
-    if (!c->started_ && !c->startQueued_) {
-        c->startQueued_ = true;
-        pendingStarts_.push_back(ListEntry{c, c->Id(), OrderOf(c), c->sequence_});
-    }
+    else
+        JoinLists(c);
+    if (!c->started_ && !c->startQueued_) QueueStart(c);
     SafeCall(c, "OnEnable", [&] { c->OnEnable(); });
+}
+
+// Out of line, so that the common path above stays small.
+[[gnu::noinline]] void Runtime::JoinLists(Component* c) {
+    AddToList(update_, c);
+    AddToList(fixedUpdate_, c);
+    AddToList(lateUpdate_, c);
+    AddToList(gui_, c);
+}
+
+[[gnu::noinline]] void Runtime::QueueStart(Component* c) {
+    c->startQueued_ = true;
+    pendingStarts_.push_back(ListEntry{c, c->Id(), OrderOf(c), c->sequence_});
 }
 
 void Runtime::LeaveEnabled(Component* c) {
@@ -288,7 +300,7 @@ void Runtime::Awaken(Component* c) {
 }
 
 // Callers pass live components; only Awake can end one here.
-void Runtime::Wake(Component* c) {
+[[gnu::always_inline]] inline void Runtime::Wake(Component* c) {
     if (!c->awoken_ && !c->inert_) {
         Awaken(c);
         if (!c->IsAlive()) return;
@@ -356,21 +368,38 @@ void Runtime::EndCreationBatch() {
     WakeSorted(toWake);
 }
 
-void Runtime::RecomputeActive(GameObject* go, bool parentActive, std::vector<Component*>& toWake,
-                              std::vector<GameObject*>& deactivated) {
+// Pre-order over the objects whose state changes, by an explicit stack (children pushed in
+// reverse), so that a walk costs a few loads per object rather than a call frame each. Every flag
+// is set before any callback runs, so setting a child's as it is pushed changes nothing.
+void Runtime::RecomputeActive(GameObject* go, bool parentActive, ActivationScratch& s) {
     const bool now = IsActiveUnder(go, parentActive);
     if (now == go->activeInHierarchy_) return;
     go->activeInHierarchy_ = now;
-    if (now) {
-        // Inert components (transforms) have no callbacks to wake; the transform is told apart
-        // without reading it.
-        for (Component* c : go->components_)
-            if (c != go->transform_ && !c->pendingBatch_ && !c->inert_) toWake.push_back(c);
-    } else {
-        deactivated.push_back(go);
+    std::vector<GameObject*>& stack = s.stack;
+    stack.push_back(go);
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        const bool on = g->activeInHierarchy_;
+        if (on) {
+            // Inert components (transforms) have no callbacks to wake; the transform is told apart
+            // without reading it.
+            for (Component* c : g->components_)
+                if (c != g->transform_ && !c->pendingBatch_ && !c->inert_) s.toWake.push_back(c);
+        } else {
+            s.deactivated.push_back(g);
+        }
+        const std::vector<Transform*>& children = g->transform_->children_;
+        for (size_t i = children.size(); i-- > 0;) {
+            GameObject* child = children[i]->gameObject_;
+            // A child whose own state stays (off by itself, or already there) keeps its subtree.
+            // Children share their parent's scene, which is live when the parent is active.
+            const bool childOn = on && child->activeSelf_ && child->IsAlive();
+            if (childOn == child->activeInHierarchy_) continue;
+            child->activeInHierarchy_ = childOn;
+            stack.push_back(child);
+        }
     }
-    for (Transform* child : go->transform_->children_)
-        RecomputeActive(child->gameObject_, now, toWake, deactivated);
 }
 
 void Runtime::ApplyActivation(std::vector<Component*>& toWake, std::vector<GameObject*>& deactivated) {
@@ -401,10 +430,11 @@ void Runtime::OnActiveChanged(GameObject* go) {
         ~Release() {
             s.toWake.clear();
             s.deactivated.clear();
+            s.stack.clear();
             --depth;
         }
     } release{s, activationDepth_};
-    RecomputeActive(go, parentActive, s.toWake, s.deactivated);
+    RecomputeActive(go, parentActive, s);
     ApplyActivation(s.toWake, s.deactivated);
 }
 
@@ -416,7 +446,8 @@ void Runtime::NotifyParentChanged(GameObject* go) {
     const size_t n = go->components_.size();
     for (size_t i = 0; i < n && i < go->components_.size(); ++i) {
         Component* c = go->components_[i];
-        if (c->awoken_ && c->IsAlive())
+        // A type that does not override the callback has reached the base version once.
+        if (c->awoken_ && c->IsAlive() && !(c->markers_ & Component::kParentChangedMarker))
             SafeCall(c, "OnTransformParentChanged", [&] { c->OnTransformParentChanged(); });
     }
 }
@@ -436,7 +467,7 @@ std::vector<Scene*> Runtime::LiveScenes() const {
 void Runtime::UnloadScene(Scene* scene) {
     if (!scene || scene == persistentScene_ || scene == assetScene_) return;
     CallModules(&RuntimeModule::OnSceneUnloading, *scene);
-    std::vector<GameObject*> roots = scene->roots_;
+    std::vector<GameObject*> roots = scene->Roots();
     for (GameObject* go : roots) DestroyTree(go);
     scene->loaded_ = false;
     if (activeScene_ == scene) activeScene_ = nullptr;
@@ -451,8 +482,8 @@ void Runtime::UnloadScene(Scene* scene) {
 
 void Runtime::MoveToScene(GameObject* root, Scene* scene) {
     if (!root || !scene || root->transform_->parent_ || root->scene_ == scene) return;
-    if (root->scene_) std::erase(root->scene_->roots_, root);
-    scene->roots_.push_back(root);
+    if (root->scene_) root->scene_->RemoveRoot(root);
+    scene->AddRoot(root);
     root->VisitHierarchy(true, [&](const GameObject* g) {
         const_cast<GameObject*>(g)->scene_ = scene;
         return true;
@@ -472,7 +503,7 @@ void Runtime::DontDestroyOnLoad(GameObject* go) {
 void Runtime::ForEachObject(bool includeInactive, const std::function<bool(GameObject*)>& fn) const {
     for (const auto& s : scenes_) {
         if (!s->IsLive()) continue;
-        std::vector<GameObject*> roots = s->roots_;
+        std::vector<GameObject*> roots = s->Roots();
         for (GameObject* r : roots) {
             if (!r->IsAlive()) continue;
             if (!r->VisitHierarchy(includeInactive,

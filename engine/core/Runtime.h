@@ -19,24 +19,24 @@ namespace engine {
 // A platform service that takes part in the frame: input, physics, animation, rendering, audio,
 // scene loading. Hooks run in this order within a frame.
 class RuntimeModule {
-public:
+  public:
     virtual ~RuntimeModule() = default;
     virtual const char* Name() const = 0;
-    virtual void BeginFrame() {}                   // 1: input
-    virtual void PhysicsStep(float) {}             // 2: after FixedUpdate, per step
-    virtual void AfterPhysicsStep() {}             // 2: contacts and triggers, per step
-    virtual void AfterUpdate() {}                  // 3: after updates, routines and delayed calls
-    virtual void Animate(float) {}                 // 4: animators
-    virtual void Render() {}                       // 6: render, UI, immediate GUI
-    virtual void EndFrame() {}                     // 7: after end-of-frame routines, before destruction
-    virtual void AfterDestruction() {}             // 7: last; requested scene loads happen here
+    virtual void BeginFrame() {}        // 1: input
+    virtual void PhysicsStep(float) {}  // 2: after FixedUpdate, per step
+    virtual void AfterPhysicsStep() {}  // 2: contacts and triggers, per step
+    virtual void AfterUpdate() {}       // 3: after updates, routines and delayed calls
+    virtual void Animate(float) {}      // 4: animators
+    virtual void Render() {}            // 6: render, UI, immediate GUI
+    virtual void EndFrame() {}          // 7: after end-of-frame routines, before destruction
+    virtual void AfterDestruction() {}  // 7: last; requested scene loads happen here
     virtual void OnSceneUnloading(Scene&) {}
     virtual void OnQuit() {}
 };
 
 // Owns scenes, objects and the frame. One exists at a time; tests make a fresh one per test.
 class Runtime {
-public:
+  public:
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -81,7 +81,8 @@ public:
 
     // Deep copy of a live object or a template: named original + "(Clone)", references inside the
     // copy remapped to the copy.
-    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
     GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                             Transform* parent = nullptr);
     // Instantiates the component's object (its root's copy) and returns the copy of the component.
@@ -162,7 +163,7 @@ public:
     void NotifyParentChanged(GameObject* go);
     uint64_t NextSequence() { return ++sequence_; }
 
-private:
+  private:
     struct ListEntry {
         Component* c;
         ObjectId id;
@@ -214,6 +215,8 @@ private:
     void RemoveFromList(CallListData& list, Component* c);
     void CompactList(CallListData& list);
     void EnterEnabled(Component* c);
+    void JoinLists(Component* c);
+    void QueueStart(Component* c);
     void LeaveEnabled(Component* c);
     void Awaken(Component* c);
     // Awake, then OnEnable when the component is enabled and still active.
@@ -228,15 +231,15 @@ private:
     void FinishTask(RoutineTask& task);
     void RunInvokes();
     void RunTimedDestroys();
-    void RecomputeActive(GameObject* go, bool parentActive, std::vector<Component*>& toWake,
-                         std::vector<GameObject*>& deactivated);
-    void ApplyActivation(std::vector<Component*>& toWake, std::vector<GameObject*>& deactivated);
     // Reused by activation changes, one set per nesting level, since a callback may activate or
     // deactivate others: taking a pooled object allocates nothing.
     struct ActivationScratch {
         std::vector<Component*> toWake;
         std::vector<GameObject*> deactivated;
+        std::vector<GameObject*> stack;  // the walk's objects still to visit
     };
+    void RecomputeActive(GameObject* go, bool parentActive, ActivationScratch& s);
+    void ApplyActivation(std::vector<Component*>& toWake, std::vector<GameObject*>& deactivated);
     GameObject* InstantiateMapped(const GameObject* original, Transform* parent, bool worldPositionStays,
                                   const Vector3* position, const Quaternion* rotation, const Object* find,
                                   Object** found);
@@ -275,20 +278,29 @@ private:
 };
 
 // Shorthands for game code.
-inline void Destroy(Object* o, float delay = 0) { Runtime::Get().Destroy(o, delay); }
-inline void DestroyImmediate(Object* o) { Runtime::Get().DestroyImmediate(o); }
-inline void DontDestroyOnLoad(GameObject* go) { Runtime::Get().DontDestroyOnLoad(go); }
-inline GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false) {
+inline void Destroy(Object* o, float delay = 0) {
+    Runtime::Get().Destroy(o, delay);
+}
+inline void DestroyImmediate(Object* o) {
+    Runtime::Get().DestroyImmediate(o);
+}
+inline void DontDestroyOnLoad(GameObject* go) {
+    Runtime::Get().DontDestroyOnLoad(go);
+}
+inline GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                               bool worldPositionStays = false) {
     return Runtime::Get().Instantiate(original, parent, worldPositionStays);
 }
-inline GameObject* Instantiate(const GameObject* original, const Vector3& p, const Quaternion& r, Transform* parent = nullptr) {
+inline GameObject* Instantiate(const GameObject* original, const Vector3& p, const Quaternion& r,
+                               Transform* parent = nullptr) {
     return Runtime::Get().Instantiate(original, p, r, parent);
 }
 // Instantiates the component's object and returns the copy's matching component.
 template <class T>
 T* Instantiate(const T* componentOfTemplate, Transform* parent = nullptr, bool worldPositionStays = false) {
     static_assert(std::is_base_of_v<Component, T>);
-    return dynamic_cast<T*>(Runtime::Get().InstantiateComponent(componentOfTemplate, parent, worldPositionStays));
+    return dynamic_cast<T*>(
+        Runtime::Get().InstantiateComponent(componentOfTemplate, parent, worldPositionStays));
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {

@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 
-// Children and roots are each listed once; the one re-parented is most often the latest added
-// (a pooled object going back and out), so the search starts at the end.
+// Children are each listed once; the one re-parented is most often the latest added (a pooled
+// object going back and out), so the search starts at the end.
 template <class T>
 void EraseLatest(std::vector<T*>& list, T* item) {
     for (size_t i = list.size(); i-- > 0;)
@@ -30,7 +30,6 @@ void Transform::MarkDirty() {
     // ancestors first), so the walk can stop there; versions still differ from any synced value.
     if (dirty_) return;
     dirty_ = true;
-    OnPoseChanged();
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -241,11 +240,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) {
         Scene* s = GetGameObject()->GetScene();
-        if (!s) return;
-        auto& roots = s->roots_;
-        std::erase(roots, GetGameObject());
-        index = std::clamp(index, 0, static_cast<int>(roots.size()));
-        roots.insert(roots.begin() + index, GetGameObject());
+        if (s) s->MoveRoot(GetGameObject(), index);
         return;
     }
     auto& v = parent_->children_;
@@ -281,14 +276,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_)
         parent_->RemoveChild(this);
     else if (go->scene_)
-        EraseLatest(go->scene_->roots_, go);
+        go->scene_->RemoveRoot(go);
 
     parent_ = parent;
     Scene* scene = parent ? parent->GetGameObject()->scene_ : go->scene_;
     if (parent)
         parent->children_.push_back(this);
     else if (scene)
-        scene->roots_.push_back(go);
+        scene->AddRoot(go);
     if (scene != go->scene_) {
         go->VisitHierarchy(true, [&](const GameObject* g) {
             const_cast<GameObject*>(g)->scene_ = scene;

@@ -15,7 +15,7 @@ enum class Space { World, Self };
 // Position, rotation and scale in a parent's frame, with the ordered children of the object.
 // World values are cached and recomputed lazily when this or an ancestor changes.
 class Transform : public Component {
-public:
+  public:
     bool HandlesPhysicsMessages() const override { return false; }
     Transform() = default;
     ~Transform() override = default;
@@ -85,11 +85,7 @@ public:
     uint64_t Version() const { return version_; }
     bool hasChanged = false;
 
-protected:
-    // Rectangle transforms hook re-layout here.
-    virtual void OnPoseChanged() {}
-
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     void MarkDirty();
@@ -101,13 +97,13 @@ private:
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint64_t version_ = 0;  // beside what the dirty walk reads
     mutable bool dirty_ = true;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Matrix4x4 localToWorld_;
     mutable Matrix4x4 worldToLocal_;  // valid while inverseValid_
     mutable bool inverseValid_ = false;
-    uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -39,17 +39,18 @@ bool Matches(const engine::Component* c, std::type_index type, const engine::Typ
 }
 
 // A body spun or reshaped by its last owner starts the next take with the inertia of its colliders.
-// Components of registered types are told apart by their type records: a failed dynamic_cast
-// compares type names, which cost more than the rest of a return.
-void ResetInertia(GameObject* o) {
-    static const engine::TypeInfo* const body = engine::TypeRegistry::Find(typeid(engine::Rigidbody));
-    for (engine::Component* c : o->Components()) {
-        const engine::TypeInfo* t = body ? c->GetType() : nullptr;
-        if (t ? !t->IsA(body) : !dynamic_cast<engine::Rigidbody*>(c)) continue;
-        if (!c->IsAlive()) continue;
-        static_cast<engine::Rigidbody*>(c)->ResetInertiaTensor();
-        return;
+// The body is looked for only when the object's components changed since it was last found.
+void ResetInertia(GameObject* o, engine::Rigidbody*& body, uint32_t& version) {
+    if (version != o->ComponentsVersion()) {
+        body = nullptr;
+        for (engine::Component* c : o->Components())
+            if (auto* b = dynamic_cast<engine::Rigidbody*>(c); b && b->IsAlive()) {
+                body = b;
+                break;
+            }
+        version = o->ComponentsVersion();
     }
+    if (body && body->IsAlive()) body->ResetInertiaTensor();
 }
 
 }  // namespace
@@ -108,7 +109,7 @@ void PoolManager::InitObject(Pool& pool) {
     Park(o, holder->GetTransform());
     o->GetTransform()->SetPosition(engine::Vector3::Zero());
     o->SetActive(false);
-    pool.idle.push_back(o);
+    pool.idle.push_back(Idle{o, {}});
     ++TotalItemsCount;
 }
 
@@ -197,9 +198,10 @@ GameObject* PoolManager::GetFromPoolNotInitable(const std::string& poolName, con
 GameObject* PoolManager::Take(Pool& pool, const engine::Vector3& position,
                               const engine::Quaternion& rotation) {
     PoolConfig& config = pool.config;
-    std::vector<Ref<GameObject>>& freeList = pool.idle;
+    std::vector<Idle>& freeList = pool.idle;
     // Idle objects destroyed behind the pool's back are forgotten as the take reaches them.
-    while (!freeList.empty() && !freeList.back()) freeList.pop_back();
+    GameObject* o = nullptr;
+    while (!freeList.empty() && !(o = freeList.back().object.Get())) freeList.pop_back();
     if (freeList.empty()) {
         const int used = config.ItemsInUse();
         const int maximum = config.MaximumCount;
@@ -212,13 +214,14 @@ GameObject* PoolManager::Take(Pool& pool, const engine::Vector3& position,
         // A pool made with no objects and nothing in use: grow by one rather than fail.
         if (freeList.empty() && used == 0) InitObject(pool);
         if (freeList.empty()) throw engine::ArgumentException("No such pool named " + pool.name);
+        o = freeList.back().object.Get();
     }
 
-    GameObject* o = freeList.back().Get();
+    const BodyCache body = freeList.back().body;
     Park(o, nullptr);
     o->GetTransform()->SetPositionAndRotation(position, rotation);
     const float takenAt = IsDebug ? engine::Time::TimeSinceLevelLoad() : 0.0f;
-    AddUse(o, InUse{Key(o), &pool, ++takes_, o, takenAt});
+    AddUse(o, InUse{Key(o), &pool, ++takes_, o, takenAt, false, body});
     freeList.pop_back();
     config.SetItemsInUse(config.ItemsInUse() + 1);
     o->SetActive(true);  // activation callbacks run before Init
@@ -266,7 +269,7 @@ bool PoolManager::ReturnToPool(GameObject* o) {
     if (use->returning) return false;
     use->returning = true;
 
-    ResetInertia(o);
+    ResetInertia(o, use->body.body, use->body.componentsVersion);
     if (eventProcessor_.InvokeBeforeReturnToPoolEvents(o)) {
         // Callbacks may take and return other objects: look the entry up again.
         use = FindUse(o);
@@ -285,8 +288,10 @@ bool PoolManager::ReturnToPool(GameObject* o) {
     config.SetItemsInUse(config.ItemsInUse() - 1);
     if (!config.InitableComponents.empty()) CallInitables(pool, o, false);
     // DeInit may have taken others, so the entry is looked up again.
+    BodyCache body;
+    if (const InUse* now = FindUse(o)) body = now->body;
     EraseUse(o);
-    pool.idle.push_back(o);
+    pool.idle.push_back(Idle{o, body});
     if (GameObject* holder = config.Wrapper()) Park(o, holder->GetTransform());
     o->GetTransform()->SetPosition(engine::Vector3::Zero());
     --ItemInUseCount;
@@ -344,7 +349,7 @@ size_t PoolManager::IdleCount(const std::string& poolName) const {
     if (it == pools_.end()) return 0;
     const auto& idle = it->second.idle;
     return static_cast<size_t>(
-        std::count_if(idle.begin(), idle.end(), [](const Ref<GameObject>& r) { return bool(r); }));
+        std::count_if(idle.begin(), idle.end(), [](const Idle& i) { return bool(i.object); }));
 }
 
 void PoolManager::Report() {

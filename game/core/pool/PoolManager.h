@@ -17,6 +17,10 @@
 #include "game/core/pool/PoolEventProcessor.h"
 #include "game/core/threads/SlowUpdateProc.h"
 
+namespace engine {
+class Rigidbody;
+}
+
 namespace DunorGame::GlobalComponent {
 
 // Owns every object the game creates and removes during play: one pool per template, keyed by the
@@ -92,11 +96,22 @@ class PoolManager : public engine::Behaviour {
   private:
     // A template's pool. Pools live in a map by name, whose nodes never move, so that takes and
     // returns reach theirs through a pointer rather than a lookup by name.
+    // The object's body as last found among its components, kept while they stay the same (their
+    // version), so that a return needs no search; it travels with the object between lists.
+    struct BodyCache {
+        static constexpr uint32_t kUnknown = ~0u;
+        uint32_t componentsVersion = kUnknown;
+        engine::Rigidbody* body = nullptr;
+    };
+    struct Idle {
+        engine::Ref<engine::GameObject> object;
+        BodyCache body;
+    };
     struct Pool {
         Pool(std::string n, PoolConfig c) : name(std::move(n)), config(std::move(c)) {}
         std::string name;
         PoolConfig config;
-        std::vector<engine::Ref<engine::GameObject>> idle;
+        std::vector<Idle> idle;
         std::vector<const engine::TypeInfo*> initableTypes;  // of config.InitableComponents, once known
     };
     struct InUse {
@@ -106,6 +121,7 @@ class PoolManager : public engine::Behaviour {
         engine::Ref<engine::GameObject> object;
         float takenAt = 0;       // with IsDebug: time since the scene was loaded
         bool returning = false;  // inside its before-return callbacks
+        BodyCache body;
     };
 
     static uint64_t Key(const engine::GameObject* o) {

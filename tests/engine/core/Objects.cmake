@@ -1,5 +1,6 @@
 list(APPEND ENGINE_CORE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LifecycleTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HierarchyTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoutineTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClockTests.cpp
 )

@@ -8,6 +8,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/core/pool/PoolManager.h"
 #include "tests/support/RuntimeFixture.h"
@@ -353,6 +355,79 @@ TEST_F(PoolTest, ANewScenesManagerTakesOverOnceTheOldOneIsGone) {
     EXPECT_EQ(PoolManager::Instance(), fresh);
     EXPECT_NE(PoolManager::Instance(), later);
     EXPECT_EQ(fresh->GetConfig("Crate"), nullptr);
+}
+
+// What the object's components are at the return decides which body is reset: bodies added,
+// replaced or removed while it was in use, over several takes of the same object.
+struct BodyCase {
+    const char* name;
+    bool onTemplate;
+    bool remove;  // the body it has is destroyed while in use
+    bool add;     // then a body is added while in use
+};
+
+class PoolBody : public PoolTest, public ::testing::WithParamInterface<BodyCase> {};
+
+TEST_P(PoolBody, TheBodyTheObjectHasAtItsReturnIsReset) {
+    const BodyCase& c = GetParam();
+    engine::RegisterPhysicsTypes();
+    if (c.onTemplate) crate->AddComponent<engine::Rigidbody>();
+    GameObject* o = manager->GetFromPool(crate);
+    ASSERT_TRUE(manager->ReturnToPool(o));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(manager->GetFromPool(crate), o);
+        if (c.remove)
+            if (auto* old = o->GetComponent<engine::Rigidbody>()) engine::DestroyImmediate(old);
+        if (c.add && !o->GetComponent<engine::Rigidbody>()) o->AddComponent<engine::Rigidbody>();
+        auto* body = o->GetComponent<engine::Rigidbody>();
+        ASSERT_EQ(body != nullptr, c.add || (c.onTemplate && !c.remove));
+        const Vector3 untouched = body ? body->InertiaTensor() : Vector3::Zero();
+        if (body) body->SetInertiaTensor(Vector3(1, 2, 3));
+        ASSERT_TRUE(manager->ReturnToPool(o));
+        if (body) {
+            ASSERT_FALSE(untouched == Vector3(1, 2, 3));
+            EXPECT_TRUE(body->InertiaTensor() == untouched) << "the spun body starts its next take reset";
+        }
+        Tick();  // a destroyed body is freed
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PoolBody,
+                         ::testing::Values(BodyCase{"OnTheTemplate", true, false, false},
+                                           BodyCase{"AddedWhileInUse", false, false, true},
+                                           BodyCase{"ReplacedWhileInUse", true, true, true},
+                                           BodyCase{"RemovedWhileInUse", true, true, false},
+                                           BodyCase{"None", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Taken objects join the scene's roots at the end; returned ones leave them, the others keeping
+// their order.
+TEST_F(PoolTest, TakesJoinTheRootsAtTheEndAndReturnsLeaveThem) {
+    auto names = [&] {
+        std::string out;
+        for (const GameObject* g : Rt().ActiveScene()->Roots())
+            out += (out.empty() ? "" : " ") + std::to_string(g == manager->GetGameObject() ? 0
+                                                             : g->GetComponent<Probe>()
+                                                                 ? g->GetComponent<Probe>()->made
+                                                                 : -1);
+        return out;
+    };
+    manager->InitPoolingPrefab(crate, 4);  // made 1 to 4; takes give 4, 3, 2, 1
+    GameObject* a = manager->GetFromPool(crate);
+    GameObject::Create("Stranger");
+    GameObject* b = manager->GetFromPool(crate);
+    GameObject* c = manager->GetFromPool(crate);
+    EXPECT_EQ(names(), "0 4 -1 3 2");
+    manager->ReturnToPool(a);
+    EXPECT_EQ(names(), "0 -1 3 2");
+    EXPECT_EQ(manager->GetFromPool(crate), a);
+    EXPECT_EQ(names(), "0 -1 3 2 4");
+    manager->ReturnToPool(c);
+    manager->ReturnToPool(b);
+    EXPECT_EQ(names(), "0 -1 4");
+    Tick();
+    EXPECT_EQ(names(), "0 -1 4");
 }
 
 TEST_F(PoolTest, DebugReportListsTheObjectsInUse) {
